@@ -1,0 +1,2 @@
+#include "platform/core/Engine.h"
+int main() { tv::Engine e; e.Run(3); return 0; }

@@ -1,0 +1,11 @@
+#include "platform/core/Time.h"
+
+namespace tv {
+
+float Time::deltaTime = 0.0f;
+float Time::time = 0.0f;
+float Time::realtimeSinceStartup = 0.0f;
+long Time::frameCount = 0;
+int Application::targetFrameRate = -1;
+
+}  // namespace tv
