@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 namespace {
@@ -48,6 +49,13 @@ void RectTransform::StretchToParent() {
   sizeDelta_ = {0, 0};
   localPosition_ = {0, 0, localPosition_.z};
   Dirty();
+}
+
+Vector2 RectTransform::rectSize() const {
+  GameObject* parent = owner_ ? owner_->parent() : nullptr;
+  Vector2 parentSize = parent ? parent->transform().rectSize() : kCanvasSize;
+  return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+          parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 }  // namespace tv

@@ -42,6 +42,12 @@ class RectTransform {
   // Both corner offsets 0: fills the parent.
   void StretchToParent();
 
+  // Size of the rectangle in the parent's units: the anchors' span of the
+  // parent's size plus sizeDelta. A top-level object's parent is the
+  // 1080 x 1920 reference canvas.
+  Vector2 rectSize() const;
+  static constexpr Vector2 kCanvasSize{1080, 1920};
+
  private:
   GameObject* owner_;
   Vector3 localPosition_{};
