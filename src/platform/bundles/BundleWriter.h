@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bundles/BundleFormat.h"
+
 namespace tv {
 
 struct SpriteRect {
@@ -35,7 +37,7 @@ class BundleWriter {
  private:
   struct Asset {
     std::string name;
-    std::string type;  // "sprite", "spritesheet", "audio"
+    AssetType type;
     std::vector<std::uint8_t> bytes;
     std::vector<SpriteRect> sprites;
   };
