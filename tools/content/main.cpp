@@ -18,6 +18,7 @@
 #include "Backgrounds.h"
 #include "ContactSheet.h"
 #include "Pack.h"
+#include "UiSheets.h"
 
 using namespace tv::content;
 namespace fs = std::filesystem;
@@ -34,7 +35,11 @@ std::vector<Spec> AllJobs() {
   return {
       {"bg", true, BuildLevelBackgrounds},
       {"challenge", true, BuildChallengeBackgrounds},
-      {"resources", false, BuildOverlayPictures},
+      {"ui", true, BuildUi},
+      {"resources", false, [](Job& j) {
+         BuildUiResources(j);
+         BuildOverlayPictures(j);
+       }},
   };
 }
 
