@@ -103,13 +103,6 @@ void BuildChallengeBackgrounds(Job& challenge) {
   for (int r = 0; r < kChallengeBackgrounds; ++r) {
     Surface img(kW, kH, CAIRO_FORMAT_RGB24);
     Paint(img, looks[r], challenge.rng, r * 2);
-    // A soft glow behind the question area gives the stage its drama.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(kW / 2, kH * 0.32, 0, kW / 2, kH * 0.32, kW * 0.8);
-    cairo_pattern_add_color_stop_rgba(glow, 0, looks[r].light.r, looks[r].light.g, looks[r].light.b, 0.28);
-    cairo_pattern_add_color_stop_rgba(glow, 1, looks[r].light.r, looks[r].light.g, looks[r].light.b, 0);
-    cairo_set_source(img.cr, glow);
-    cairo_paint(img.cr);
-    cairo_pattern_destroy(glow);
     AddPicture(challenge, std::to_string(r) + ".png", img);
   }
 }

@@ -4,6 +4,7 @@
 #include "Draw.h"
 
 #include <cairo-ft.h>
+#include <png.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -84,21 +85,60 @@ Surface::~Surface() {
 }
 
 namespace {
-cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
 }
 }  // namespace
 
+// libpng at its best compression: cairo's own writer uses the default level,
+// and the whole download has to stay small.
 std::vector<std::uint8_t> PngBytes(cairo_surface_t* s) {
   cairo_surface_flush(s);
-  std::vector<std::uint8_t> out;
-  if (cairo_surface_write_to_png_stream(s, AppendPng, &out) != CAIRO_STATUS_SUCCESS) {
-    std::fprintf(stderr, "tolvane_content: PNG encoding failed\n");
-    out.clear();
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  bool opaque = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24;
+  const std::uint8_t* src = cairo_image_surface_get_data(s);
+  int channels = opaque ? 3 : 4;
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * channels);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(src + y * stride);
+    std::uint8_t* out = pixels.data() + static_cast<size_t>(y) * w * channels;
+    for (int x = 0; x < w; ++x, out += channels) {
+      std::uint32_t p = row[x];
+      unsigned a = opaque ? 255 : p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (a == 0) {
+        r = g = b = 0;  // invisible pixels carry no colour, which packs better
+      } else if (a < 255) {
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+      }
+      out[0] = static_cast<std::uint8_t>(r);
+      out[1] = static_cast<std::uint8_t>(g);
+      out[2] = static_cast<std::uint8_t>(b);
+      if (!opaque) out[3] = static_cast<std::uint8_t>(a);
+    }
   }
-  return out;
+  std::vector<std::uint8_t> bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    std::fprintf(stderr, "tolvane_content: PNG encoding failed\n");
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return {};
+  }
+  png_set_write_fn(png, &bytes, AppendPng, nullptr);
+  png_set_compression_level(png, 9);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+  png_set_IHDR(png, info, w, h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y)
+    png_write_row(png, pixels.data() + static_cast<size_t>(y) * w * channels);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
 }
 
 SurfacePtr Thumbnail(cairo_surface_t* src, int maxW, int maxH) {
@@ -172,7 +212,7 @@ void Shadow(cairo_t* cr, int w, int h, const std::function<void(cairo_t*)>& path
 }
 
 void CandyTile(cairo_t* cr, int surfW, int surfH, double x, double y, double w, double h,
-               double radius, Rgb base, double rim, bool shadow) {
+               double radius, Rgb base, double rim, bool shadow, bool lit) {
   if (shadow)
     Shadow(cr, surfW, surfH, [&](cairo_t* c) { RoundedRect(c, x, y, w, h, radius); }, 8, 16,
            0.25);
@@ -180,7 +220,7 @@ void CandyTile(cairo_t* cr, int surfW, int surfH, double x, double y, double w, 
   RoundedRect(cr, x, y, w, h, radius);
   cairo_fill(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h - rim);
-  Rgb top = Shade(base, 1.18), bottom = base;
+  Rgb top = lit ? Shade(base, 1.18) : base, bottom = base;
   cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, base.a);
   cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, base.a);
   cairo_set_source(cr, g);

@@ -67,7 +67,7 @@ void Shadow(cairo_t* cr, int w, int h, const std::function<void(cairo_t*)>& path
             double dy, double blur, double alpha);
 // A candy tile: soft shadow, a darker rim at the bottom, a gently lit face.
 void CandyTile(cairo_t* cr, int surfW, int surfH, double x, double y, double w, double h,
-               double radius, Rgb base, double rim = 6, bool shadow = true);
+               double radius, Rgb base, double rim = 6, bool shadow = true, bool lit = true);
 
 // Text in Quicksand Bold, centred on (cx, cy) by its ink box.
 struct TextStyle {

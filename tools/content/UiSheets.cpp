@@ -463,13 +463,10 @@ void BuildUi(Job& ui) {
                           {"Finish!", 0x5F7CFF, 124}, {"Combo", 0xFF9FF3, 96}};
     std::vector<Sprite> v;
     int i = 0;
+    // Faster ratings are bigger; the banner template adds its own glow.
     for (const Word& w : words) {
       Rgb c = Hex(w.colour);
       auto s = Make(680, 220);
-      // Brighter ratings get a stronger glow behind them.
-      auto glow = Glow(w.text, 680, 220, w.size, Shade(c, 1.5));
-      cairo_set_source_surface(s->cr, glow->s, 0, 0);
-      cairo_paint_with_alpha(s->cr, i < 3 ? 0.35 + 0.25 * i : 0.3);
       auto text = BigGlyph(w.text, 680, 220, w.size, Rgb{1, 1, 1}, Shade(c, 0.85), w.size * 0.08, true);
       cairo_set_source_surface(s->cr, text->s, 0, 0);
       cairo_paint(s->cr);

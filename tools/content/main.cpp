@@ -18,6 +18,8 @@
 #include "Backgrounds.h"
 #include "ContactSheet.h"
 #include "Pack.h"
+#include "Shapes.h"
+#include "Thumbnails.h"
 #include "UiSheets.h"
 
 using namespace tv::content;
@@ -35,6 +37,13 @@ std::vector<Spec> AllJobs() {
   return {
       {"bg", true, BuildLevelBackgrounds},
       {"challenge", true, BuildChallengeBackgrounds},
+      {"challenge_samnail", true, BuildChallengeThumbnails},
+      {"stagge_samnail", true, BuildStageThumbnails},
+      {"sumnail", true, BuildMenuPictures},
+      {"shape0", true, [](Job& j) { BuildShapeBundle(j, 0); }},
+      {"shape1", true, [](Job& j) { BuildShapeBundle(j, 1); }},
+      {"shape2", true, [](Job& j) { BuildShapeBundle(j, 2); }},
+      {"shape3", true, [](Job& j) { BuildShapeBundle(j, 3); }},
       {"ui", true, BuildUi},
       {"resources", false, [](Job& j) {
          BuildUiResources(j);
