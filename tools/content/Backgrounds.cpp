@@ -52,7 +52,7 @@ struct Look {
 void Paint(Surface& out, const Look& look, Rng& rng, int kindBase) {
   int sw = kW / kSmall, sh = kH / kSmall;
   Surface small(sw, sh);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, sw * 0.3, sh);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, sh);  // vertical: rows repeat, which packs small
   cairo_pattern_add_color_stop_rgb(g, 0, look.top.r, look.top.g, look.top.b);
   cairo_pattern_add_color_stop_rgb(g, 1, look.bottom.r, look.bottom.g, look.bottom.b);
   cairo_set_source(small.cr, g);

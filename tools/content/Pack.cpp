@@ -51,11 +51,11 @@ void AddSheet(Job& job, const std::string& sheetName, std::vector<Sprite>& sprit
   job.assetNames.push_back(sheetName);
 }
 
-void AddClip(Job& job, const std::string& name, std::vector<std::uint8_t> mp3,
-             const std::string& label) {
+void AddClip(Job& job, const std::string& name, std::vector<std::uint8_t> mp3, size_t frames,
+             const std::string& use) {
   job.writer->AddAudioClip(name, std::move(mp3));
   job.assetNames.push_back(name);
-  (void)label;
+  job.clipLines.push_back(job.name + "\t" + name + "\t" + std::to_string(frames) + "\t" + use);
 }
 
 }  // namespace tv::content

@@ -30,6 +30,7 @@ struct Job {
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;  // resources
   std::vector<CatalogItem> catalog;
   std::vector<std::string> assetNames;    // what the job put in, for the checks
+  std::vector<std::string> clipLines;     // "bundle<TAB>name<TAB>frames<TAB>use"
   Rng rng;
 };
 
@@ -37,7 +38,8 @@ struct Job {
 void AddPicture(Job& job, const std::string& name, Surface& img);
 // A sheet: the sprites are packed in rows on one surface; names stay in order.
 void AddSheet(Job& job, const std::string& sheetName, std::vector<Sprite>& sprites);
-void AddClip(Job& job, const std::string& name, std::vector<std::uint8_t> mp3,
-             const std::string& label);
+// A clip and its length in sample frames, listed for the decoding check.
+void AddClip(Job& job, const std::string& name, std::vector<std::uint8_t> mp3, size_t frames,
+             const std::string& use);
 
 }  // namespace tv::content

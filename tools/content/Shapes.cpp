@@ -5,6 +5,7 @@
 // corners. A family whose variants come out too alike is drawn again.
 #include "Shapes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -208,7 +209,8 @@ void DrawVariant(cairo_t* cr, int surf, const Family& f, int v, bool shadow) {
   cairo_restore(cr);
 }
 
-// Mean absolute alpha difference of two small renders, optionally turned.
+// Share of pixels that differ clearly between two small renders, optionally
+// turned: a dot in another place counts as much as a mirrored outline.
 double Difference(const Family& f, int a, int b, int quarterTurns) {
   constexpr int n = 64;
   Surface sa(n, n), sb(n, n);
@@ -222,11 +224,15 @@ double Difference(const Family& f, int a, int b, int quarterTurns) {
   const auto* pa = cairo_image_surface_get_data(sa.s);
   const auto* pb = cairo_image_surface_get_data(sb.s);
   int stride = cairo_image_surface_get_stride(sa.s);
-  double sum = 0;
+  int differ = 0;
   for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x)
-      for (int c = 0; c < 4; ++c) sum += std::abs(pa[y * stride + x * 4 + c] - pb[y * stride + x * 4 + c]);
-  return sum / (n * n * 4 * 255.0);
+    for (int x = 0; x < n; ++x) {
+      int most = 0;
+      for (int c = 0; c < 4; ++c)
+        most = std::max(most, std::abs(pa[y * stride + x * 4 + c] - pb[y * stride + x * 4 + c]));
+      differ += most > 64;
+    }
+  return static_cast<double>(differ) / (n * n);
 }
 
 double MinDifference(const Family& f, bool turned) {
@@ -240,14 +246,19 @@ double MinDifference(const Family& f, bool turned) {
 }
 
 // Alike enough to be a test, distinct enough to be fair.
-constexpr double kMinDifference = 0.006;
+constexpr double kMinDifference = 0.008;
 
 Family FamilyFor(int level, int index, std::uint64_t seed) {
   Rng rng(HashName("shape" + std::to_string(level) + "/" + std::to_string(index), seed));
-  Family f = MakeFamily(level, index, rng);
-  for (int tries = 0; level >= 2 && tries < 20 && MinDifference(f, true) < kMinDifference; ++tries)
-    f = MakeFamily(level, index, rng);
-  return f;
+  Family best = MakeFamily(level, index, rng);
+  if (level < 2) return best;
+  double bestScore = MinDifference(best, true);
+  for (int tries = 0; tries < 20 && bestScore < kMinDifference; ++tries) {
+    Family f = MakeFamily(level, index, rng);
+    double score = MinDifference(f, true);
+    if (score > bestScore) best = f, bestScore = score;
+  }
+  return best;
 }
 
 }  // namespace

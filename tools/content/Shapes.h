@@ -12,8 +12,9 @@ inline constexpr int kShapeSize = 300;
 
 void BuildShapeBundle(Job& job, int level);
 
-// For the checks: the smallest pixel difference (0..1, mean over a small copy)
-// between two variants of one family, also over quarter turns when `turned`.
+// For the checks: the smallest share of clearly differing pixels (0..1, on a
+// small copy) between two variants of one family, also over quarter turns
+// when `turned` (and then between a variant and itself turned).
 double MinVariantDifference(int level, int family, std::uint64_t seed, bool turned);
 
 }  // namespace tv::content

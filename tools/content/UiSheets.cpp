@@ -59,11 +59,11 @@ SurfacePtr Glow(const std::string& text, int w, int h, double size, Rgb colour) 
   auto s = Make(w, h);
   SetColor(s->cr, colour);
   TextPath(s->cr, text, w / 2.0, h / 2.0, size);
-  cairo_set_line_width(s->cr, size * 0.16);
+  cairo_set_line_width(s->cr, size * 0.2);
   cairo_set_line_join(s->cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(s->cr);
   cairo_fill(s->cr);
-  Blur(s->s, size * 0.14);
+  Blur(s->s, size * 0.07);
   return s;
 }
 
