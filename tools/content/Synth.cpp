@@ -45,14 +45,16 @@ double Release(double t, double dur, double rel) {
   return x >= 1 ? 0 : 0.5 + 0.5 * std::cos(M_PI * x);
 }
 
-void Marimba(Buffer& b, long at, double f, double vel, double pan = 0) {
-  long n = static_cast<long>(1.4 * kSr);
+// `decay` shortens the bar's ring for clicks that must end within a tenth of a second.
+void Marimba(Buffer& b, long at, double f, double vel, double pan = 0, double decay = 0.42) {
+  double k = decay / 0.42;
+  long n = static_cast<long>(1.4 * k * kSr);
   for (long i = 0; i < n; ++i) {
     double t = i / kSr;
-    double v = std::sin(kTau * f * t) * std::exp(-t / 0.42) +
-               0.22 * std::sin(kTau * 3.93 * f * t) * std::exp(-t / 0.07) +
-               0.05 * std::sin(kTau * 9.2 * f * t) * std::exp(-t / 0.025);
-    b.Add(at + i, vel * v * Attack(t, 0.002) * Release(t, 1.2, 0.2), pan);
+    double v = std::sin(kTau * f * t) * std::exp(-t / decay) +
+               0.22 * std::sin(kTau * 3.93 * f * t) * std::exp(-t / (0.07 * k)) +
+               0.05 * std::sin(kTau * 9.2 * f * t) * std::exp(-t / (0.025 * k));
+    b.Add(at + i, vel * v * Attack(t, 0.002) * Release(t, 1.2 * k, 0.2 * k), pan);
   }
 }
 
@@ -274,7 +276,7 @@ Audio MakeEffect(int number, std::uint64_t seed) {
       for (int i = 0; i < 3; ++i) Bell(b, Sec(0.045 * i), MidiHz(84 + (i == 1 ? 4 : i * 3.5)), 0.8 - i * 0.12, 0.5);
       Bell(b, Sec(0.14), MidiHz(96), 0.25, 0.3);
       break;
-    case 1: Marimba(b, 0, MidiHz(81), 0.9); break;
+    case 1: Marimba(b, 0, MidiHz(81), 0.9, 0, 0.03); break;
     case 2:
       for (long i = 0; i < Sec(len); ++i) {
         double t = i / kSr, f = 380 + 700 * (t / len);
@@ -282,10 +284,10 @@ Audio MakeEffect(int number, std::uint64_t seed) {
       }
       break;
     case 3:
-      Marimba(b, 0, MidiHz(76), 0.8);
-      Marimba(b, Sec(0.07), MidiHz(69), 0.7);
+      Marimba(b, 0, MidiHz(76), 0.8, 0, 0.035);
+      Marimba(b, Sec(0.07), MidiHz(69), 0.7, 0, 0.04);
       break;
-    case 4: Marimba(b, 0, MidiHz(84), 0.8); Rim(b, 0, 0.25, 0); break;
+    case 4: Marimba(b, 0, MidiHz(84), 0.8, 0, 0.05); Rim(b, 0, 0.25, 0); break;
     case 5:
       for (int m : {79, 83, 86}) Marimba(b, 0, MidiHz(m), 0.5);
       Bell(b, 0, MidiHz(91), 0.35, 0.36);
@@ -329,7 +331,7 @@ Audio MakeEffect(int number, std::uint64_t seed) {
       for (int i = 0; i < 4; ++i) Marimba(b, Sec(0.06 * i), MidiHz(72 + std::array<int, 4>{0, 4, 7, 12}[i]), 0.7);
       Bell(b, Sec(0.18), MidiHz(96), 0.3, 0.18);
       break;
-    default: Marimba(b, 0, MidiHz(79), 0.7); Rim(b, 0, 0.15, 0); break;  // 15: UI click
+    default: Marimba(b, 0, MidiHz(79), 0.7, 0, 0.03); Rim(b, 0, 0.15, 0); break;  // 15: UI click
   }
   Edges(b);
   return Finish(b, -16);
@@ -383,7 +385,7 @@ Audio MakeMusic(MusicKind kind, int index, std::uint64_t seed) {
       pos = std::clamp(pos + rng.Int(-2, 3), 5, 13);
       phrase[h][s] = pos;
     }
-  auto pentaNote = [&](int p) { return Degree(key + 12, (p / 5) * 7 + penta[p % 5] - 7); };
+  auto pentaNote = [&](int p) { return Degree(key, (p / 5) * 7 + penta[p % 5] - 7); };
 
   for (int i = 0; i < st.bars; ++i) {
     int chord = prog[i % 4];

@@ -97,21 +97,14 @@ void BuildMenuPictures(Job& job) {
           for (int i = 0; i < 3; ++i)
             DrawText(cr, std::to_string(i + 1), 127 + i * 34, 53 + i * 34, White(20));
         break;
-      case 3:
+      case 3:  // four look-alikes: a dot moved round the corners of one tile
         for (int i = 0; i < 4; ++i) {
-          cairo_save(cr);
-          cairo_translate(cr, 70 + i * 60, 94);
-          if (i % 2) cairo_scale(cr, -1, 1);
-          cairo_rotate(cr, i / 2 * M_PI / 2);
-          SetColor(cr, pal::Candy(7));
-          cairo_move_to(cr, -22, 22);
-          cairo_line_to(cr, -22, -22);
-          cairo_line_to(cr, 0, -22);
-          cairo_line_to(cr, 22, 8);
-          cairo_line_to(cr, 22, 22);
-          cairo_close_path(cr);
+          double x = 46 + i * 60, y = 66;
+          CandyTile(cr, 320, 200, x, y, 50, 50, 12, pal::Candy(7), 3, false);
+          const double dx[4] = {14, 36, 36, 14}, dy[4] = {13, 13, 33, 33};
+          SetColor(cr, pal::kCream);
+          cairo_arc(cr, x + dx[i], y + dy[i], 6, 0, 2 * M_PI);
           cairo_fill(cr);
-          cairo_restore(cr);
         }
         break;
       default:

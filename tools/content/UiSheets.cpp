@@ -467,7 +467,7 @@ void BuildUi(Job& ui) {
     for (const Word& w : words) {
       Rgb c = Hex(w.colour);
       auto s = Make(680, 220);
-      auto text = BigGlyph(w.text, 680, 220, w.size, Rgb{1, 1, 1}, Shade(c, 0.85), w.size * 0.08, true);
+      auto text = BigGlyph(w.text, 680, 220, w.size, Rgb{1, 1, 1}, Shade(c, 0.72), w.size * 0.08, true);
       cairo_set_source_surface(s->cr, text->s, 0, 0);
       cairo_paint(s->cr);
       v.push_back({"letter_" + std::to_string(i++), std::move(s)});

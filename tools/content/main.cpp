@@ -1,5 +1,5 @@
 // tolvane_content: draws, synthesises and packs all of Tolvane's content.
-//   tolvane_content --out DIR [--seed N] [--contact-sheet FILE]
+//   tolvane_content --out DIR [--seed N] [--contact-sheet FILE] [--screens DIR]
 // Writes DIR/Android/<bundle> (the content server's layout), DIR/resources/
 // <path>.png (built-in resources) and DIR/clips.tsv (every clip's length in
 // sample frames). The same seed gives the same bytes: every job has its own
@@ -57,6 +57,7 @@
 #include "ContactSheet.h"
 #include "Mp3.h"
 #include "Pack.h"
+#include "Preview.h"
 #include "Synth.h"
 #include "Shapes.h"
 #include "Thumbnails.h"
@@ -120,14 +121,14 @@ bool WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: tolvane_content --out DIR [--seed N] [--contact-sheet FILE]\n");
+  std::fprintf(stderr, "usage: tolvane_content --out DIR [--seed N] [--contact-sheet FILE] [--screens DIR]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, contact;
+  std::string out, contact, screens;
   std::uint64_t seed = 5;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     if (a == "--out") out = argv[++i];
     else if (a == "--seed") seed = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--contact-sheet") contact = argv[++i];
+    else if (a == "--screens") screens = argv[++i];
     else return Usage();
   }
   if (out.empty()) return Usage();
@@ -174,6 +176,10 @@ int main(int argc, char** argv) {
   if (!WriteFile(root / "clips.tsv", std::vector<std::uint8_t>(clips.begin(), clips.end()))) ++failures;
   if (!contact.empty() && !WriteContactSheet(jobs, contact)) {
     std::fprintf(stderr, "tolvane_content: cannot write the contact sheet %s\n", contact.c_str());
+    ++failures;
+  }
+  if (!failures && !screens.empty() && !WritePreviews(out, screens)) {
+    std::fprintf(stderr, "tolvane_content: cannot write the preview screens to %s\n", screens.c_str());
     ++failures;
   }
   return failures ? 1 : 0;
