@@ -22,7 +22,6 @@ void AddPicture(Job& job, const std::string& name, Surface& img) {
     job.writer->AddSprite(name, std::move(png));
   else
     job.files.emplace_back(name + ".png", std::move(png));
-  job.assetNames.push_back(name);
   job.catalog.push_back({job.name + "/" + name, Thumbnail(img.s, kThumb, kThumb * 16 / 9)});
 }
 
@@ -48,13 +47,11 @@ void AddSheet(Job& job, const std::string& sheetName, std::vector<Sprite>& sprit
                            Thumbnail(sprites[i].img->s, kThumb, kThumb)});
   }
   job.writer->AddSpriteSheet(sheetName, PngBytes(sheet.s), std::move(rects));
-  job.assetNames.push_back(sheetName);
 }
 
 void AddClip(Job& job, const std::string& name, std::vector<std::uint8_t> mp3, size_t frames,
              const std::string& use) {
   job.writer->AddAudioClip(name, std::move(mp3));
-  job.assetNames.push_back(name);
   job.clipLines.push_back(job.name + "\t" + name + "\t" + std::to_string(frames) + "\t" + use);
 }
 

@@ -29,7 +29,6 @@ struct Job {
   std::unique_ptr<BundleWriter> writer;   // set for bundles only
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;  // resources
   std::vector<CatalogItem> catalog;
-  std::vector<std::string> assetNames;    // what the job put in, for the checks
   std::vector<std::string> clipLines;     // "bundle<TAB>name<TAB>frames<TAB>use"
   Rng rng;
 };

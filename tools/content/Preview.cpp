@@ -235,12 +235,12 @@ bool WritePreviews(const std::string& contentDir, const std::string& outDir) {
     Gauge(lib, s.cr, 0.7, "7.0");
     lib.Draw(s.cr, "ui", "parts", "panel_grid", kW / 2.0, 1020, 0.9);
     for (int c = 0; c < 9; ++c) {
-      double x = 270 + (c % 3) * 270, y = 750 + (c / 3) * 270;
+      double x = 290 + (c % 3) * 250, y = 770 + (c / 3) * 250;
       if (c == 2 || c == 4) {
-        lib.Draw(s.cr, "ui", "buttons2", "buttons2_" + std::string(c == 2 ? "5" : "8"), x, y, 0.9);
+        lib.Draw(s.cr, "ui", "buttons2", "buttons2_" + std::string(c == 2 ? "5" : "8"), x, y, 0.82);
         DrawText(s.cr, c == 2 ? "1" : "2", x, y - 6, White(110));
       } else {
-        lib.Draw(s.cr, "ui", "parts", "cell", x, y, 0.88);
+        lib.Draw(s.cr, "ui", "parts", "cell", x, y, 0.8);
       }
     }
     Save(s, outDir + "/level_movementflash.png", ok);

@@ -47,9 +47,8 @@ void BuildChallengeThumbnails(Job& job) {
     Rgb base = Hex(looks[(c - 1) % 3]);
     CandyTile(s->cr, 300, 220, 12, 8, 276, 196, 40, base, 8);
     // A few sparkles give the dark tiles their stage-light feel.
-    Rng rng(HashName("challenge" + std::to_string(c), 5));
     for (int i = 0; i < 7; ++i) {
-      double x = rng.Range(30, 270), y = rng.Range(24, 180), r = rng.Range(2, 5);
+      double x = job.rng.Range(30, 270), y = job.rng.Range(24, 180), r = job.rng.Range(2, 5);
       cairo_set_source_rgba(s->cr, 1, 0.95, 0.8, 0.55);
       cairo_arc(s->cr, x, y, r, 0, 2 * M_PI);
       cairo_fill(s->cr);
