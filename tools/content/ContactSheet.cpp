@@ -41,7 +41,7 @@ bool WriteContactSheet(const std::vector<std::unique_ptr<Job>>& jobs, const std:
   cairo_set_source_rgb(sheet.cr, 0.93, 0.93, 0.95);
   cairo_paint(sheet.cr);
   for (auto& [name, hy] : headers)
-    DrawText(sheet.cr, name, 200, hy + kHeader / 2.0, {26, pal::kInk});
+    DrawText(sheet.cr, name, kGap + TextWidth(sheet.cr, name, 26) / 2, hy + kHeader / 2.0, {26, pal::kInk});
   for (auto& p : placed) {
     int w = std::max(kCell, p.item->thumb->w);
     // A checkerboard shows what is transparent.

@@ -152,7 +152,8 @@ void Save(Surface& s, const std::string& path, bool& ok) {
 }  // namespace
 
 bool WritePreviews(const std::string& contentDir, const std::string& outDir) {
-  std::filesystem::create_directories(outDir);
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);  // a failure shows when saving
   Library lib(contentDir);
   bool ok = true;
   const int looks[12] = {7, 4, 1, 8, 0, 6, 3, 9, 2, 0, 5, 0};

@@ -114,7 +114,8 @@ std::vector<Spec> AllJobs() {
 }
 
 bool WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  fs::create_directories(path.parent_path());
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);  // a failure shows when opening
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(f);
@@ -140,6 +141,14 @@ int main(int argc, char** argv) {
     else return Usage();
   }
   if (out.empty()) return Usage();
+  {  // Fail before the work, not after it.
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (!fs::is_directory(out, ec)) {
+      std::fprintf(stderr, "tolvane_content: cannot make the output folder %s\n", out.c_str());
+      return 1;
+    }
+  }
 
   auto specs = AllJobs();
   std::vector<std::unique_ptr<Job>> jobs;
@@ -158,7 +167,8 @@ int main(int argc, char** argv) {
   for (auto& job : jobs) {
     if (job->writer) {
       std::string err;
-      fs::create_directories(root / "Android");
+      std::error_code ec;
+      fs::create_directories(root / "Android", ec);
       if (!job->writer->WriteTo((root / "Android" / job->name).string(), &err)) {
         std::fprintf(stderr, "tolvane_content: bundle %s: %s\n", job->name.c_str(), err.c_str());
         ++failures;
