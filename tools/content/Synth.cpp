@@ -391,15 +391,16 @@ Audio MakeMusic(MusicKind kind, int index, std::uint64_t seed) {
     int chord = prog[i % 4];
     int root = Degree(key - 12, chord);
     // Pad: the chord, held for the bar.
-    for (int k : {0, 2, 4}) Pad(b, at(i, 0), MidiHz(Degree(key, chord + k)), (bar - spb / 4) / kSr, 0.16);
+    for (int k : {0, 2, 4}) Pad(b, at(i, 0), MidiHz(Degree(key, chord + k)), (bar - spb / 4) / kSr, 0.11);
     // Electric piano comping: chord stabs.
     const double stabs[3] = {0, 3, 6};
     for (double s : stabs) {
       if (kind == MusicKind::Title && s == 3) continue;
       for (int k : {0, 2, 4, 6}) {
         if (k == 6 && rng.Uniform() < 0.5) continue;
-        EPiano(b, at(i, s) + k * 90, MidiHz(Degree(key, chord + k)), spb * 1.2 / kSr, 0.14 * st.ep,
-               (k - 3) * 0.15);
+        // A little spread in time and touch keeps the stabs from sounding mechanical.
+        EPiano(b, at(i, s) + k * 90, MidiHz(Degree(key, chord + k)), spb * 1.2 / kSr,
+               0.14 * st.ep * rng.Range(0.8, 1.0), (k - 3) * 0.15);
       }
     }
     // Bass.
@@ -423,7 +424,7 @@ Audio MakeMusic(MusicKind kind, int index, std::uint64_t seed) {
         note = best;
       }
       if (last && s >= 4) note = Degree(key + 12, 0);
-      Marimba(b, at(i, s), MidiHz(note), 0.32, 0.2);
+      Marimba(b, at(i, s), MidiHz(note), (s % 4 == 0 ? 0.34 : 0.28) * rng.Range(0.85, 1.0), 0.2);
     }
     if (kind == MusicKind::Result) {  // bright arpeggio climbing every bar
       for (int s = 0; s < 8; ++s) Bell(b, at(i, s), MidiHz(Degree(key + 12, chord + (s % 4) * 2)), 0.08, 0.8, 0.3);
