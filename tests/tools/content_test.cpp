@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "Mp3.h"
 #include "Pack.h"
 #include "Shapes.h"
@@ -45,6 +46,39 @@ TEST(ContentGenerator, ShapeVariantsStayDistinct) {
     for (int family = 0; family < kShapeFamilies; ++family)
       EXPECT_GT(MinVariantDifference(level, family, 5, level >= 2), 0.006)
           << "bundle " << level << " family " << family;
+}
+
+// The picture modes must be playable without colour: outlines alone differ.
+TEST(ContentGenerator, FiguresDifferInOutline) {
+  constexpr int n = 48;
+  std::vector<std::vector<std::uint8_t>> masks;
+  for (int k = 0; k < kFigureCount; ++k) {
+    Surface s(n, n, CAIRO_FORMAT_A8);
+    FigurePath(s.cr, k, n / 2.0, n / 2.0, n * 0.9);
+    cairo_fill(s.cr);
+    cairo_surface_flush(s.s);
+    const auto* p = cairo_image_surface_get_data(s.s);
+    int stride = cairo_image_surface_get_stride(s.s);
+    std::vector<std::uint8_t> m;
+    for (int y = 0; y < n; ++y) m.insert(m.end(), p + y * stride, p + y * stride + n);
+    masks.push_back(m);
+  }
+  for (int a = 0; a < kFigureCount; ++a) {
+    int filled = 0;
+    for (auto v : masks[a]) filled += v > 127;
+    EXPECT_GT(filled, n * n / 8) << FigureName(a) << " is too thin to read";
+    for (int b = a + 1; b < kFigureCount; ++b) {
+      // Pixels inside one outline only, as a share of those inside either.
+      int differ = 0, either = 0;
+      for (size_t i = 0; i < masks[a].size(); ++i) {
+        bool in = masks[a][i] > 127, other = masks[b][i] > 127;
+        differ += in != other;
+        either += in || other;
+      }
+      EXPECT_GT(static_cast<double>(differ) / either, 0.2)
+          << FigureName(a) << " and " << FigureName(b) << " look alike";
+    }
+  }
 }
 
 TEST(ContentGenerator, EffectsAreShortLevelledAndUnclipped) {

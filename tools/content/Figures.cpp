@@ -95,12 +95,13 @@ void FigurePath(cairo_t* cr, int kind, double cx, double cy, double size) {
       cairo_rectangle(cr, -0.5, 0.1, 1.02, 0.42);
       break;
     case 7:  // bell
-      cairo_move_to(cr, -0.72, 0.5);
-      cairo_curve_to(cr, -0.6, 0.2, -0.62, -0.78, 0, -0.78);
-      cairo_curve_to(cr, 0.62, -0.78, 0.6, 0.2, 0.72, 0.5);
+      // A narrow waist and a wide rim keep it apart from the drop.
+      cairo_move_to(cr, -0.8, 0.48);
+      cairo_curve_to(cr, -0.45, 0.3, -0.56, -0.78, 0, -0.78);
+      cairo_curve_to(cr, 0.56, -0.78, 0.45, 0.3, 0.8, 0.48);
       cairo_close_path(cr);
       cairo_new_sub_path(cr);
-      cairo_rectangle(cr, -0.86, 0.42, 1.72, 0.24);
+      cairo_rectangle(cr, -0.98, 0.42, 1.96, 0.22);
       Circle(cr, 0, 0.8, 0.17);
       Circle(cr, 0, -0.86, 0.13);
       break;
