@@ -201,11 +201,10 @@ TEST(ContentOutput, AllBundlesStayUnderEightMegabytes) {
 // Every clip decodes through the game's audio library to the length it was made with.
 TEST(ContentOutput, EveryClipDecodesToItsLength) {
   ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  ASSERT_EQ(Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
-  ASSERT_EQ(freq, kSampleRate);
+  // No changes allowed: the mixer then works at exactly this rate and layout.
+  const int channels = 2;
+  ASSERT_EQ(Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, channels, 1024, nullptr, 0), 0)
+      << Mix_GetError();
   std::ifstream list(kContent + "/clips.tsv");
   ASSERT_TRUE(list);
   std::map<std::string, std::unique_ptr<tv::ContentBundle>> open;

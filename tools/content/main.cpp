@@ -68,7 +68,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Spec {
+struct JobPlan {
   std::string name;
   bool bundle;
   std::function<void(Job&)> build;
@@ -90,7 +90,7 @@ void BuildEffects(Job& job) {
   }
 }
 
-std::vector<Spec> AllJobs() {
+std::vector<JobPlan> AllJobs() {
   return {
       {"bg", true, BuildLevelBackgrounds},
       {"challenge", true, BuildChallengeBackgrounds},
@@ -150,15 +150,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto specs = AllJobs();
+  auto plans = AllJobs();
   std::vector<std::unique_ptr<Job>> jobs;
-  for (auto& s : specs) jobs.push_back(std::make_unique<Job>(s.name, s.bundle, seed));
+  for (auto& s : plans) jobs.push_back(std::make_unique<Job>(s.name, s.bundle, seed));
   std::atomic<size_t> next{0};
   unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t)
     pool.emplace_back([&] {
-      for (size_t i; (i = next++) < specs.size();) specs[i].build(*jobs[i]);
+      for (size_t i; (i = next++) < plans.size();) plans[i].build(*jobs[i]);
     });
   for (auto& t : pool) t.join();
 
