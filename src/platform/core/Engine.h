@@ -94,8 +94,12 @@ class Engine {
     int handle;
     FramePhase phase;
     std::function<void()> run;
+    bool removed = false;
   };
-  std::vector<System> systems_;
+  // Boxed, so that a system that adds or removes systems while it runs
+  // never moves or frees the function being called.
+  std::vector<std::unique_ptr<System>> systems_;
+  int runningSystems_ = 0;
   int nextSystem_ = 1;
 
   std::mutex postMutex_;
