@@ -143,6 +143,11 @@ int Animator::Parameter(std::string_view name, bool isBool, const char* verb) co
     return -1;
   }
   int index = controller_->FindParameter(name);
+  if (index >= static_cast<int>(values_.size())) {
+    Log::Error("Animator on " + ObjectName(gameObject()) + ": parameter '" + std::string(name) +
+               "' was added to the controller after it was assigned");
+    return -1;
+  }
   if (index < 0) {
     Log::Error("Animator on " + ObjectName(gameObject()) + ": no parameter '" + std::string(name) + "'");
     return -1;
@@ -317,7 +322,7 @@ bool Animator::ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip
     if (!track.Sample(time, v)) continue;
     GameObject* target = Resolve(*gameObject(), track.pathNames());
     if (!target) {
-      ReportOnce(clip, i, "no object at '" + track.path() + "'");
+      if (FirstReport(clip, i)) Warn(clip, "no object at '" + track.path() + "'");
       continue;
     }
     RectTransform& rt = target->transform();
@@ -337,7 +342,7 @@ bool Animator::ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip
       case TrackProperty::Alpha: {
         Graphic* g = target->GetComponent<Graphic>();
         if (!g) {
-          ReportOnce(clip, i, "no Graphic on '" + track.path() + "'");
+          if (FirstReport(clip, i)) Warn(clip, "no Graphic on '" + track.path() + "'");
         } else if (track.property() == TrackProperty::Color) {
           g->SetColor({v[0], v[1], v[2], v[3]});
         } else {
@@ -355,10 +360,14 @@ bool Animator::ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip
   return true;
 }
 
-void Animator::ReportOnce(const AnimationClip& clip, size_t track, const std::string& what) {
+bool Animator::FirstReport(const AnimationClip& clip, size_t track) {
   std::pair<const AnimationClip*, size_t> key{&clip, track};
-  if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return;
+  if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return false;
   reported_.push_back(key);
+  return true;
+}
+
+void Animator::Warn(const AnimationClip& clip, const std::string& what) const {
   Log::Warning("Animator on " + ObjectName(gameObject()) + ": clip '" + clip.name() + "': " + what);
 }
 

@@ -71,7 +71,9 @@ class Animator : public Component {
   bool Advance(const std::shared_ptr<bool>& alive, double delta);
   bool ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip& clip, float time);
   static bool Running(const std::shared_ptr<bool>& alive, const Animator* self, unsigned serial);
-  void ReportOnce(const AnimationClip& clip, size_t track, const std::string& what);
+  // A track without a target is reported once, and costs nothing after that.
+  bool FirstReport(const AnimationClip& clip, size_t track);
+  void Warn(const AnimationClip& clip, const std::string& what) const;
   void CheckHandlers();
 
   std::shared_ptr<const AnimatorController> controller_;
