@@ -14,6 +14,8 @@
 #include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "scenes/GameConfig.h"
+#include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 
 using namespace tv;
@@ -47,6 +49,18 @@ int main(int argc, char** argv) {
       return 2;
     }
     Log::Warning("No settings file (" + error + "); using built-in defaults");
+  }
+
+  // A level table that breaks a rule would make levels unplayable or unjudgeable.
+  std::optional<LevelTable> levels = LevelTable::Load(LevelTable::DefaultPath(), error);
+  if (!levels) {
+    std::fprintf(stderr, "tolvane: cannot read the level table: %s\n", error.c_str());
+    return 1;
+  }
+  if (auto problems = levels->Check(GameConfig::kMaxLevel, GameConfig::kMaxChallenge, ContentLimits{});
+      !problems.empty()) {
+    for (const auto& p : problems) std::fprintf(stderr, "tolvane: level table %s\n", p.c_str());
+    return 1;
   }
 
   if (!opt.headless) {
