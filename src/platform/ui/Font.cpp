@@ -44,6 +44,10 @@ bool EnsureTtf() {
   return ok;
 }
 
+// Far beyond any size the canvas shows; a wild size from bad data would
+// otherwise have FreeType render glyphs of gigabytes.
+constexpr int kMaxPixelSize = 2048;
+
 uint64_t BitmapKey(int pixelSize, int outline) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(pixelSize)) << 32) |
          static_cast<uint32_t>(outline);
@@ -87,7 +91,9 @@ Font::Font(std::string name, std::string filePath, std::shared_ptr<Font> fallbac
 Font::~Font() {
   // After someone's final TTF_Quit the library has freed every face already.
   if (!TTF_WasInit()) return;
-  for (auto& [key, face] : faces_) TTF_CloseFont(face);
+  for (auto& [key, face] : faces_) {
+    if (face) TTF_CloseFont(face);
+  }
 }
 
 bool Font::valid() { return Face(32) != nullptr; }
@@ -96,6 +102,11 @@ TTF_Font* Font::Face(int pixelSize, int outline) {
   if (openFailed_ || pixelSize <= 0) return nullptr;
   auto key = std::make_pair(pixelSize, outline);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  if (pixelSize > kMaxPixelSize) {
+    Log::Error("Font: size " + std::to_string(pixelSize) + " px is too large for " + name_);
+    faces_.emplace(key, nullptr);  // logged once
+    return nullptr;
+  }
   if (!EnsureTtf()) {
     openFailed_ = true;
     return nullptr;
