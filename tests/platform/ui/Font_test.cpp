@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,13 +41,33 @@ TEST(Font, BuiltInResources) {
   EXPECT_EQ(Font::Default()->fallback(), hgp);
 }
 
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+  auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
 TEST(Font, UnknownOrBrokenFontsAreLoggedAndNull) {
-  for (const char* name : {"Fonts/nothing", "/nonexistent/font.ttf", "/etc/hostname"}) {
+  const std::string junk = WriteFile("tolvane-junk.ttf", "not a font at all");
+  for (const std::string& name : {std::string("Fonts/nothing"), std::string("/nonexistent/font.ttf"), junk}) {
     SCOPED_TRACE(name);
     LogCapture log;
     EXPECT_EQ(Font::Load(name), nullptr);
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("Font"), std::string::npos);
+  }
+}
+
+TEST(Font, TruncatedFontFileNeverCrashes) {
+  std::ifstream in(Font::Load("Fonts/hgp")->filePath(), std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  auto font = Font::Load(WriteFile("tolvane-truncated.ttf", head));
+  if (!font) return;  // refused at open: fine
+  // Opened from its intact header: glyphs beyond the cut simply draw nothing.
+  for (char32_t c : {U'A', U'あ', U'漢'}) {
+    font->Advance(c, 44);
+    font->Bitmap(c, 44);
   }
 }
 

@@ -160,7 +160,7 @@ TEST(TextLayout, ColorMarkup) {
   EXPECT_EQ(LayoutText("<color=red>a</color>", plain).displayText, U"<color=red>a</color>");
 }
 
-TEST(TextLayout, LineSourceOffsetsSkipMarkup) {
+TEST(TextLayout, LineSourceOffsetsKeepTagsWithTheirLine) {
   TextLayoutResult r = LayoutText("<color=red>ab</color>\n<color=red>c</color>", Unbounded());
   ASSERT_EQ(r.lines.size(), 2u);
   EXPECT_EQ(r.lines[1].startCharIdx, 3);
