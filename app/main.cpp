@@ -1,2 +1,82 @@
+// tolvane: parses the command line, sets up the device and the data folder,
+// picks a backend and runs the frame loop.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "platform/core/Config.h"
 #include "platform/core/Engine.h"
-int main() { tv::Engine e; e.Run(3); return 0; }
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Storage.h"
+#include "scenes/GameConfig.h"
+#include "scenes/LevelTable.h"
+#include "scenes/Scenes.h"
+
+using namespace tv;
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<Options> parsed = ParseOptions(args, error);
+  if (!parsed) {
+    std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+    return 2;
+  }
+  const Options& opt = *parsed;
+  if (opt.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+
+  Log::SetEcho(opt.log);
+  Device::SetHeadless(opt.headless);
+  Device::SetFixedDate(opt.date);
+  Device::SetSystemLanguage(opt.systemLanguage);
+  Device::SetPlatform(opt.platform);
+  if (!opt.dataDir.empty()) Storage::SetPersistentDataPath(opt.dataDir);
+  if (opt.seed) Random::InitState(*opt.seed);
+
+  std::string configPath = opt.configFile.empty() ? Config::DefaultPath() : opt.configFile;
+  if (!Config::LoadFile(configPath, &error)) {
+    if (!opt.configFile.empty()) {
+      std::fprintf(stderr, "tolvane: cannot use --config: %s\n", error.c_str());
+      return 2;
+    }
+    Log::Warning("No settings file (" + error + "); using built-in defaults");
+  }
+
+  // A level table that breaks a rule would make levels unplayable or unjudgeable.
+  std::optional<LevelTable> levels = LevelTable::Load(LevelTable::DefaultPath(), error);
+  if (!levels) {
+    std::fprintf(stderr, "tolvane: cannot read the level table: %s\n", error.c_str());
+    return 1;
+  }
+  if (auto problems = levels->Check(GameConfig::kMaxLevel, GameConfig::kMaxChallenge, ContentLimits{});
+      !problems.empty()) {
+    for (const auto& p : problems) std::fprintf(stderr, "tolvane: level table %s\n", p.c_str());
+    return 1;
+  }
+
+  if (!opt.headless) {
+    std::fprintf(stderr, "tolvane: the game window is not built yet; use --headless\n");
+    return 2;
+  }
+
+  Engine engine;
+  RegisterScenes();
+  SceneManager::LoadScene("Opening");
+  const int fps = 60;
+  for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+    int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : fps;
+    engine.Step(1.0f / static_cast<float>(rate));
+    if (engine.quitRequested()) break;
+  }
+  PlayerPrefs::Save();
+  return 0;
+}

@@ -1,0 +1,111 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace tv {
+namespace {
+
+bool ToLong(const std::string& s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return R"(Usage: tolvane [options]
+
+Tolvane, a memory-training game. Without options it opens the game window.
+
+  --headless               run without a window or sound (tests, automation)
+  --frames N               run N frames (fixed time step when headless), then exit 0
+  --data-dir DIR           the private data folder (save file, stored settings, cache)
+  --date YYYY-MM-DD[THH:MM[:SS]]
+                           the device's local date (and time) at start
+  --system-language en|ja  the device's system language
+  --platform iphone|android|other
+                           the platform kind the game believes it runs on
+  --seed N                 seed of the random source: the same seed replays a game
+  --config FILE            settings file (content address, advert ids, links)
+  --log                    write the debug log to stderr
+  --help                   show this text
+)";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--log") {
+      o.log = true;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ToLong(v, n) || n < 0) {
+        error = "--frames needs a whole number of frames, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.frames = static_cast<long>(n);
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--config") {
+      if (!value(o.configFile)) return std::nullopt;
+    } else if (a == "--date") {
+      if (!value(v)) return std::nullopt;
+      o.date = Device::ParseDate(v);
+      if (!o.date) {
+        error = "--date needs YYYY-MM-DD (optionally THH:MM[:SS]), not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--system-language") {
+      if (!value(v)) return std::nullopt;
+      if (v == "en") {
+        o.systemLanguage = SystemLanguage::English;
+      } else if (v == "ja") {
+        o.systemLanguage = SystemLanguage::Japanese;
+      } else {
+        error = "--system-language is en or ja, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--platform") {
+      if (!value(v)) return std::nullopt;
+      if (v == "iphone") {
+        o.platform = RuntimePlatform::IPhonePlayer;
+      } else if (v == "android") {
+        o.platform = RuntimePlatform::Android;
+      } else if (v == "other") {
+        o.platform = RuntimePlatform::Other;
+      } else {
+        error = "--platform is iphone, android or other, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ToLong(v, n) || n < 0) {
+        error = "--seed needs a non-negative number, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = static_cast<unsigned long long>(n);
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace tv

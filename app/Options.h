@@ -1,0 +1,29 @@
+// The command line of the tolvane executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device/Device.h"
+
+namespace tv {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  long frames = -1;  // -1: until the game quits
+  std::string dataDir;
+  std::optional<LocalDateTime> date;
+  std::optional<SystemLanguage> systemLanguage;
+  RuntimePlatform platform = RuntimePlatform::Other;
+  std::optional<unsigned long long> seed;
+  bool log = false;
+  std::string configFile;
+};
+
+// Parses argv; on a bad option returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace tv

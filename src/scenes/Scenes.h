@@ -1,0 +1,14 @@
+// Registers every scene of the game with the scene manager.
+#pragma once
+
+namespace tv {
+
+void RegisterScenes();
+
+// The object tagged "Setting" with Setting and SaveManager, configured with
+// the real game's sizes (GameConfig). Every scene that needs it may bring one;
+// a second copy removes itself.
+class GameObject;
+GameObject* CreateSettingObject();
+
+}  // namespace tv
