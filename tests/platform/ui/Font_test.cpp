@@ -4,25 +4,34 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "support/EngineFixture.h"
 
 namespace tv {
 namespace {
 
-struct LogCapture {
-  LogCapture() {
-    handle = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-      if (t == LogType::Error) errors.push_back(m);
-    });
+class FontTest : public test::EngineFixture {
+ protected:
+  int Errors() const {
+    int n = 0;
+    for (const auto& e : logLines) n += e.type == LogType::Error;
+    return n;
   }
-  ~LogCapture() { Log::Unsubscribe(handle); }
-  int handle;
-  std::vector<std::string> errors;
+  // Fonts are shared for the whole run and failures remembered, so every
+  // test run needs names of its own.
+  std::string Unique(const std::string& name) {
+    static int run = 0;
+    return name + "-" + std::to_string(++run);
+  }
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    std::string path = dataDir + "/" + Unique(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
 };
 
 int InkedPixels(const Font::GlyphBitmap& bm) {
@@ -41,28 +50,24 @@ TEST(Font, BuiltInResources) {
   EXPECT_EQ(Font::Default()->fallback(), hgp);
 }
 
-std::string WriteFile(const std::string& name, const std::string& bytes) {
-  auto path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path.string();
-}
-
-TEST(Font, UnknownOrBrokenFontsAreLoggedAndNull) {
-  const std::string junk = WriteFile("tolvane-junk.ttf", "not a font at all");
-  for (const std::string& name : {std::string("Fonts/nothing"), std::string("/nonexistent/font.ttf"), junk}) {
+TEST_F(FontTest, UnknownOrBrokenFontsAreLoggedAndNull) {
+  const std::string names[] = {Unique("Fonts/nothing"), Unique("/nonexistent/font.ttf"),
+                               WriteFile("junk.ttf", "not a font at all")};
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    LogCapture log;
+    logLines.clear();
     EXPECT_EQ(Font::Load(name), nullptr);
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("Font"), std::string::npos);
+    EXPECT_EQ(Font::Load(name), nullptr);
+    ASSERT_EQ(Errors(), 1);  // once, however often it is asked for
+    EXPECT_EQ(logLines[0].message.rfind("Font: ", 0), 0u);
   }
 }
 
-TEST(Font, TruncatedFontFileNeverCrashes) {
+TEST_F(FontTest, TruncatedFontFileNeverCrashes) {
   std::ifstream in(Font::Load("Fonts/hgp")->filePath(), std::ios::binary);
   std::string head(64 * 1024, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  auto font = Font::Load(WriteFile("tolvane-truncated.ttf", head));
+  auto font = Font::Load(WriteFile("truncated.ttf", head));
   if (!font) return;  // refused at open: fine
   // Opened from its intact header: glyphs beyond the cut simply draw nothing.
   for (char32_t c : {U'A', U'あ', U'漢'}) {
@@ -117,17 +122,18 @@ TEST(Font, OutlineSurroundsTheGlyph) {
   }
 }
 
-TEST(Font, BlanksAndBadSizesDrawNothing) {
-  auto font = Font::Default();
+TEST_F(FontTest, BlanksAndBadSizesDrawNothing) {
+  // A font of its own: the shared ones remember what they logged.
+  auto font = std::make_shared<Font>("test", Font::Default()->filePath());
   EXPECT_GT(font->Advance(' ', 44), 0);
   EXPECT_EQ(font->Bitmap(' ', 44).width, 0);
   EXPECT_EQ(font->Metrics(0).height, 0);  // no face at size 0, nothing breaks
   EXPECT_EQ(font->Advance('a', 0), 0);
 
-  LogCapture log;
+  logLines.clear();
   EXPECT_EQ(font->Advance('a', 100000), 0);  // absurd sizes are refused, once
   EXPECT_EQ(font->Bitmap('b', 100000).width, 0);
-  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(Errors(), 1);
 }
 
 }  // namespace

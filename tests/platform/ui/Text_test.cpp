@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Font.h"
+#include "support/EngineFixture.h"
 
 namespace tv {
 namespace {
@@ -42,16 +44,16 @@ Pixels Count(const TextRaster& r) {
   return p;
 }
 
-class TextTest : public ::testing::Test {
+class TextTest : public test::EngineFixture {
  protected:
-  TextTest() {
+  void SetUp() override {
+    EngineFixture::SetUp();
     object = GameObject::Create("label");
     object->transform().SetSize(800, 300);
     text = object->AddComponent<Text>();
   }
-  Engine engine;
-  GameObject* object;
-  Text* text;
+  GameObject* object = nullptr;
+  Text* text = nullptr;
 };
 
 TEST_F(TextTest, JapaneseRendersWithTheJapaneseFont) {
