@@ -43,6 +43,13 @@ void Composite(SDL_Surface* s, const Font::GlyphBitmap& bm, int left, int top, c
   }
 }
 
+// Versions are unique across all texts, so a renderer that keys textures by
+// element never mistakes a new element at a freed one's address for the old.
+int NextRasterVersion() {
+  static int version = 0;
+  return ++version;
+}
+
 }  // namespace
 
 Text::~Text() { FreeSurface(); }
@@ -153,7 +160,7 @@ const TextRaster* Text::Raster(float pixelsPerUnit) {
   rasterOutlineWidth_ = outlineWidth_;
   rasterPixelsPerUnit_ = pixelsPerUnit;
   FreeSurface();
-  ++raster_.version;
+  raster_.version = NextRasterVersion();
   if (layout.glyphs.empty() || !(pixelsPerUnit > 0) || !(fontSize_ > 0)) return nullptr;
 
   std::shared_ptr<Font> face = font();

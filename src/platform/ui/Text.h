@@ -18,7 +18,7 @@ class Font;
 // The laid-out, coloured, aligned text as pixels, for the renderer to turn
 // into a texture. The surface is RGBA32 (straight alpha) and owned by the
 // Text; it stays valid until the next Raster call that rebuilds it, which
-// bumps `version`.
+// gives it a new `version` (unique across all texts).
 struct TextRaster {
   SDL_Surface* surface;
   // Top-left of the surface from the element rectangle's top-left, canvas

@@ -132,6 +132,12 @@ TEST_F(TextTest, RasterIsCachedUntilSomethingChanges) {
   text->SetText("");
   EXPECT_TRUE(Engine::canvasDirty());
   EXPECT_EQ(text->Raster(2), nullptr);
+
+  // A renderer keys textures by element: versions never repeat across texts.
+  text->SetText("same");
+  Text* other = GameObject::Create("other")->AddComponent<Text>();
+  other->SetText("same");
+  EXPECT_NE(other->Raster(1)->version, text->Raster(1)->version);
 }
 
 TEST_F(TextTest, RasterIsPlacedAndScaled) {
