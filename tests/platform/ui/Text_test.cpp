@@ -134,10 +134,11 @@ TEST_F(TextTest, RasterIsCachedUntilSomethingChanges) {
   EXPECT_EQ(text->Raster(2), nullptr);
 
   // A renderer keys textures by element: versions never repeat across texts.
-  text->SetText("same");
-  Text* other = GameObject::Create("other")->AddComponent<Text>();
-  other->SetText("same");
-  EXPECT_NE(other->Raster(1)->version, text->Raster(1)->version);
+  Text* first = GameObject::Create("first")->AddComponent<Text>();
+  Text* second = GameObject::Create("second")->AddComponent<Text>();
+  first->SetText("same");
+  second->SetText("same");
+  EXPECT_NE(first->Raster(1)->version, second->Raster(1)->version);
 }
 
 TEST_F(TextTest, RasterIsPlacedAndScaled) {
