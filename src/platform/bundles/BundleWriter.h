@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bundles/BundleFormat.h"
+
 namespace tv {
 
 struct SpriteRect {
@@ -29,13 +31,16 @@ class BundleWriter {
   void AddAudioClip(const std::string& assetName, std::vector<std::uint8_t> mp3);
 
   // Writes the archive; on failure returns false with a reason in `error`.
+  // The result is checked with the reader, so a bundle that the game would
+  // reject (duplicate names, a sprite outside its sheet, a picture that is
+  // not a PNG) is an error here.
   bool WriteTo(const std::string& path, std::string* error) const;
   std::vector<std::uint8_t> ToBytes(std::string* error) const;
 
  private:
   struct Asset {
     std::string name;
-    std::string type;  // "sprite", "spritesheet", "audio"
+    AssetType type;
     std::vector<std::uint8_t> bytes;
     std::vector<SpriteRect> sprites;
   };

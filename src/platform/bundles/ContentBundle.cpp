@@ -1,0 +1,345 @@
+// Loads a bundle from archive bytes: reads every entry to its end so libzip
+// checks each CRC, then validates the manifest against the entries.
+#include "platform/bundles/ContentBundle.h"
+
+#include <zip.h>
+
+#include <climits>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+#include <utility>
+
+namespace tv {
+namespace {
+
+using Json = nlohmann::json;
+using Entries = std::unordered_map<std::string, std::vector<std::uint8_t>>;
+
+// Limits that keep a hostile archive from asking for absurd memory.
+constexpr zip_uint64_t kMaxEntryBytes = 256ull << 20;
+constexpr zip_uint64_t kMaxTotalBytes = 1ull << 30;
+constexpr zip_int64_t kMaxEntries = 100000;
+
+bool ReadEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
+               std::vector<std::uint8_t>* out, std::string* error) {
+  const std::string name = st.name;
+  zip_file_t* file = zip_fopen_index(archive, index, 0);
+  if (!file) {
+    *error = "cannot open entry " + name + ": " + zip_error_strerror(zip_get_error(archive));
+    return false;
+  }
+  out->assign(st.size, 0);
+  std::uint8_t scratch[64];
+  size_t got = 0;
+  bool ok = true;
+  // Read until libzip says the entry ended: only then does it compare the CRC.
+  for (;;) {
+    bool full = got >= out->size();
+    std::uint8_t* dst = full ? scratch : out->data() + got;
+    size_t room = full ? sizeof scratch : out->size() - got;
+    zip_int64_t n = zip_fread(file, dst, room);
+    if (n < 0) {
+      *error = "entry " + name + ": " + zip_error_strerror(zip_file_get_error(file));
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (full) {
+      *error = "entry " + name + " is longer than its recorded size";
+      ok = false;
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  if (zip_fclose(file) != 0 && ok) {
+    *error = "entry " + name + " fails its check";
+    ok = false;
+  }
+  if (ok && got != out->size()) {
+    *error = "entry " + name + " is shorter than its recorded size";
+    ok = false;
+  }
+  return ok;
+}
+
+bool ReadArchive(const std::vector<std::uint8_t>& bytes, Entries* entries, std::string* error) {
+  if (bytes.empty()) {
+    *error = "empty file";
+    return false;
+  }
+  zip_error_t zerr;
+  zip_error_init(&zerr);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
+  zip_t* archive = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr) : nullptr;
+  if (!archive) {
+    *error = std::string("not a zip archive (") + zip_error_strerror(&zerr) + ")";
+    zip_error_fini(&zerr);
+    if (src) zip_source_free(src);
+    return false;
+  }
+  zip_error_fini(&zerr);
+
+  bool ok = true;
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0 || count > kMaxEntries) {
+    *error = "archive has too many entries";
+    ok = false;
+  }
+  zip_uint64_t total = 0;
+  for (zip_int64_t i = 0; ok && i < count; ++i) {
+    auto index = static_cast<zip_uint64_t>(i);
+    zip_stat_t st;
+    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        !(st.valid & ZIP_STAT_SIZE)) {
+      *error = "entry " + std::to_string(i) + " has no name or size";
+      ok = false;
+      break;
+    }
+    total += st.size;
+    if (st.size > kMaxEntryBytes || total > kMaxTotalBytes) {
+      *error = std::string("entry ") + st.name + " is too large";
+      ok = false;
+      break;
+    }
+    std::vector<std::uint8_t> data;
+    ok = ReadEntry(archive, index, st, &data, error);
+    if (ok && !entries->emplace(st.name, std::move(data)).second) {
+      *error = std::string("duplicate entry ") + st.name;
+      ok = false;
+    }
+  }
+  zip_discard(archive);  // also frees the source
+  return ok;
+}
+
+// Width and height from the IHDR chunk, which a valid PNG has first.
+bool PngSize(const std::vector<std::uint8_t>& b, int* w, int* h) {
+  static const std::uint8_t kHead[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (b.size() < 24) return false;
+  for (int i = 0; i < 16; ++i)
+    if (b[i] != kHead[i]) return false;
+  auto be32 = [&](size_t at) {
+    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) |
+           (std::uint32_t(b[at + 2]) << 8) | std::uint32_t(b[at + 3]);
+  };
+  std::uint32_t uw = be32(16), uh = be32(20);
+  if (uw == 0 || uh == 0 || uw > INT_MAX || uh > INT_MAX) return false;
+  *w = static_cast<int>(uw);
+  *h = static_cast<int>(uh);
+  return true;
+}
+
+const Json* Member(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+bool IntMember(const Json& object, const char* key, int* out) {
+  const Json* v = Member(object, key);
+  if (!v || !v->is_number_integer()) return false;
+  if (v->is_number_unsigned()) {
+    auto u = v->get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(INT_MAX)) return false;
+    *out = static_cast<int>(u);
+    return true;
+  }
+  auto s = v->get<std::int64_t>();
+  if (s < INT_MIN || s > INT_MAX) return false;
+  *out = static_cast<int>(s);
+  return true;
+}
+
+bool ReadRect(const Json& j, int imageW, int imageH, SpriteRect* r, std::string* why) {
+  const Json* name = Member(j, "name");
+  if (!j.is_object() || !name || !name->is_string()) {
+    *why = "a sprite has no name";
+    return false;
+  }
+  r->name = name->get<std::string>();
+  if (!IntMember(j, "x", &r->x) || !IntMember(j, "y", &r->y) || !IntMember(j, "w", &r->w) ||
+      !IntMember(j, "h", &r->h)) {
+    *why = "sprite \"" + r->name + "\" has no integer x, y, w and h";
+    return false;
+  }
+  if (r->x < 0 || r->y < 0 || r->w < 0 || r->h < 0 ||
+      std::int64_t(r->x) + r->w > imageW || std::int64_t(r->y) + r->h > imageH) {
+    *why = "sprite \"" + r->name + "\" lies outside its " + std::to_string(imageW) + "x" +
+           std::to_string(imageH) + " image";
+    return false;
+  }
+  if (const Json* pivot = Member(j, "pivot")) {
+    if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
+        !(*pivot)[1].is_number()) {
+      *why = "sprite \"" + r->name + "\" has a bad pivot";
+      return false;
+    }
+    r->pivotX = (*pivot)[0].get<float>();
+    r->pivotY = (*pivot)[1].get<float>();
+  }
+  return true;
+}
+
+std::string Stem(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::unique_ptr<ContentBundle> ContentBundle::FromBytes(std::vector<std::uint8_t> bytes,
+                                                        std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  error->clear();
+  try {
+    Entries entries;
+    if (!ReadArchive(bytes, &entries, error)) return nullptr;
+    bytes = {};  // the entries hold their own copies now
+
+    auto manifestIt = entries.find(std::string(bundle_format::kManifestName));
+    if (manifestIt == entries.end()) {
+      *error = "no manifest.json";
+      return nullptr;
+    }
+    Json manifest = Json::parse(manifestIt->second.begin(), manifestIt->second.end(), nullptr,
+                                /*allow_exceptions=*/false);
+    if (manifest.is_discarded() || !manifest.is_object()) {
+      *error = "manifest.json is not a JSON object";
+      return nullptr;
+    }
+    int format = 0;
+    if (!IntMember(manifest, "format", &format) || format != bundle_format::kFormat) {
+      *error = "manifest.json has an unsupported format";
+      return nullptr;
+    }
+    const Json* bundleName = Member(manifest, "bundle");
+    const Json* assets = Member(manifest, "assets");
+    if (!bundleName || !bundleName->is_string() || !assets || !assets->is_array()) {
+      *error = "manifest.json lacks a bundle name or an asset list";
+      return nullptr;
+    }
+
+    std::unique_ptr<ContentBundle> bundle(new ContentBundle());
+    bundle->name_ = bundleName->get<std::string>();
+    std::unordered_set<std::string> usedFiles;
+    for (const Json& j : *assets) {
+      const Json* name = j.is_object() ? Member(j, "name") : nullptr;
+      if (!name || !name->is_string()) {
+        *error = "an asset has no name";
+        return nullptr;
+      }
+      Asset asset;
+      asset.name = name->get<std::string>();
+      const std::string quoted = "asset \"" + asset.name + "\"";
+      const Json* type = Member(j, "type");
+      if (type && type->is_string()) asset.type = bundle_format::TypeFromName(type->get<std::string>());
+      if (asset.type == AssetType::None) {
+        *error = quoted + " has an unknown type";
+        return nullptr;
+      }
+      const Json* file = Member(j, "file");
+      auto entry = file && file->is_string() ? entries.find(file->get<std::string>()) : entries.end();
+      if (entry == entries.end() || !usedFiles.insert(entry->first).second) {
+        *error = quoted + " names no file of its own in the archive";
+        return nullptr;
+      }
+      asset.bytes = std::move(entry->second);
+
+      if (asset.type != AssetType::Audio) {
+        int w = 0, h = 0;
+        if (!PngSize(asset.bytes, &w, &h)) {
+          *error = quoted + " is not a PNG image";
+          return nullptr;
+        }
+        if (asset.type == AssetType::Sprite) {
+          asset.sprites.push_back({Stem(asset.name), 0, 0, w, h, 0.5f, 0.5f});
+        } else {
+          const Json* sprites = Member(j, "sprites");
+          if (!sprites || !sprites->is_array()) {
+            *error = quoted + " has no sprite list";
+            return nullptr;
+          }
+          for (const Json& s : *sprites) {
+            SpriteRect rect;
+            std::string why;
+            if (!ReadRect(s, w, h, &rect, &why)) {
+              *error = quoted + ": " + why;
+              return nullptr;
+            }
+            asset.sprites.push_back(std::move(rect));
+          }
+        }
+      }
+      if (!bundle->index_.emplace(asset.name, bundle->assets_.size()).second) {
+        *error = quoted + " is listed twice";
+        return nullptr;
+      }
+      bundle->assets_.push_back(std::move(asset));
+    }
+    return bundle;
+  } catch (const std::exception& e) {
+    // Only allocation failures can get here; the checks above throw nothing.
+    *error = std::string("cannot load bundle: ") + e.what();
+    return nullptr;
+  }
+}
+
+std::unique_ptr<ContentBundle> ContentBundle::FromFile(const std::string& path,
+                                                       std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    *error = "cannot open " + path;
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[1 << 16];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    if (bytes.size() + n > kMaxTotalBytes) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  bool failed = std::ferror(f) != 0 || n > 0;
+  std::fclose(f);
+  if (failed) {
+    *error = "cannot read " + path;
+    return nullptr;
+  }
+  return FromBytes(std::move(bytes), error);
+}
+
+std::vector<std::string> ContentBundle::GetAllAssetNames() const {
+  std::vector<std::string> names;
+  names.reserve(assets_.size());
+  for (const Asset& a : assets_) names.push_back(a.name);
+  return names;
+}
+
+const ContentBundle::Asset* ContentBundle::Find(const std::string& assetName) const {
+  auto it = index_.find(assetName);
+  return it == index_.end() ? nullptr : &assets_[it->second];
+}
+
+bool ContentBundle::Contains(const std::string& assetName) const {
+  return Find(assetName) != nullptr;
+}
+
+AssetType ContentBundle::TypeOf(const std::string& assetName) const {
+  const Asset* a = Find(assetName);
+  return a ? a->type : AssetType::None;
+}
+
+const std::vector<std::uint8_t>* ContentBundle::AssetBytes(const std::string& assetName) const {
+  const Asset* a = Find(assetName);
+  return a ? &a->bytes : nullptr;
+}
+
+const std::vector<SpriteRect>* ContentBundle::SheetSprites(const std::string& assetName) const {
+  const Asset* a = Find(assetName);
+  return a && a->type != AssetType::Audio ? &a->sprites : nullptr;
+}
+
+}  // namespace tv

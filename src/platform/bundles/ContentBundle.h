@@ -1,0 +1,48 @@
+// A loaded content bundle: every asset's bytes in memory, read and checked
+// in full when loaded, so a bundle is either complete or an error text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/bundles/BundleFormat.h"
+#include "platform/bundles/BundleWriter.h"
+
+namespace tv {
+
+class ContentBundle {
+ public:
+  // Null with a reason in `error` when the bytes are not a whole, valid bundle.
+  static std::unique_ptr<ContentBundle> FromBytes(std::vector<std::uint8_t> bytes,
+                                                  std::string* error);
+  static std::unique_ptr<ContentBundle> FromFile(const std::string& path, std::string* error);
+
+  const std::string& name() const { return name_; }
+  // In manifest order.
+  std::vector<std::string> GetAllAssetNames() const;
+  bool Contains(const std::string& assetName) const;
+  AssetType TypeOf(const std::string& assetName) const;  // None when absent
+  const std::vector<std::uint8_t>* AssetBytes(const std::string& assetName) const;
+  // A sheet's sprites; a single sprite gives one rect over the whole image,
+  // named like the asset without its extension. Null for audio or absent names.
+  const std::vector<SpriteRect>* SheetSprites(const std::string& assetName) const;
+
+ private:
+  struct Asset {
+    std::string name;
+    AssetType type = AssetType::None;
+    std::vector<std::uint8_t> bytes;
+    std::vector<SpriteRect> sprites;
+  };
+  ContentBundle() = default;
+  const Asset* Find(const std::string& assetName) const;
+
+  std::string name_;
+  std::vector<Asset> assets_;
+  std::unordered_map<std::string, size_t> index_;
+};
+
+}  // namespace tv

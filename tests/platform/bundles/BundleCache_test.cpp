@@ -1,0 +1,365 @@
+// The cached fetch against a real local HTTP server (Python's http.server,
+// which logs every request, so the tests can tell when no request was made).
+#include "platform/bundles/BundleCache.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "platform/bundles/BundleFixtures.h"
+
+extern char** environ;
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteBytes(const fs::path& p, const Bytes& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// Serves `dir` on 127.0.0.1 at a free port that the server picks itself;
+// with a certificate and key, over TLS.
+class LocalServer {
+ public:
+  LocalServer(const fs::path& dir, const fs::path& logDir, std::vector<std::string> tls = {})
+      : out_(logDir / "server.out"), log_(logDir / "server.log"),
+        scheme_(tls.empty() ? "http" : "https") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> args = {"python3", "-u",
+                                     TOLVANE_SOURCE_DIR "/tests/platform/bundles/serve_bundles.py",
+                                     dir.string()};
+    args.insert(args.end(), tls.begin(), tls.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    const std::regex portLine("port ([0-9]+)");
+    for (int i = 0; i < 500 && pid_ > 0 && port_ == 0; ++i) {
+      std::smatch m;
+      std::string text = ReadText(out_);
+      if (std::regex_search(text, m, portLine)) port_ = std::stoi(m[1]);
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~LocalServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  int port() const { return port_; }
+  std::string Url(const std::string& file) const {
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + "/" + file;
+  }
+  int Requests() const {
+    std::string text = ReadText(log_);
+    int n = 0;
+    for (size_t at = text.find("\"GET "); at != std::string::npos; at = text.find("\"GET ", at + 1))
+      ++n;
+    return n;
+  }
+
+ private:
+  fs::path out_, log_;
+  std::string scheme_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// Runs a tool to its end with no shell; true when it exits with 0.
+bool RunTool(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return status == 0;
+}
+
+// Polls like the game does once per frame; the transfer itself is real I/O.
+bool WaitDone(const BundleFetch& f, std::vector<float>* seen = nullptr) {
+  for (int i = 0; i < 1000 && !f.isDone(); ++i) {
+    if (seen) seen->push_back(f.progress());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return f.isDone();
+}
+
+class BundleCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(::testing::TempDir()) /
+            ("bundle-cache-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(served());
+    BundleCache::SetRoot((root_ / "cache").string());
+    good_ = testing::SampleBytes("ui");
+    WriteBytes(served() / "ui", good_);
+  }
+  void TearDown() override {
+    BundleCache::SetRoot("");
+    fs::remove_all(root_);
+  }
+  fs::path served() const { return root_ / "served"; }
+  std::unique_ptr<LocalServer> StartServer() {
+    auto server = std::make_unique<LocalServer>(served(), root_);
+    EXPECT_GT(server->port(), 0) << "python3 http.server did not start";
+    return server;
+  }
+  // A finished fetch and its bundle (null on failure).
+  std::unique_ptr<ContentBundle> FetchNow(const std::string& url, int version,
+                                          std::string* error, bool* fromCache = nullptr) {
+    auto fetch = BundleCache::Fetch(url, version);
+    EXPECT_TRUE(WaitDone(*fetch)) << url;
+    *error = fetch->error();
+    if (fromCache) *fromCache = fetch->fromCache();
+    return fetch->TakeBundle();
+  }
+
+  fs::path root_;
+  Bytes good_;
+};
+
+TEST_F(BundleCacheTest, DownloadsOnceThenLoadsFromCache) {
+  auto server = StartServer();
+  const std::string url = server->Url("ui");
+
+  auto fetch = BundleCache::Fetch(url, 5);
+  std::vector<float> seen;
+  ASSERT_TRUE(WaitDone(*fetch, &seen));
+  EXPECT_EQ(fetch->error(), "");
+  EXPECT_FALSE(fetch->fromCache());
+  EXPECT_EQ(fetch->progress(), 1.0f);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_GE(seen[i], 0.0f);
+    EXPECT_LT(seen[i], 1.0f);
+    if (i > 0) {
+      EXPECT_GE(seen[i], seen[i - 1]);
+    }
+  }
+  auto bundle = fetch->TakeBundle();
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->name(), "ui");
+  EXPECT_EQ(fetch->TakeBundle(), nullptr);  // handed over once
+  EXPECT_EQ(server->Requests(), 1);
+
+  // Keyed by a hash of the address, never by the address itself.
+  const fs::path cached = BundleCache::CachePath(url, 5);
+  EXPECT_TRUE(fs::exists(cached));
+  EXPECT_EQ(cached.parent_path().filename(), "v5");
+  EXPECT_TRUE(std::regex_match(cached.parent_path().parent_path().filename().string(),
+                               std::regex("[0-9a-f]{16}")));
+  EXPECT_EQ(cached.parent_path().parent_path().parent_path(), root_ / "cache");
+
+  // Same address and version: done at once, no request.
+  auto again = BundleCache::Fetch(url, 5);
+  EXPECT_TRUE(again->isDone());
+  EXPECT_TRUE(again->fromCache());
+  EXPECT_EQ(again->progress(), 1.0f);
+  ASSERT_NE(again->TakeBundle(), nullptr);
+  EXPECT_EQ(server->Requests(), 1);
+
+  // A new version is a new download.
+  std::string error;
+  bool fromCache = true;
+  EXPECT_NE(FetchNow(url, 6, &error, &fromCache), nullptr);
+  EXPECT_FALSE(fromCache);
+  EXPECT_EQ(server->Requests(), 2);
+}
+
+TEST_F(BundleCacheTest, ReportsUnreachableAndUnsupportedAddresses) {
+  auto server = StartServer();
+  int closedPort;
+  {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    closedPort = ntohs(addr.sin_port);
+    close(s);
+  }
+  struct Case {
+    std::string url;
+    std::string error;
+  } cases[] = {
+      {server->Url("absent"), "HTTP response code said error"},  // 404, curl code 22
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/ui", "Couldn't connect to server"},
+      {"file://" + (served() / "absent").string(), "Couldn't read a file:// file"},
+      {"ftp://127.0.0.1/ui", "unsupported address: ftp://127.0.0.1/ui"},
+      {(served() / "ui").string(), "unsupported address: " + (served() / "ui").string()},
+      {"", "unsupported address: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string error;
+    EXPECT_EQ(FetchNow(c.url, 5, &error), nullptr);
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(fs::exists(BundleCache::CachePath(c.url, 5)));
+  }
+  std::string error;
+  EXPECT_EQ(FetchNow(server->Url("ui"), -1, &error), nullptr);
+  EXPECT_EQ(error, "bad bundle version -1");
+}
+
+TEST_F(BundleCacheTest, DamagedTransferNeverReplacesAGoodCopy) {
+  auto server = StartServer();
+  const std::string url = server->Url("ui");
+  std::string error;
+  ASSERT_NE(FetchNow(url, 1, &error), nullptr) << error;
+
+  Bytes truncated(good_.begin(), good_.begin() + long(good_.size() / 2));
+  Bytes flipped = good_;
+  flipped[flipped.size() / 2] ^= 0x01;
+  struct Case {
+    const char* what;
+    Bytes served;
+    std::string reason;
+  } cases[] = {{"truncated", truncated, "not a zip archive"}, {"flipped", flipped, "CRC"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(served() / "ui", c.served);
+    EXPECT_EQ(FetchNow(url, 2, &error), nullptr);
+    EXPECT_EQ(error.rfind("damaged bundle: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    // Not even a folder or a temp file for the damaged version.
+    EXPECT_FALSE(fs::exists(fs::path(BundleCache::CachePath(url, 2)).parent_path()));
+  }
+  EXPECT_EQ(server->Requests(), 3);
+
+  // The good copy of version 1 is still served from the cache.
+  bool fromCache = false;
+  EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;
+  EXPECT_TRUE(fromCache);
+  EXPECT_EQ(server->Requests(), 3);
+
+  // A cached copy damaged on disk is fetched again, and a good download repairs it.
+  const std::string cached = BundleCache::CachePath(url, 1);
+  Bytes onDisk = good_;
+  onDisk.back() ^= 0xff;
+  WriteBytes(cached, onDisk);
+  EXPECT_EQ(FetchNow(url, 1, &error), nullptr);  // the server still has the flipped copy
+  EXPECT_EQ(server->Requests(), 4);
+  WriteBytes(served() / "ui", good_);
+  EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;
+  EXPECT_FALSE(fromCache);
+  EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;
+  EXPECT_TRUE(fromCache);
+  EXPECT_EQ(server->Requests(), 5);
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(fs::path(cached).parent_path()))
+    files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"bundle"}) << "no temp file may be left behind";
+}
+
+TEST_F(BundleCacheTest, RedirectsFollowOnlyToWebAddresses) {
+  auto server = StartServer();
+  std::string error;
+  EXPECT_NE(FetchNow(server->Url("redirect?to=/ui"), 5, &error), nullptr) << error;
+  const std::string toFile = server->Url("redirect?to=file://" + (served() / "ui").string());
+  EXPECT_EQ(FetchNow(toFile, 5, &error), nullptr);
+  EXPECT_EQ(error, "Unsupported protocol");
+  EXPECT_FALSE(fs::exists(BundleCache::CachePath(toFile, 5)));
+}
+
+TEST_F(BundleCacheTest, HttpsChecksTheCertificate) {
+  const std::string cert = (root_ / "cert.pem").string(), key = (root_ / "key.pem").string();
+  ASSERT_TRUE(RunTool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                       "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
+                       "-out", cert}));
+  LocalServer server(served(), root_, {cert, key});
+  ASSERT_GT(server.port(), 0);
+  std::string error;
+  EXPECT_EQ(FetchNow(server.Url("ui"), 5, &error), nullptr);
+  EXPECT_EQ(error, "SSL peer certificate or SSH remote key was not OK");
+  EXPECT_EQ(server.Requests(), 0);
+  EXPECT_FALSE(fs::exists(BundleCache::CachePath(server.Url("ui"), 5)));
+}
+
+TEST_F(BundleCacheTest, FileAddressesAreCachedToo) {
+  const std::string url = "file://" + (served() / "ui").string();
+  std::string error;
+  bool fromCache = true;
+  auto bundle = FetchNow(url, 5, &error, &fromCache);
+  ASSERT_NE(bundle, nullptr) << error;
+  EXPECT_EQ(bundle->GetAllAssetNames().size(), 4u);
+  EXPECT_FALSE(fromCache);
+  fs::remove(served() / "ui");
+  EXPECT_NE(FetchNow(url, 5, &error, &fromCache), nullptr) << error;
+  EXPECT_TRUE(fromCache);
+}
+
+TEST_F(BundleCacheTest, WithoutARootNothingIsCached) {
+  auto server = StartServer();
+  BundleCache::SetRoot("");
+  std::string error;
+  EXPECT_NE(FetchNow(server->Url("ui"), 5, &error), nullptr) << error;
+  EXPECT_NE(FetchNow(server->Url("ui"), 5, &error), nullptr) << error;
+  EXPECT_EQ(server->Requests(), 2);
+  EXPECT_EQ(BundleCache::CachePath(server->Url("ui"), 5), "");
+  EXPECT_FALSE(fs::exists(root_ / "cache"));
+}
+
+TEST_F(BundleCacheTest, DestroyingARunningFetchAbortsIt) {
+  // A server that takes the connection and never answers.
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(s, 4), 0);
+  socklen_t len = sizeof addr;
+  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/ui";
+
+  auto fetch = BundleCache::Fetch(url, 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(fetch->isDone());
+  EXPECT_EQ(fetch->error(), "");
+  EXPECT_EQ(fetch->TakeBundle(), nullptr);
+  fetch.reset();  // must return without waiting for the transfer's timeouts
+  close(s);
+  EXPECT_FALSE(fs::exists(BundleCache::CachePath(url, 5)));
+}
+
+}  // namespace
+}  // namespace tv
