@@ -106,8 +106,10 @@ void AddText(GameObject* parent, const char* name, const char* utf8, std::shared
 
 }  // namespace
 
-std::shared_ptr<Sprite> DemoDisc(int size) {
-  return Draw(size, "disc", [](float x, float y, float r) { return std::sqrt(x * x + y * y) - (r - 1); });
+std::shared_ptr<Sprite> DemoDisc(int size, float fraction) {
+  return Draw(size, "disc", [fraction](float x, float y, float r) {
+    return std::sqrt(x * x + y * y) - (r * fraction - 1);
+  });
 }
 
 std::shared_ptr<Sprite> DemoRoundedSquare(int size) {
@@ -124,6 +126,8 @@ DemoScene BuildDemoScene() {
   demo.clicks = std::make_shared<int>(0);
   auto disc = DemoDisc();
   auto rounded = DemoRoundedSquare();
+  // Room around the blobs so that their blur fades out inside the picture.
+  auto blob = DemoDisc(128, 0.6f);
 
   demo.canvas = GameObject::Create("Canvas");
   demo.canvas->AddComponent<Canvas>();
@@ -132,8 +136,8 @@ DemoScene BuildDemoScene() {
   bg->transform().StretchToParent();
   bg->GetComponent<Image>()->raycastTarget = false;
   // Large soft shapes behind everything, low contrast.
-  AddImage(bg, "Blob1", disc, Hex(0x48DBFB, 0.35f), {-380, 620}, {700, 700})->GetComponent<Image>()->SetMaterial(Material::Blur);
-  AddImage(bg, "Blob2", rounded, Hex(0xA29BFE, 0.3f), {420, -640}, {640, 640})->GetComponent<Image>()->SetMaterial(Material::Blur);
+  AddImage(bg, "Blob1", blob, Hex(0x48DBFB, 0.35f), {-380, 620}, {1100, 1100})->GetComponent<Image>()->SetMaterial(Material::Blur);
+  AddImage(bg, "Blob2", blob, Hex(0xA29BFE, 0.3f), {420, -640}, {1000, 1000})->GetComponent<Image>()->SetMaterial(Material::Blur);
 
   // A row of candy-coloured cells.
   const unsigned candy[5] = {0xFF6F61, 0xFF9F43, 0xFECA57, 0xA3CB38, 0x1DD1A1};
@@ -148,7 +152,7 @@ DemoScene BuildDemoScene() {
   demo.gauge->SetFillMethod(Image::FillMethod::Radial360);
   demo.gauge->SetFillOrigin(Image::Top);
   demo.gauge->SetFillAmount(0.65f);
-  AddImage(demo.canvas, "Glow", disc, Hex(0xFECA57, 0.6f), {260, 300}, {300, 300})->GetComponent<Image>()->SetMaterial(Material::AdditiveGlow);
+  AddImage(demo.canvas, "Glow", disc, Hex(0xFECA57, 0.3f), {260, 300}, {300, 300})->GetComponent<Image>()->SetMaterial(Material::AdditiveGlow);
   GameObject* bar = AddImage(demo.canvas, "Bar", rounded, Hex(0x5F7CFF), {260, 300}, {240, 80});
   bar->GetComponent<Image>()->SetFillMethod(Image::FillMethod::Horizontal);
   bar->GetComponent<Image>()->SetFillAmount(0.5f);

@@ -23,7 +23,8 @@ struct DemoScene {
 DemoScene BuildDemoScene();
 
 // Pictures drawn in code so that the demo needs no files: a soft-edged disc
-// and a rounded square, both white (tinted by the Image colour).
-std::shared_ptr<Sprite> DemoDisc(int size = 128);
+// (its radius a fraction of half the picture) and a rounded square, both
+// white (tinted by the Image colour).
+std::shared_ptr<Sprite> DemoDisc(int size = 128, float fraction = 1.0f);
 std::shared_ptr<Sprite> DemoRoundedSquare(int size = 128);
 }  // namespace tv

@@ -112,7 +112,7 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred) {
     if (!blurredSurface_) {
       blurredSurface_ = SDL_DuplicateSurface(surface_);
       if (!blurredSurface_) return nullptr;
-      BoxBlur(blurredSurface_, std::max(1, std::min(surface_->w, surface_->h) / 24));
+      BoxBlur(blurredSurface_, std::max(1, std::min(surface_->w, surface_->h) / 12));
     }
     source = blurredSurface_;
   }
