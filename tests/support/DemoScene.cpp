@@ -98,7 +98,7 @@ void AddText(GameObject* parent, const char* name, const char* utf8, std::shared
   o->transform().SetAnchoredPosition(pos);
   Text* t = o->AddComponent<Text>();
   t->SetFont(std::move(font));
-  t->fontSize = size;
+  t->SetFontSize(size);
   t->SetColor(c);
   t->SetText(utf8);
 }
