@@ -27,6 +27,10 @@ Tolvane, a memory-training game. Without options it opens the game window.
                            the platform kind the game believes it runs on
   --seed N                 seed of the random source: the same seed replays a game
   --config FILE            settings file (content address, advert ids, links)
+  --screenshot DIR         write what the window shows to DIR/frame_<N>.png ...
+  --screenshot-at N[,N...] ... at these frame numbers (default: the last frame)
+  --software-renderer      draw with SDL's software renderer
+  --window WxH             window size in pixels (default 540x960)
   --log                    write the debug log to stderr
   --help                   show this text
 )";
@@ -100,6 +104,36 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.seed = static_cast<unsigned long long>(n);
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotDir)) return std::nullopt;
+    } else if (a == "--screenshot-at") {
+      if (!value(v)) return std::nullopt;
+      size_t start = 0;
+      while (start <= v.size()) {
+        size_t comma = v.find(',', start);
+        std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        long long n = 0;
+        if (!ToLong(part, n) || n < 0) {
+          error = "--screenshot-at needs frame numbers like 10,60, not '" + v + "'";
+          return std::nullopt;
+        }
+        o.screenshotFrames.push_back(static_cast<long>(n));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    } else if (a == "--software-renderer") {
+      o.softwareRenderer = true;
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      long long w = 0, h = 0;
+      size_t x = v.find('x');
+      if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 90 ||
+          h < 160 || w > 8192 || h > 8192) {
+        error = "--window needs a size like 540x960, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

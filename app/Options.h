@@ -20,6 +20,10 @@ struct Options {
   std::optional<unsigned long long> seed;
   bool log = false;
   std::string configFile;
+  std::string screenshotDir;
+  std::vector<long> screenshotFrames;
+  bool softwareRenderer = false;
+  int windowWidth = 540, windowHeight = 960;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

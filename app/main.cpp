@@ -1,10 +1,13 @@
 // tolvane: parses the command line, sets up the device and the data folder,
 // picks a backend and runs the frame loop.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Options.h"
+#include "platform/backend/Backend.h"
+#include "platform/bundles/BundleCache.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 #include "scenes/GameConfig.h"
@@ -63,20 +67,51 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (!opt.headless) {
-    std::fprintf(stderr, "tolvane: the game window is not built yet; use --headless\n");
-    return 2;
+  // Built-in resources and the download cache come from this build and the data folder.
+  Resources::SetRoot(std::string(TOLVANE_BUILD_DIR) + "/content/resources");
+  BundleCache::SetRoot(Storage::persistentDataPath() + "/bundle-cache");
+
+  BackendOptions backendOptions;
+  backendOptions.windowWidth = opt.windowWidth;
+  backendOptions.windowHeight = opt.windowHeight;
+  backendOptions.softwareRenderer = opt.softwareRenderer;
+  backendOptions.screenshotDir = opt.screenshotDir;
+  backendOptions.screenshotFrames = opt.screenshotFrames;
+  if (!opt.screenshotDir.empty() && opt.screenshotFrames.empty() && opt.frames > 0) {
+    backendOptions.screenshotFrames.push_back(opt.frames - 1);
+  }
+  std::unique_ptr<Backend> backend =
+      opt.headless ? CreateHeadlessBackend(backendOptions) : CreateSdlBackend(backendOptions);
+  if (!backend) {
+    std::fprintf(stderr, "tolvane: no game window could be opened (try --headless)\n");
+    return 1;
   }
 
   Engine engine;
+  backend->Attach(engine);
+  const auto started = std::chrono::steady_clock::now();
+  auto seconds = [started] {
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+  };
+  if (!opt.headless) engine.SetRealClock(seconds);
   RegisterScenes();
   SceneManager::LoadScene("Opening");
-  const int fps = 60;
+
+  float last = seconds();
   for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-    int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : fps;
-    engine.Step(1.0f / static_cast<float>(rate));
-    if (engine.quitRequested()) break;
+    int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    float dt = 1.0f / static_cast<float>(rate);
+    if (!opt.headless) {
+      // Real frame time, but never a jump of more than a few frames after a stall.
+      float now = seconds();
+      dt = std::min(std::max(now - last, 0.0f), 4.0f / static_cast<float>(rate));
+      last = now;
+    }
+    engine.Step(dt);
+    if (engine.quitRequested() || backend->quitRequested()) break;
+    backend->WaitForNextFrame();
   }
+  backend->Detach();
   PlayerPrefs::Save();
   return 0;
 }

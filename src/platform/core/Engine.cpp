@@ -58,7 +58,7 @@ GameObject& Engine::defaultRoot() {
 void Engine::Step(float deltaTime) {
   Time::deltaTime = deltaTime;
   Time::time += deltaTime;
-  Time::realtimeSinceStartup += deltaTime;
+  Time::realtimeSinceStartup = realClock_ ? realClock_() : Time::realtimeSinceStartup + deltaTime;
 
   std::vector<std::function<void()>> posted;
   {

@@ -47,6 +47,10 @@ class Engine {
   // Root that GameObject::Create uses when given no parent.
   GameObject& defaultRoot();
 
+  // A wall clock for Time::realtimeSinceStartup (seconds since start); without
+  // one, real time follows engine time, as a fixed-step run wants.
+  void SetRealClock(std::function<float()> clock) { realClock_ = std::move(clock); }
+
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -106,6 +110,7 @@ class Engine {
   std::vector<std::function<void()>> posted_;
 
   bool quitRequested_ = false;
+  std::function<float()> realClock_;
   Engine* previous_ = nullptr;
 
   friend class GameObject;
