@@ -20,79 +20,22 @@
 #include <thread>
 
 #include "platform/bundles/BundleFixtures.h"
+#include "support/LocalServer.h"
 
 extern char** environ;
 
 namespace tv {
 namespace {
 
+using test::LocalServer;
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void WriteBytes(const fs::path& p, const Bytes& b) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
-
-// Serves `dir` on 127.0.0.1 at a free port that the server picks itself;
-// with a certificate and key, over TLS.
-class LocalServer {
- public:
-  LocalServer(const fs::path& dir, const fs::path& logDir, std::vector<std::string> tls = {})
-      : out_(logDir / "server.out"), log_(logDir / "server.log"),
-        scheme_(tls.empty() ? "http" : "https") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = {"python3", "-u",
-                                     TOLVANE_SOURCE_DIR "/tests/platform/bundles/serve_bundles.py",
-                                     dir.string()};
-    args.insert(args.end(), tls.begin(), tls.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    const std::regex portLine("port ([0-9]+)");
-    for (int i = 0; i < 500 && pid_ > 0 && port_ == 0; ++i) {
-      std::smatch m;
-      std::string text = ReadText(out_);
-      if (std::regex_search(text, m, portLine)) port_ = std::stoi(m[1]);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~LocalServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int port() const { return port_; }
-  std::string Url(const std::string& file) const {
-    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + "/" + file;
-  }
-  int Requests() const {
-    std::string text = ReadText(log_);
-    int n = 0;
-    for (size_t at = text.find("\"GET "); at != std::string::npos; at = text.find("\"GET ", at + 1))
-      ++n;
-    return n;
-  }
-
- private:
-  fs::path out_, log_;
-  std::string scheme_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 // Runs a tool to its end with no shell; true when it exits with 0.
 bool RunTool(std::vector<std::string> args) {

@@ -1,4 +1,4 @@
-# Static file server for the bundle fetch tests: prints "port N" once ready,
+# Static file server for the download tests: prints "port N" once ready,
 # logs every request to stderr, and can speak TLS or answer with a redirect.
 import http.server
 import ssl
