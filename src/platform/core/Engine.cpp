@@ -26,6 +26,7 @@ Engine::Engine() : persistentRoot_(new GameObject("<persistent>")) {
   g_current = this;
   Time::deltaTime = 0;
   Time::time = 0;
+  Time::timeAsDouble = 0;
   Time::realtimeSinceStartup = 0;
   Time::frameCount = 0;
   g_canvasDirty = true;
@@ -57,7 +58,8 @@ GameObject& Engine::defaultRoot() {
 
 void Engine::Step(float deltaTime) {
   Time::deltaTime = deltaTime;
-  Time::time += deltaTime;
+  Time::timeAsDouble += deltaTime;
+  Time::time = static_cast<float>(Time::timeAsDouble);
   Time::realtimeSinceStartup += deltaTime;
 
   std::vector<std::function<void()>> posted;
