@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "support/EngineFixture.h"
 #include "platform/audio/Mp3Fixture.h"
 
@@ -142,6 +144,30 @@ TEST_F(AudioSystemTest, EachSourceHaltsOnlyItsOwnChannels) {
     EXPECT_EQ(PlayingChannels().size(), 1u);
     EXPECT_TRUE(music->isPlaying());
   }
+}
+
+// A scene load halts the old scene's sources but leaves a source kept across
+// loads sounding on the same channel, without a restart.
+TEST_F(AudioSystemTest, SceneLoadsHaltOnlyTheOldScene) {
+  OpenWithClip(AudioSystem::Mode::Sdl);
+  SceneManager::Register("Title", 0, [](Scene&) {});
+  SceneManager::Register("Level", 1, [this](Scene&) { NewSource()->Play(); });
+  LoadScene("Level");
+  auto level = PlayingChannels();
+  ASSERT_EQ(level.size(), 1u);
+  AudioSource* kept = NewSource("Kept");
+  GameObject::DontDestroyOnLoad(kept->gameObject());
+  kept->SetVolume(0.5f);
+  kept->Play();
+  auto both = PlayingChannels();
+  ASSERT_EQ(both.size(), 2u);
+  int keptChannel = both[0] == level[0] ? both[1] : both[0];
+  Frames(30);
+
+  LoadScene("Title");
+  EXPECT_EQ(PlayingChannels(), std::vector<int>{keptChannel});
+  EXPECT_EQ(Mix_Volume(keptChannel, -1), 64);
+  EXPECT_TRUE(kept->isPlaying());
 }
 
 TEST_F(AudioSystemTest, OverlappingEffectsGetMoreChannels) {
