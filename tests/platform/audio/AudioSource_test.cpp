@@ -105,6 +105,24 @@ TEST_F(AudioSourceTest, PlayingFromAComponentsUpdateCountsThatFrame) {
   EXPECT_FALSE(source->isPlaying()) << "frame " << Time::frameCount;
 }
 
+// The music's way of repeating: play again whenever the source has stopped.
+// Each pass starts on the frame the last one ended, 150 frames apart.
+TEST_F(AudioSourceTest, ReplayingWhenStoppedRepeatsEveryClipLength) {
+  struct Repeater : Component {
+    AudioSource* target = nullptr;
+    std::vector<long> starts;
+    void Update() override {
+      if (target->isPlaying()) return;
+      target->Play();
+      starts.push_back(Time::frameCount);
+    }
+  };
+  auto* repeater = object->AddComponent<Repeater>();
+  repeater->target = source;
+  Frames(1 + 150 * 3);
+  EXPECT_EQ(repeater->starts, (std::vector<long>{0, 150, 300, 450}));
+}
+
 TEST_F(AudioSourceTest, StopEndsEveryPlayAtOnce) {
   Frames(1);
   source->Play();
