@@ -26,6 +26,7 @@ Engine::Engine() : persistentRoot_(new GameObject("<persistent>")) {
   g_current = this;
   Time::deltaTime = 0;
   Time::time = 0;
+  Time::timeAsDouble = 0;
   Time::realtimeSinceStartup = 0;
   Time::frameCount = 0;
   g_canvasDirty = true;
@@ -57,8 +58,9 @@ GameObject& Engine::defaultRoot() {
 
 void Engine::Step(float deltaTime) {
   Time::deltaTime = deltaTime;
-  Time::time += deltaTime;
-  Time::realtimeSinceStartup = realClock_ ? realClock_() : Time::realtimeSinceStartup + deltaTime;
+  Time::timeAsDouble += deltaTime;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  Time::realtimeSinceStartup = realClock_ ? realClock_() : static_cast<float>(Time::timeAsDouble);
 
   std::vector<std::function<void()>> posted;
   {
