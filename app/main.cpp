@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Options.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/core/Config.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  AudioSystem::Init(opt.headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Sdl);
   Engine engine;
   backend->Attach(engine);
   const auto started = std::chrono::steady_clock::now();
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     backend->WaitForNextFrame();
   }
   backend->Detach();
+  AudioSystem::Shutdown();
   PlayerPrefs::Save();
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "audio/AudioManager.h"
+#include "audio/SESystem.h"
 #include "menus/Setting.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -97,7 +99,12 @@ void SaveManager::Load() {
   }
   if (ActiveSceneName() != "Opening") {
     // The sound components pick up the player's switches in every scene.
-    // (Wired to SESystem and AudioManager by the audio subsystem.)
+    GameObject* seObject = GameObject::FindWithTag("SEAudio");
+    GameObject* musicObject = GameObject::FindWithTag("MainAudio");
+    _SESystem = seObject ? seObject->GetComponent<SESystem>() : nullptr;
+    _AudioManager = musicObject ? musicObject->GetComponent<AudioManager>() : nullptr;
+    if (_SESystem) _SESystem->se = save.se;
+    if (_AudioManager) _AudioManager->AudioSet(save.music);
   }
   if (save.gameMaxLevel < setting->maxLevel) {
     save.star.resize(save.star.size() + static_cast<size_t>(setting->maxLevel - save.gameMaxLevel), 0);

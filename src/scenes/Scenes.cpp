@@ -5,6 +5,8 @@
 #include "platform/core/Scene.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/GameConfig.h"
+#include "scenes/OpeningScene.h"
+#include "scenes/TitleScene.h"
 
 namespace tv {
 
@@ -20,8 +22,9 @@ GameObject* CreateSettingObject() {
 }
 
 void RegisterScenes() {
-  // Build index 0: start-up. The content download joins it later.
-  SceneManager::Register("Opening", 0, [](Scene&) { CreateSettingObject(); });
+  // Build index 0: start-up and download; levels take the indices 1 to 100.
+  SceneManager::Register("Opening", 0, [](Scene&) { BuildOpeningScene(); });
+  SceneManager::Register("Title", GameConfig::kMaxLevel + 1, [](Scene&) { BuildTitleScene(); });
 }
 
 }  // namespace tv
