@@ -35,10 +35,22 @@ void EngineFixture::SetUp() {
   logHandle_ = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
     logLines.push_back({m, t});
   });
+  RestartEngine();
+}
+
+void EngineFixture::RestartEngine() {
+  if (backend) backend->Detach();
+  backend.reset();
+  engine.reset();
   engine = std::make_unique<Engine>();
+  // Headless input and rendering, so taps reach buttons as a player's would.
+  backend = CreateHeadlessBackend({});
+  backend->Attach(*engine);
 }
 
 void EngineFixture::TearDown() {
+  if (backend) backend->Detach();
+  backend.reset();
   engine.reset();
   Log::Unsubscribe(logHandle_);
   SceneManager::ClearRegistry();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/Backend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -26,11 +27,16 @@ class EngineFixture : public ::testing::Test {
   // Loads `name` and steps one frame so the load happens.
   void LoadScene(const std::string& name);
 
+  // A new run: the engine and its headless backend made anew (the data
+  // folder, registries and log capture stay).
+  void RestartEngine();
+
   bool Logged(const std::string& message) const;
   int CountLogged(const std::string& message) const;
 
   std::string dataDir;
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<Backend> backend;
   struct Entry {
     std::string message;
     LogType type;
