@@ -1,6 +1,9 @@
 #include "scenes/Scenes.h"
 
+#include "audio/AudioManager.h"
+#include "audio/SESystem.h"
 #include "menus/Setting.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "playerdata/SaveManager.h"
@@ -19,6 +22,17 @@ GameObject* CreateSettingObject() {
   setting->OPConditiion = GameConfig::ChallengeOpenLevels();
   object->AddComponent<SaveManager>();
   return object;
+}
+
+void CreateSoundObjects(int musicMode) {
+  GameObject* music = GameObject::Create("MainAudio");
+  music->SetTag("MainAudio");
+  music->AddComponent<AudioSource>();
+  music->AddComponent<AudioManager>()->BGMode = musicMode;
+  GameObject* effects = GameObject::Create("SEAudio");
+  effects->SetTag("SEAudio");
+  effects->AddComponent<AudioSource>();
+  effects->AddComponent<SESystem>();
 }
 
 void RegisterScenes() {

@@ -2,9 +2,6 @@
 // title music and the sound-effect player; the menus join it later.
 #include "scenes/TitleScene.h"
 
-#include "audio/AudioManager.h"
-#include "audio/SESystem.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "scenes/Layout.h"
@@ -13,17 +10,6 @@
 namespace tv {
 
 using namespace layout;
-
-void CreateSoundObjects(int musicMode) {
-  GameObject* music = GameObject::Create("MainAudio");
-  music->SetTag("MainAudio");
-  music->AddComponent<AudioSource>();
-  music->AddComponent<AudioManager>()->BGMode = musicMode;
-  GameObject* effects = GameObject::Create("SEAudio");
-  effects->SetTag("SEAudio");
-  effects->AddComponent<AudioSource>();
-  effects->AddComponent<SESystem>();
-}
 
 void BuildTitleScene() {
   CreateSettingObject();
