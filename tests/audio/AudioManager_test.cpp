@@ -112,6 +112,20 @@ TEST_F(SceneAudio, MusicOffInTheRecordLeavesTheSceneSilent) {
   EXPECT_FALSE(music->repeating());
 }
 
+TEST_F(SceneAudio, MusicSwitchedOffInTheRecordSilencesAStartedTrack) {
+  Start(1);
+  Frames(1);
+  ASSERT_TRUE(source->isPlaying());
+  // The record is applied again after the music started (a later start hook's Load).
+  SaveManager* saves = GameObject::FindWithTag("Setting")->GetComponent<SaveManager>();
+  saves->save.music = 1;
+  saves->Save();
+  saves->Load();
+  EXPECT_FALSE(source->isPlaying());
+  Frames(300);
+  EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(SceneAudio, ASceneWhoseMusicIsZeroCutsTheTrackAndNeverRepeats) {
   Start(1, 0, 0, /*sceneMusic=*/0);
   Frames(1);
