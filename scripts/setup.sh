@@ -11,7 +11,7 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev libpng-dev libfreetype-dev
   fonts-ipafont-gothic fonts-quicksand
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  python3 xvfb xdotool
+  python3 openssl xvfb xdotool
 )
 
 missing=()

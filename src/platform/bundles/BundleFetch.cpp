@@ -131,9 +131,13 @@ void BundleFetch::Finish(std::unique_ptr<ContentBundle> bundle, std::string erro
 }
 
 void BundleFetch::Start(std::string url, std::string cacheFile) {
-  worker_ = std::thread([this, url = std::move(url), cacheFile = std::move(cacheFile)] {
-    Run(url, cacheFile);
-  });
+  try {
+    worker_ = std::thread([this, url = std::move(url), cacheFile = std::move(cacheFile)] {
+      Run(url, cacheFile);
+    });
+  } catch (const std::system_error& e) {
+    Finish(nullptr, std::string("cannot start a transfer: ") + e.what());
+  }
 }
 
 void BundleFetch::Run(const std::string& url, const std::string& cacheFile) {

@@ -2,6 +2,8 @@
 // that could vary between runs (entry order, times, compression) is fixed.
 #include "platform/bundles/BundleWriter.h"
 
+#include "platform/bundles/ContentBundle.h"
+
 #include <zip.h>
 
 #include <cstdio>
@@ -143,7 +145,17 @@ std::vector<std::uint8_t> BundleWriter::ToBytes(std::string* error) const {
     if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) bytes.clear();
   }
   zip_source_free(buffer);
-  if (bytes.empty()) *error = "cannot read back the written archive";
+  if (bytes.empty()) {
+    *error = "cannot read back the written archive";
+    return bytes;
+  }
+  // The reader is the one judge of a valid bundle: a tool learns at once
+  // about a duplicate name or a sprite outside its sheet, not the player.
+  std::string why;
+  if (!ContentBundle::FromBytes(bytes, &why)) {
+    *error = "bundle \"" + bundleName_ + "\" would not load: " + why;
+    bytes.clear();
+  }
   return bytes;
 }
 

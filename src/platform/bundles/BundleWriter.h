@@ -31,6 +31,9 @@ class BundleWriter {
   void AddAudioClip(const std::string& assetName, std::vector<std::uint8_t> mp3);
 
   // Writes the archive; on failure returns false with a reason in `error`.
+  // The result is checked with the reader, so a bundle that the game would
+  // reject (duplicate names, a sprite outside its sheet, a picture that is
+  // not a PNG) is an error here.
   bool WriteTo(const std::string& path, std::string* error) const;
   std::vector<std::uint8_t> ToBytes(std::string* error) const;
 

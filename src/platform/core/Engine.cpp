@@ -26,6 +26,7 @@ Engine::Engine() : persistentRoot_(new GameObject("<persistent>")) {
   g_current = this;
   Time::deltaTime = 0;
   Time::time = 0;
+  Time::timeAsDouble = 0;
   Time::realtimeSinceStartup = 0;
   Time::frameCount = 0;
   g_canvasDirty = true;
@@ -57,8 +58,9 @@ GameObject& Engine::defaultRoot() {
 
 void Engine::Step(float deltaTime) {
   Time::deltaTime = deltaTime;
-  Time::time += deltaTime;
-  Time::realtimeSinceStartup += deltaTime;
+  Time::timeAsDouble += deltaTime;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  Time::realtimeSinceStartup = realClock_ ? realClock_() : static_cast<float>(Time::timeAsDouble);
 
   std::vector<std::function<void()>> posted;
   {
@@ -85,18 +87,24 @@ void Engine::Run(int frames, int fps) {
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> run) {
   int handle = nextSystem_++;
-  systems_.push_back({handle, phase, std::move(run)});
+  systems_.push_back(std::make_unique<System>(System{handle, phase, std::move(run)}));
   return handle;
 }
 
 void Engine::RemoveSystem(int handle) {
-  std::erase_if(systems_, [handle](const System& s) { return s.handle == handle; });
+  for (auto& s : systems_) {
+    if (s->handle == handle) s->removed = true;
+  }
+  if (runningSystems_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 void Engine::RunSystems(FramePhase phase) {
+  ++runningSystems_;
   for (size_t i = 0; i < systems_.size(); ++i) {
-    if (systems_[i].phase == phase) systems_[i].run();
+    System& s = *systems_[i];
+    if (!s.removed && s.phase == phase) s.run();
   }
+  if (--runningSystems_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 void Engine::Post(std::function<void()> fn) {

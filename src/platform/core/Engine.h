@@ -47,6 +47,10 @@ class Engine {
   // Root that GameObject::Create uses when given no parent.
   GameObject& defaultRoot();
 
+  // A wall clock for Time::realtimeSinceStartup (seconds since start); without
+  // one, real time follows engine time, as a fixed-step run wants.
+  void SetRealClock(std::function<float()> clock) { realClock_ = std::move(clock); }
+
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -94,14 +98,19 @@ class Engine {
     int handle;
     FramePhase phase;
     std::function<void()> run;
+    bool removed = false;
   };
-  std::vector<System> systems_;
+  // Boxed, so that a system that adds or removes systems while it runs
+  // never moves or frees the function being called.
+  std::vector<std::unique_ptr<System>> systems_;
+  int runningSystems_ = 0;
   int nextSystem_ = 1;
 
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
 
   bool quitRequested_ = false;
+  std::function<float()> realClock_;
   Engine* previous_ = nullptr;
 
   friend class GameObject;

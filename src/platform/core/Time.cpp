@@ -4,6 +4,7 @@ namespace tv {
 
 float Time::deltaTime = 0.0f;
 float Time::time = 0.0f;
+double Time::timeAsDouble = 0.0;
 float Time::realtimeSinceStartup = 0.0f;
 long Time::frameCount = 0;
 int Application::targetFrameRate = -1;

@@ -6,6 +6,9 @@ namespace tv {
 struct Time {
   static float deltaTime;            // seconds of the current frame
   static float time;                 // engine seconds since start
+  // The same clock summed in double: stays exact to far below a frame over
+  // hours, where the float one drifts (audio ends are decided on it).
+  static double timeAsDouble;
   static float realtimeSinceStartup; // wall seconds since start (fixed step: engine time)
   static long frameCount;            // frames completed before the current one
 };

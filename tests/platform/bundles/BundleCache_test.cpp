@@ -20,73 +20,39 @@
 #include <thread>
 
 #include "platform/bundles/BundleFixtures.h"
+#include "support/LocalServer.h"
 
 extern char** environ;
 
 namespace tv {
 namespace {
 
+using test::LocalServer;
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void WriteBytes(const fs::path& p, const Bytes& b) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
-// Serves `dir` on 127.0.0.1 at a free port chosen by the server itself.
-class LocalServer {
- public:
-  LocalServer(const fs::path& dir, const fs::path& logDir)
-      : out_(logDir / "server.out"), log_(logDir / "server.log") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string dirArg = dir.string();
-    const char* argv[] = {"python3", "-u", "-m", "http.server", "--bind", "127.0.0.1",
-                          "--directory", dirArg.c_str(), "0", nullptr};
-    if (posix_spawnp(&pid_, "python3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    const std::regex portLine("port ([0-9]+)");
-    for (int i = 0; i < 500 && pid_ > 0 && port_ == 0; ++i) {
-      std::smatch m;
-      std::string text = ReadText(out_);
-      if (std::regex_search(text, m, portLine)) port_ = std::stoi(m[1]);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~LocalServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int port() const { return port_; }
-  std::string Url(const std::string& file) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
-  }
-  int Requests() const {
-    std::string text = ReadText(log_);
-    int n = 0;
-    for (size_t at = text.find("\"GET "); at != std::string::npos; at = text.find("\"GET ", at + 1))
-      ++n;
-    return n;
-  }
-
- private:
-  fs::path out_, log_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
+// Runs a tool to its end with no shell; true when it exits with 0.
+bool RunTool(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return status == 0;
+}
 
 // Polls like the game does once per frame; the transfer itself is real I/O.
 bool WaitDone(const BundleFetch& f, std::vector<float>* seen = nullptr) {
@@ -265,6 +231,31 @@ TEST_F(BundleCacheTest, DamagedTransferNeverReplacesAGoodCopy) {
   for (const auto& e : fs::directory_iterator(fs::path(cached).parent_path()))
     files.push_back(e.path().filename().string());
   EXPECT_EQ(files, std::vector<std::string>{"bundle"}) << "no temp file may be left behind";
+}
+
+TEST_F(BundleCacheTest, RedirectsFollowOnlyToWebAddresses) {
+  auto server = StartServer();
+  std::string error;
+  EXPECT_NE(FetchNow(server->Url("redirect?to=/ui"), 5, &error), nullptr) << error;
+  const std::string toFile = server->Url("redirect?to=file://" + (served() / "ui").string());
+  EXPECT_EQ(FetchNow(toFile, 5, &error), nullptr);
+  EXPECT_EQ(error, "Unsupported protocol");
+  EXPECT_FALSE(fs::exists(BundleCache::CachePath(toFile, 5)));
+}
+
+TEST_F(BundleCacheTest, HttpsChecksTheCertificate) {
+  const std::string cert = (root_ / "cert.pem").string(), key = (root_ / "key.pem").string();
+  ASSERT_TRUE(RunTool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                       "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
+                       "-out", cert}));
+  LocalServer server(served(), root_, {cert, key});
+  ASSERT_GT(server.port(), 0);
+  std::string error;
+  EXPECT_EQ(FetchNow(server.Url("ui"), 5, &error), nullptr);
+  EXPECT_EQ(error, "SSL peer certificate or SSH remote key was not OK");
+  EXPECT_EQ(server.Requests(), 0);
+  EXPECT_FALSE(fs::exists(BundleCache::CachePath(server.Url("ui"), 5)));
 }
 
 TEST_F(BundleCacheTest, FileAddressesAreCachedToo) {

@@ -96,5 +96,27 @@ TEST(BundleWriter, EmptyBundleAndUnwritablePath) {
   EXPECT_NE(error.find("/nonexistent-dir/x.bundle"), std::string::npos);
 }
 
+TEST(BundleWriter, RefusesWhatTheReaderWouldReject) {
+  struct Case {
+    const char* what;
+    BundleWriter writer;
+    std::string expected;
+  };
+  Case cases[] = {{"duplicate name", BundleWriter("d"), "listed twice"},
+                  {"rect outside", BundleWriter("r"), "outside"},
+                  {"not a PNG", BundleWriter("p"), "not a PNG"}};
+  cases[0].writer.AddAudioClip("0.mp3", testing::FakeMp3(0));
+  cases[0].writer.AddAudioClip("0.mp3", testing::FakeMp3(1));
+  cases[1].writer.AddSpriteSheet("s", testing::PngHeader(16, 16), {{"a", 8, 8, 9, 8}});
+  cases[2].writer.AddSprite("0.png", testing::FakeMp3(0));
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_TRUE(c.writer.ToBytes(&error).empty());
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_FALSE(c.writer.WriteTo(::testing::TempDir() + "refused.bundle", &error));
+  }
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,0 +1,234 @@
+#include "content/AssetBundleManager.h"
+
+#include "platform/bundles/AssetBundle.h"
+#include "platform/bundles/BundleCache.h"
+#include "platform/core/Config.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace tv {
+namespace {
+
+struct BundleRow {
+  const char* name;
+  const char* progressLabel;
+  const char* completionLabel;
+};
+
+// The fetch order; labels as the debug log shows them.
+constexpr BundleRow kBundles[14] = {
+    {"bg", "BG", "BG"},
+    {"challenge", "challenge", "Challenge"},
+    {"challenge_samnail", "challenge_samnail", "ChallengeSamnail"},
+    {"gameplay", "gameplay", "Gameplay"},
+    {"result", "Result", "Result"},
+    {"se", "SE", "SE"},
+    {"stagge_samnail", "stagge_samnail", "StaggeSamnail"},
+    {"sumnail", "Sumnail", "Sumnail"},
+    {"title", "Title", "Title"},
+    {"shape0", "shape0", "Shape0"},
+    {"shape1", "shape1", "Shape1"},
+    {"shape2", "shape2", "Shape2"},
+    {"shape3", "shape3", "Shape3"},
+    {"ui", "ui", "UI"},
+};
+
+}  // namespace
+
+std::string AssetBundleManager::sceneAfterDownload = "Title";
+
+AssetBundleManager::AssetBundleManager() {
+  for (const BundleRow& row : kBundles) BundleName.emplace_back(row.name);
+  RegisterHandler("DownloadButton", &AssetBundleManager::DownloadButton);
+  RegisterHandler("Retry", &AssetBundleManager::Retry);
+  RegisterHandler("OnCallExit", &AssetBundleManager::OnCallExit);
+}
+
+std::string AssetBundleManager::BaseAddress() {
+  std::string base = Config::Get(Config::kContentBaseUrl);
+  if (base.empty()) base = std::string("file://") + TOLVANE_BUILD_DIR + "/content";
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
+const char* AssetBundleManager::CompletionLabel(int index) { return kBundles[index].completionLabel; }
+
+void AssetBundleManager::Awake() {
+  Application::targetFrameRate = 60;
+  // "Opening" loaded again (Retry) brings a second manager while the first,
+  // kept across loads, still holds what it fetched: this one takes the
+  // bundles over and the first goes, so one manager and one copy of each
+  // bundle stay alive.
+  for (GameObject* other : GameObject::FindGameObjectsWithTag("AssetBundle")) {
+    if (other == gameObject()) continue;
+    if (auto* old = other->GetComponent<AssetBundleManager>()) {
+      for (int i = 0; i < 14; ++i) Field(i) = old->Field(i);
+      GameObject::Destroy(other);
+    }
+  }
+}
+
+void AssetBundleManager::Start() {
+  GameObject::DontDestroyOnLoad(gameObject());
+  progressBase = 1.0f / static_cast<float>(BundleName.size());
+  Log::Info(BundleCache::Root());
+  if (LoadingAnime) LoadingAnime->SetActive(true);
+  StartCoroutine(LoadStart());
+}
+
+void AssetBundleManager::Update() {
+  if (!onProgress) return;
+  if (ProgressBar) ProgressBar->SetFillAmount(progress);
+  Log::Info("ProgressCount " + std::to_string(progressCount));
+}
+
+Task AssetBundleManager::LoadStart() {
+  onProgress = true;
+  for (int i = 0; i < 14; ++i) {
+    co_await Loader(i);
+    Log::Info(std::string(kBundles[i].completionLabel) + " Done!!");
+  }
+  Log::Info("All Done!!");
+  if (!error) Next();
+}
+
+Task AssetBundleManager::Loader(int index) { return LoadBundle(index); }
+
+Task AssetBundleManager::LoadBundle(int index) {
+  const BundleRow& row = kBundles[index];
+  std::shared_ptr<AssetBundle>& field = Field(index);
+  if (field) {
+    // Already held (taken over after a Retry): nothing to fetch.
+    ++progressCount;
+    co_return;
+  }
+  std::unique_ptr<BundleFetch> fetch = BundleCache::Fetch(BaseAddress() + "/Android/" + row.name, kVersion);
+  while (!fetch->isDone()) {
+    progress = progressBase * static_cast<float>(progressCount) +
+               fetch->progress() / static_cast<float>(BundleName.size());
+    Log::Info(std::string("Loading ") + row.progressLabel);
+    co_await NextFrame{};
+  }
+  ++progressCount;
+  if (!fetch->error().empty()) {
+    std::string text = fetch->error();
+    Log::Info(text);
+    co_await NextFrame{};
+    error = true;
+    onProgress = false;
+    if (ErrorSet) ErrorSet->SetActive(true);
+    if (ErrorText) ErrorText->SetText(text);
+    if (LoadingAnime) LoadingAnime->SetActive(false);
+  }
+  if (std::unique_ptr<ContentBundle> bundle = fetch->TakeBundle()) {
+    Field(index) = std::make_shared<AssetBundle>(std::move(bundle));
+  }
+}
+
+Task AssetBundleManager::LoadAssetBundleCoroutineBG() { return LoadBundle(0); }
+Task AssetBundleManager::LoadAssetBundleCoroutineChallenge() { return LoadBundle(1); }
+Task AssetBundleManager::LoadAssetBundleCoroutineChallengeSamnail() { return LoadBundle(2); }
+Task AssetBundleManager::LoadAssetBundleCoroutineGameplay() { return LoadBundle(3); }
+Task AssetBundleManager::LoadAssetBundleCoroutineResult() { return LoadBundle(4); }
+Task AssetBundleManager::LoadAssetBundleCoroutineSE() { return LoadBundle(5); }
+Task AssetBundleManager::LoadAssetBundleCoroutineStaggeSamnail() { return LoadBundle(6); }
+Task AssetBundleManager::LoadAssetBundleCoroutineSumnail() { return LoadBundle(7); }
+Task AssetBundleManager::LoadAssetBundleCoroutineTitle() { return LoadBundle(8); }
+Task AssetBundleManager::LoadAssetBundleCoroutineShape0() { return LoadBundle(9); }
+Task AssetBundleManager::LoadAssetBundleCoroutineShape1() { return LoadBundle(10); }
+Task AssetBundleManager::LoadAssetBundleCoroutineShape2() { return LoadBundle(11); }
+Task AssetBundleManager::LoadAssetBundleCoroutineShape3() { return LoadBundle(12); }
+Task AssetBundleManager::LoadAssetBundleCoroutineUI() { return LoadBundle(13); }
+
+std::shared_ptr<AssetBundle>& AssetBundleManager::Field(int index) {
+  switch (index) {
+    case 0: return CacheBG;
+    case 1: return CacheChallenge;
+    case 2: return CacheChallengeSamnail;
+    case 3: return CacheGameplay;
+    case 4: return CacheResult;
+    case 5: return CacheSE;
+    case 6: return CacheStageSamnail;
+    case 7: return CacheSamnail;
+    case 8: return CacheTitle;
+    case 9: return CacheShape0;
+    case 10: return CacheShape1;
+    case 11: return CacheShape2;
+    case 12: return CacheShape3;
+    default: return CacheUI;
+  }
+}
+
+void AssetBundleManager::DownloadButton() {
+  if (LoadingAnime) LoadingAnime->SetActive(true);
+  if (AskAnime) AskAnime->SetActive(false);
+  StartCoroutine(LoadStart());
+}
+
+void AssetBundleManager::Retry() { SceneManager::LoadScene("Opening"); }
+
+void AssetBundleManager::OnCallExit() { ApplicationActions::Quit(); }
+
+void AssetBundleManager::Next() {
+  onProgress = false;
+  for (Component* c : {static_cast<Component*>(askText), static_cast<Component*>(ProgressBar)}) {
+    if (c) GameObject::Destroy(c->gameObject());
+  }
+  askText = nullptr;
+  ProgressBar = nullptr;
+  GameObject::Destroy(LoadingAnime);
+  GameObject::Destroy(AskAnime);
+  LoadingAnime = nullptr;
+  AskAnime = nullptr;
+  SceneManager::LoadScene(sceneAfterDownload);
+}
+
+// The six lookups differ only in bundle, extension and kind of asset.
+template <class Asset, class Load>
+std::shared_ptr<Asset> AssetBundleManager::Lookup(const char* operation, int row, const std::string& assetName,
+                                                  const char* extension, Load load) {
+  std::string name = assetName + extension;
+  std::shared_ptr<AssetBundle>& bundle = Field(row);
+  if (!bundle) {
+    Log::Info(std::string(operation) + ": the bundle \"" + kBundles[row].name + "\" is not loaded (asked for " +
+              name + ")");
+    return nullptr;
+  }
+  return load(*bundle, name);
+}
+
+namespace {
+auto LoadPicture = [](AssetBundle& b, const std::string& n) { return b.LoadSprite(n); };
+auto LoadClip = [](AssetBundle& b, const std::string& n) { return b.LoadAudioClip(n); };
+}  // namespace
+
+std::shared_ptr<Sprite> AssetBundleManager::GetSpriteFromAssetBundle(const std::string& assetName) {
+  return Lookup<Sprite>("GetSpriteFromAssetBundle", 0, assetName, ".png", LoadPicture);
+}
+
+std::shared_ptr<Sprite> AssetBundleManager::GetSpriteFromAssetBundleCH(const std::string& assetName) {
+  return Lookup<Sprite>("GetSpriteFromAssetBundleCH", 1, assetName, ".png", LoadPicture);
+}
+
+std::shared_ptr<AudioClip> AssetBundleManager::GetTitleAudioClipFromAssetBundle(const std::string& assetName) {
+  return Lookup<AudioClip>("GetTitleAudioClipFromAssetBundle", 8, assetName, ".mp3", LoadClip);
+}
+
+std::shared_ptr<AudioClip> AssetBundleManager::GetGameplayAudioFromAssetBundle(const std::string& assetName) {
+  return Lookup<AudioClip>("GetGameplayAudioFromAssetBundle", 3, assetName, ".mp3", LoadClip);
+}
+
+std::shared_ptr<AudioClip> AssetBundleManager::GetResultAudioFromAssetBundle(const std::string& assetName) {
+  return Lookup<AudioClip>("GetResultAudioFromAssetBundle", 4, assetName, ".mp3", LoadClip);
+}
+
+std::shared_ptr<AudioClip> AssetBundleManager::GetSEFromAssetBundle(const std::string& assetName) {
+  return Lookup<AudioClip>("GetSEFromAssetBundle", 5, assetName, ".mp3", LoadClip);
+}
+
+}  // namespace tv

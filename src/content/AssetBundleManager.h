@@ -1,0 +1,109 @@
+// Fetches the fourteen content bundles at start, shows the progress and any
+// failure, and serves their pictures and clips to every later scene. Lives on
+// the object tagged "AssetBundle", which outlives scene loads.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+
+namespace tv {
+
+class AssetBundle;
+class AudioClip;
+class GameObject;
+class Image;
+class Sprite;
+class Text;
+
+class AssetBundleManager : public Component {
+ public:
+  AssetBundleManager();
+
+  std::shared_ptr<AssetBundle> CacheChallengeSamnail;
+  std::shared_ptr<AssetBundle> CacheGameplay;
+  std::shared_ptr<AssetBundle> CacheResult;
+  std::shared_ptr<AssetBundle> CacheSE;
+  std::shared_ptr<AssetBundle> CacheStageSamnail;
+  std::shared_ptr<AssetBundle> CacheSamnail;
+  std::shared_ptr<AssetBundle> CacheTitle;
+  std::shared_ptr<AssetBundle> CacheShape0;
+  std::shared_ptr<AssetBundle> CacheShape1;
+  std::shared_ptr<AssetBundle> CacheShape2;
+  std::shared_ptr<AssetBundle> CacheShape3;
+  std::shared_ptr<AssetBundle> CacheUI;
+  std::vector<std::string> BundleName;
+  GameObject* LoadingAnime = nullptr;
+  GameObject* AskAnime = nullptr;
+  Text* askText = nullptr;
+  Image* ProgressBar = nullptr;
+  float progress = 0;
+  float progressBase = 0;
+  int progressCount = 0;
+  Text* ErrorText = nullptr;
+  GameObject* ErrorSet = nullptr;
+
+  // The version every bundle is asked for.
+  static constexpr int kVersion = 5;
+  // The content server's base address: the setting, or the generated content
+  // folder of this build.
+  static std::string BaseAddress();
+  // Where Next goes once everything is in ("Title"; --scene changes it).
+  static std::string sceneAfterDownload;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  Task LoadStart();
+  Task LoadAssetBundleCoroutineBG();
+  Task LoadAssetBundleCoroutineChallenge();
+  Task LoadAssetBundleCoroutineChallengeSamnail();
+  Task LoadAssetBundleCoroutineGameplay();
+  Task LoadAssetBundleCoroutineResult();
+  Task LoadAssetBundleCoroutineSE();
+  Task LoadAssetBundleCoroutineStaggeSamnail();
+  Task LoadAssetBundleCoroutineSumnail();
+  Task LoadAssetBundleCoroutineTitle();
+  Task LoadAssetBundleCoroutineShape0();
+  Task LoadAssetBundleCoroutineShape1();
+  Task LoadAssetBundleCoroutineShape2();
+  Task LoadAssetBundleCoroutineShape3();
+  Task LoadAssetBundleCoroutineUI();
+
+  void DownloadButton();
+  void Retry();
+  void OnCallExit();
+
+  std::shared_ptr<Sprite> GetSpriteFromAssetBundle(const std::string& assetName);
+  std::shared_ptr<Sprite> GetSpriteFromAssetBundleCH(const std::string& assetName);
+  std::shared_ptr<AudioClip> GetTitleAudioClipFromAssetBundle(const std::string& assetName);
+  std::shared_ptr<AudioClip> GetGameplayAudioFromAssetBundle(const std::string& assetName);
+  std::shared_ptr<AudioClip> GetResultAudioFromAssetBundle(const std::string& assetName);
+  std::shared_ptr<AudioClip> GetSEFromAssetBundle(const std::string& assetName);
+
+  // The completion label of bundle row `index` (0-based), as LoadStart logs it.
+  static const char* CompletionLabel(int index);
+  // The loader task of bundle row `index` (0-based).
+  Task Loader(int index);
+
+  bool failed() const { return error; }
+
+ private:
+  Task LoadBundle(int index);
+  std::shared_ptr<AssetBundle>& Field(int index);
+  void Next();
+  template <class Asset, class Load>
+  std::shared_ptr<Asset> Lookup(const char* operation, int row, const std::string& assetName,
+                                const char* extension, Load load);
+
+  std::shared_ptr<AssetBundle> CacheBG;
+  std::shared_ptr<AssetBundle> CacheChallenge;
+  bool onProgress = false;
+  bool error = false;
+};
+
+}  // namespace tv

@@ -1,0 +1,54 @@
+// The audio device and mixer, opened once for the program: SDL_mixer playing
+// for real (or silent on SDL's dummy driver when there is no sound card), or
+// headless, where clips decode the same way but nothing is ever mixed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace tv {
+
+class AudioSource;
+
+class AudioSystem {
+ public:
+  enum class Mode { Sdl, Headless };
+
+  // The mixer format every clip is decoded to, in both modes.
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kChannels = 2;
+  static constexpr int kMixChannels = 32;     // voices at start; grows when all are busy
+  static constexpr int kMaxMixChannels = 256;
+
+  // Sdl: the system's audio driver, falling back to the dummy driver (one info
+  // line) when it cannot open. Headless: the dummy driver, and no voice is
+  // ever started. Returns false (logged) only when not even that opens.
+  // Calling it again first shuts the previous mode down.
+  static bool Init(Mode mode);
+  static void Shutdown();
+
+  static bool initialized();
+  static Mode mode();
+  // SDL's audio driver in use ("dummy" when silent), empty when closed.
+  static std::string driverName();
+  // The format the mixer really opened with (the device may change the rate).
+  static int sampleRate();
+  static int channels();
+  static int bytesPerSample();
+
+ private:
+  friend class AudioSource;
+
+  // Voices: a mixer channel remembers the voice that started it, so that a
+  // source never halts or re-levels a channel the mixer has since handed on
+  // to another voice. All of these do nothing headless or when closed.
+  static int PlayVoice(Mix_Chunk* chunk, bool loop, float volume, std::uint64_t voice);
+  static void HaltVoice(int channel, std::uint64_t voice);
+  static void ReleaseVoice(int channel, std::uint64_t voice);
+  static void SetVoiceVolume(int channel, std::uint64_t voice, float volume);
+  static std::uint64_t NewVoiceId();
+};
+
+}  // namespace tv

@@ -1,0 +1,55 @@
+#include "platform/bundles/AssetBundle.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Texture.h"
+
+namespace tv {
+
+AssetBundle::AssetBundle(std::unique_ptr<ContentBundle> content) : content_(std::move(content)) {}
+AssetBundle::~AssetBundle() = default;
+
+const std::string& AssetBundle::name() const { return content_->name(); }
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const { return content_->GetAllAssetNames(); }
+
+std::shared_ptr<Texture> AssetBundle::TextureOf(const std::string& assetName) {
+  if (auto cached = textures_[assetName].lock()) return cached;
+  const std::vector<std::uint8_t>* bytes = content_->AssetBytes(assetName);
+  if (!bytes) return nullptr;
+  std::shared_ptr<Texture> texture = Texture::LoadFromMemory(*bytes, name() + "/" + assetName);
+  if (!texture) Log::Error("Bundle " + name() + ": picture " + assetName + " cannot be decoded");
+  textures_[assetName] = texture;
+  return texture;
+}
+
+std::vector<std::shared_ptr<Sprite>> AssetBundle::LoadAllSprites(const std::string& assetName) {
+  std::vector<std::shared_ptr<Sprite>> out;
+  const std::vector<SpriteRect>* rects = content_->SheetSprites(assetName);
+  if (!rects) return out;
+  std::shared_ptr<Texture> texture = TextureOf(assetName);
+  if (!texture) return out;
+  out.reserve(rects->size());
+  for (const SpriteRect& r : *rects) {
+    out.push_back(Sprite::Create(texture, PixelRect{r.x, r.y, r.w, r.h}, Vector2{r.pivotX, r.pivotY}, r.name));
+  }
+  return out;
+}
+
+std::shared_ptr<Sprite> AssetBundle::LoadSprite(const std::string& assetName) {
+  auto all = LoadAllSprites(assetName);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::shared_ptr<AudioClip> AssetBundle::LoadAudioClip(const std::string& assetName) {
+  if (auto cached = clips_[assetName].lock()) return cached;
+  if (content_->TypeOf(assetName) != AssetType::Audio) return nullptr;
+  std::string error;
+  std::shared_ptr<AudioClip> clip = AudioClip::FromBytes(*content_->AssetBytes(assetName), assetName, &error);
+  if (!clip) Log::Error("Bundle " + name() + ": clip " + assetName + " cannot be decoded: " + error);
+  clips_[assetName] = clip;
+  return clip;
+}
+
+}  // namespace tv

@@ -1,0 +1,41 @@
+// A loaded content bundle as the game reads it: asset names, sprites, all
+// sprites of a sheet, audio clips. Pictures and clips are decoded on first
+// use and shared; they are freed when nothing holds them any more.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bundles/ContentBundle.h"
+
+namespace tv {
+
+class Sprite;
+class Texture;
+class AudioClip;
+
+class AssetBundle {
+ public:
+  explicit AssetBundle(std::unique_ptr<ContentBundle> content);
+  ~AssetBundle();
+
+  const std::string& name() const;
+  std::vector<std::string> GetAllAssetNames() const;
+  // A picture asset ("3.png"); for a sheet, its first sprite. Null when absent.
+  std::shared_ptr<Sprite> LoadSprite(const std::string& assetName);
+  // Every sprite of a sheet (or the one sprite of a picture), in sheet order.
+  std::vector<std::shared_ptr<Sprite>> LoadAllSprites(const std::string& assetName);
+  // An audio asset ("0.mp3"); null when absent or undecodable (logged).
+  std::shared_ptr<AudioClip> LoadAudioClip(const std::string& assetName);
+
+ private:
+  std::shared_ptr<Texture> TextureOf(const std::string& assetName);
+
+  std::unique_ptr<ContentBundle> content_;
+  std::map<std::string, std::weak_ptr<Texture>> textures_;
+  std::map<std::string, std::weak_ptr<AudioClip>> clips_;
+};
+
+}  // namespace tv

@@ -1,0 +1,36 @@
+// Settings that live outside the program: the content server's address, the
+// advert identifiers and the outgoing links. Read from one JSON file shipped
+// with the game (or --config FILE); command-line options override single keys.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace tv {
+
+class Config {
+ public:
+  // Loads a flat JSON object of strings; keys already set by Set() keep
+  // their value. Returns false with `error` set when the file is unusable.
+  static bool LoadFile(const std::string& path, std::string* error);
+  static std::string Get(const std::string& key, const std::string& fallback = {});
+  static void Set(const std::string& key, std::string value);
+  static void Clear();
+  // The file shipped with the game: next to the executable, else the source tree's.
+  static std::string DefaultPath();
+
+  // Keys in use.
+  static constexpr const char* kContentBaseUrl = "contentBaseUrl";
+  static constexpr const char* kAdsAppId = "adsApplicationId";
+  static constexpr const char* kAdsBannerUnit = "adsBannerUnitId";
+  static constexpr const char* kAdsInterstitialUnit = "adsInterstitialUnitId";
+  static constexpr const char* kAdsRewardedUnit = "adsRewardedUnitId";
+  static constexpr const char* kStoreAndroid = "storePageAndroid";
+  static constexpr const char* kStoreIos = "storePageIos";
+  static constexpr const char* kSocialJa = "socialPageJapanese";
+  static constexpr const char* kSocialEn = "socialPageEnglish";
+  static constexpr const char* kMardleAndroid = "mardleStorePageAndroid";
+  static constexpr const char* kMardleIos = "mardleStorePageIos";
+};
+
+}  // namespace tv

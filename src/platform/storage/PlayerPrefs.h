@@ -1,0 +1,23 @@
+// Stored settings: integers by string key, persisted in the data folder as
+// "prefs.json" (atomic writes). Set changes memory; Save writes the file.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+class PlayerPrefs {
+ public:
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetInt(const std::string& key, int value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  // Flushes to disk; returns false (and logs) when the write fails.
+  static bool Save();
+  // Forgets the in-memory copy so the next access reads the file again
+  // (after the data folder changes, or in tests).
+  static void Reload();
+  static std::string FilePath();
+};
+
+}  // namespace tv

@@ -1,0 +1,144 @@
+#include "platform/storage/Storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tv {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& DataPath() {
+  static std::string path;
+  return path;
+}
+
+std::string DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tolvane";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tolvane";
+  return (fs::temp_directory_path() / "tolvane").string();
+}
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool WriteFully(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Keeps the current file under backupPath without a moment where neither exists.
+void KeepBackup(const std::string& path, const std::string& backupPath) {
+  if (backupPath.empty() || !Storage::Exists(path)) return;
+  std::string tmp = backupPath + ".tmp";
+  ::unlink(tmp.c_str());
+  if (::link(path.c_str(), tmp.c_str()) != 0) {
+    std::error_code ec;
+    fs::copy_file(path, tmp, fs::copy_options::overwrite_existing, ec);
+    if (ec) return;
+  }
+  ::rename(tmp.c_str(), backupPath.c_str());
+}
+
+}  // namespace
+
+const std::string& Storage::persistentDataPath() {
+  std::string& path = DataPath();
+  if (path.empty()) path = DefaultDataPath();
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return path;
+}
+
+void Storage::SetPersistentDataPath(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  DataPath() = std::move(dir);
+}
+
+bool Storage::Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Storage::ReadAllText(const std::string& path, std::string& out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = Errno("cannot open " + path);
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  out = buffer.str();
+  return true;
+}
+
+bool Storage::WriteAllText(const std::string& path, const std::string& text, std::string* error,
+                           const std::string& backupPath) {
+  fs::path target(path);
+  std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error) *error = Errno("cannot create " + tmp);
+    return false;
+  }
+  bool ok = WriteFully(fd, text) && ::fsync(fd) == 0;
+  std::string failure = ok ? std::string() : Errno("cannot write " + tmp);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    failure = Errno("cannot close " + tmp);
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    if (error) *error = failure;
+    return false;
+  }
+  KeepBackup(path, backupPath);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (error) *error = Errno("cannot replace " + path);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+std::string Storage::MoveAside(const std::string& path, const std::string& suffix) {
+  std::string target = path + suffix;
+  for (int i = 1; Exists(target) && i < 1000; ++i) target = path + suffix + "." + std::to_string(i);
+  if (::rename(path.c_str(), target.c_str()) != 0) return {};
+  return target;
+}
+
+}  // namespace tv

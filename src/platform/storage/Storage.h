@@ -1,0 +1,29 @@
+// The app's private data folder and whole-file text I/O. Writes are atomic:
+// a temporary file in the same folder, flushed to disk, renamed over the old
+// one, so a crash leaves either the old content or the new.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+class Storage {
+ public:
+  // The private data folder; default: $XDG_DATA_HOME/tolvane or
+  // ~/.local/share/tolvane. Created on first use.
+  static const std::string& persistentDataPath();
+  static void SetPersistentDataPath(std::string dir);
+
+  static bool Exists(const std::string& path);
+  // Reads the whole file; false (and `error` set) when it cannot be read.
+  static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr);
+  // Atomic replace. When `backupPath` is given, the file being replaced is
+  // kept there first (as a hard link, or a copy where links are not possible).
+  static bool WriteAllText(const std::string& path, const std::string& text,
+                           std::string* error = nullptr, const std::string& backupPath = {});
+  // Renames `path` to `path` + suffix (adding ".1", ".2"... if taken);
+  // returns the new path, or empty on failure.
+  static std::string MoveAside(const std::string& path, const std::string& suffix);
+};
+
+}  // namespace tv

@@ -1,0 +1,56 @@
+// A sprite drawn in its object's rectangle, tinted by the Graphic colour, with
+// an optional horizontal or radial fill and a material effect.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Graphic.h"
+
+namespace tv {
+
+class Sprite;
+
+// The named effects that scenes use; None is plain alpha blending.
+enum class Material { None, AdditiveGlow, Blur };
+
+class Image : public Graphic {
+ public:
+  enum class FillMethod { None, Horizontal, Radial360 };
+  // Horizontal: Left, Right. Radial360: Bottom, Right, Top, Left.
+  enum Origin { Left = 0, Right = 1 };
+  enum Origin360 { Bottom = 0, RightSide = 1, Top = 2, LeftSide = 3 };
+
+  // No sprite: a plain rectangle in the colour.
+  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+  void SetSprite(std::shared_ptr<Sprite> s);
+
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float amount);  // clamped to [0, 1]
+  FillMethod fillMethod() const { return fillMethod_; }
+  void SetFillMethod(FillMethod m);
+  int fillOrigin() const { return fillOrigin_; }
+  void SetFillOrigin(int origin);
+  bool fillClockwise() const { return fillClockwise_; }
+  void SetFillClockwise(bool clockwise);
+
+  // Fits the sprite inside the rectangle keeping its proportions.
+  bool preserveAspect() const { return preserveAspect_; }
+  void SetPreserveAspect(bool value);
+
+  Material material() const { return material_; }
+  void SetMaterial(Material m);
+
+  // Takes pointer hits (and so blocks buttons below it).
+  bool raycastTarget = true;
+
+ private:
+  std::shared_ptr<Sprite> sprite_;
+  float fillAmount_ = 1;
+  FillMethod fillMethod_ = FillMethod::None;
+  int fillOrigin_ = 0;
+  bool fillClockwise_ = true;
+  bool preserveAspect_ = false;
+  Material material_ = Material::None;
+};
+
+}  // namespace tv

@@ -1,0 +1,143 @@
+// Texture: decoding with SDL_image, lazy upload per renderer, blurred copy.
+#include "platform/ui/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace tv {
+namespace {
+std::vector<Texture*>& Live() {
+  static std::vector<Texture*> live;
+  return live;
+}
+
+// Three box passes approximate a Gaussian; radius follows the picture size so
+// the Blur material looks alike on small and large pictures.
+void BoxBlur(SDL_Surface* s, int radius) {
+  if (radius < 1 || SDL_LockSurface(s) != 0) return;
+  const int w = s->w, h = s->h;
+  std::vector<Uint8> tmp(static_cast<size_t>(w) * h * 4);
+  auto px = [&](Uint8* base, int x, int y, int pitch) { return base + y * pitch + x * 4; };
+  auto* data = static_cast<Uint8*>(s->pixels);
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int horizontal = 1; horizontal >= 0; --horizontal) {
+      const int len = horizontal ? w : h, lines = horizontal ? h : w;
+      for (int line = 0; line < lines; ++line) {
+        int sum[4] = {0, 0, 0, 0};
+        auto at = [&](int i) {
+          i = std::clamp(i, 0, len - 1);
+          return horizontal ? px(data, i, line, s->pitch) : px(data, line, i, s->pitch);
+        };
+        for (int i = -radius; i <= radius; ++i)
+          for (int c = 0; c < 4; ++c) sum[c] += at(i)[c];
+        for (int i = 0; i < len; ++i) {
+          Uint8* out = horizontal ? px(tmp.data(), i, line, w * 4) : px(tmp.data(), line, i, w * 4);
+          for (int c = 0; c < 4; ++c) out[c] = static_cast<Uint8>(sum[c] / (2 * radius + 1));
+          Uint8* add = at(i + radius + 1);
+          Uint8* sub = at(i - radius);
+          for (int c = 0; c < 4; ++c) sum[c] += add[c] - sub[c];
+        }
+      }
+      for (int y = 0; y < h; ++y) std::copy_n(&tmp[static_cast<size_t>(y) * w * 4], w * 4, data + y * s->pitch);
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+}  // namespace
+
+Texture::Texture(SDL_Surface* surface, std::string name) : surface_(surface), name_(std::move(name)) {
+  Live().push_back(this);
+}
+
+Texture::~Texture() {
+  Release(plain_);
+  Release(blurred_);
+  std::erase(Live(), this);
+  SDL_FreeSurface(blurredSurface_);
+  SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
+  if (!surface) return nullptr;
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) {
+      Log::Error("Texture " + name + ": cannot convert picture: " + SDL_GetError());
+      return nullptr;
+    }
+  }
+  return std::shared_ptr<Texture>(new Texture(rgba, std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    Log::Error("Texture: cannot load " + path + ": " + IMG_GetError());
+    return nullptr;
+  }
+  return FromSurface(s, path);
+}
+
+std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::size_t size,
+                                                 std::string name) {
+  if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+    Log::Error("Texture " + name + ": no picture data");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    Log::Error("Texture " + name + ": cannot decode picture: " + IMG_GetError());
+    return nullptr;
+  }
+  return FromSurface(s, std::move(name));
+}
+
+int Texture::width() const { return surface_->w; }
+int Texture::height() const { return surface_->h; }
+
+SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred) {
+  Upload_& u = blurred ? blurred_ : plain_;
+  if (u.texture && u.renderer == renderer) return u.texture;
+  Release(u);
+  SDL_Surface* source = surface_;
+  if (blurred) {
+    if (!blurredSurface_) {
+      blurredSurface_ = SDL_DuplicateSurface(surface_);
+      if (!blurredSurface_) return nullptr;
+      BoxBlur(blurredSurface_, std::max(1, std::min(surface_->w, surface_->h) / 12));
+    }
+    source = blurredSurface_;
+  }
+  u.texture = SDL_CreateTextureFromSurface(renderer, source);
+  if (!u.texture) {
+    Log::Error("Texture " + name_ + ": upload failed: " + SDL_GetError());
+    return nullptr;
+  }
+  u.renderer = renderer;
+  SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+  return u.texture;
+}
+
+void Texture::Release(Upload_& u) {
+  if (u.texture) SDL_DestroyTexture(u.texture);
+  u = {};
+}
+
+void Texture::ReleaseUploads(SDL_Renderer* renderer) {
+  for (Texture* t : Live()) {
+    if (t->plain_.renderer == renderer) t->Release(t->plain_);
+    if (t->blurred_.renderer == renderer) t->Release(t->blurred_);
+  }
+}
+
+int Texture::liveCount() { return static_cast<int>(Live().size()); }
+
+}  // namespace tv

@@ -1,0 +1,108 @@
+// The "Opening" scene: the start-up screen that downloads the content, with
+// its loading animation, progress bar, ask dialog and error panel.
+#include "scenes/OpeningScene.h"
+
+#include <memory>
+
+#include "content/AskIos.h"
+#include "content/AssetBundleManager.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Motions.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "scenes/Layout.h"
+#include "scenes/Scenes.h"
+
+namespace tv {
+namespace {
+
+using namespace layout;
+
+std::shared_ptr<const AnimatorController> SpinnerController() {
+  static std::shared_ptr<const AnimatorController> controller = [] {
+    auto clip = std::make_shared<AnimationClip>("spin", 1.0f, true);
+    clip->AddTrack("", TrackProperty::Rotation).Key(0, 0.0f).Key(1, -360.0f);
+    auto c = std::make_shared<AnimatorController>("spinner");
+    c->AddState("spin", clip);
+    return c;
+  }();
+  return controller;
+}
+
+std::shared_ptr<const AnimatorController> PressController() {
+  static std::shared_ptr<const AnimatorController> controller = [] {
+    auto idle = std::make_shared<AnimationClip>("idle", 0.1f, false);
+    auto press = std::make_shared<AnimationClip>(motions::PressPulse("press"));
+    press->AddEndEvent("PressedFinish");
+    auto c = std::make_shared<AnimatorController>("ask");
+    c->AddBool("Pressed");
+    c->AddState("idle", idle);
+    c->AddState("press", press);
+    c->AddTransition("idle", "press").When("Pressed");
+    return c;
+  }();
+  return controller;
+}
+
+}  // namespace
+
+void BuildOpeningScene() {
+  CreateSettingObject();
+
+  GameObject* canvas = Canvas("Canvas");
+  Image* bg = Picture(canvas, "Background", "texture/ui/opening_bg", {0, 0}, {1080, 1920});
+  bg->transform().StretchToParent();
+
+  Label(canvas, "Logo", "Tolvane", 180, kInk, {0, 480}, {960, 240});
+  Label(canvas, "Tagline", "remember it, play it back", 44, kInk, {0, 330}, {960, 80});
+
+  // Loading animation: a turning ring with its caption.
+  GameObject* loading = Rect(canvas, "LoadingAnime", {0, -120}, {400, 300});
+  Image* spinner = Picture(loading, "Spinner", "texture/ui/spinner", {0, 40}, {160, 160});
+  spinner->gameObject()->AddComponent<Animator>()->SetController(SpinnerController());
+  Label(loading, "Caption", "Loading...", 44, kInk, {0, -110}, {600, 70});
+
+  // Progress bar: a track with a fill that grows from the left.
+  Image* track = Picture(canvas, "ProgressTrack", "texture/ui/bar_back", {0, -420}, {760, 48});
+  Image* fill = Picture(track->gameObject(), "ProgressBar", "texture/ui/bar_fill", {0, 0}, {760, 48});
+  fill->SetFillMethod(Image::FillMethod::Horizontal);
+  fill->SetFillAmount(0);
+
+  // Ask dialog: shown only by a build whose manager does not start on its own.
+  GameObject* ask = Rect(canvas, "AskAnime", {0, -200}, {880, 600});
+  Picture(ask, "Panel", "texture/ui/panel", {0, 0}, {880, 600});
+  Text* askText = Label(ask, "AskText", "Download the pictures and sounds of the game now?", 44, kInk, {0, 90},
+                        {760, 260});
+  Button* download = PushButton(ask, "Download", "texture/ui/button", "Download", {0, -170}, {420, 150});
+  download->gameObject()->AddComponent<AskIos>();
+  download->gameObject()->AddComponent<Animator>()->SetController(PressController());
+  download->BindClick(download->gameObject(), "DownloadPressed");
+  ask->SetActive(false);
+
+  // Error panel.
+  GameObject* errorSet = Rect(canvas, "ErrorSet", {0, -200}, {880, 720});
+  Picture(errorSet, "Panel", "texture/ui/panel", {0, 0}, {880, 720});
+  Label(errorSet, "Title", "Download failed", 84, kCoral, {0, 250}, {800, 120});
+  Text* errorText = Label(errorSet, "ErrorText", "", 44, kInk, {0, 70}, {760, 220});
+  Button* retry = PushButton(errorSet, "Retry", "texture/ui/button", "Retry", {-190, -220}, {340, 150});
+  Button* exit = PushButton(errorSet, "Exit", "texture/ui/button_grey", "Exit", {190, -220}, {340, 150});
+  errorSet->SetActive(false);
+
+  // The manager sits at the root: kept across loads, it must not take the canvas along.
+  GameObject* managerObject = GameObject::Create("AssetBundleManager");
+  managerObject->SetTag("AssetBundle");
+  auto* manager = managerObject->AddComponent<AssetBundleManager>();
+  manager->LoadingAnime = loading;
+  manager->AskAnime = ask;
+  manager->askText = askText;
+  manager->ProgressBar = fill;
+  manager->ErrorText = errorText;
+  manager->ErrorSet = errorSet;
+  retry->BindClick(managerObject, "Retry");
+  exit->BindClick(managerObject, "OnCallExit");
+}
+
+}  // namespace tv

@@ -1,0 +1,8 @@
+// Builds the "Opening" scene.
+#pragma once
+
+namespace tv {
+
+void BuildOpeningScene();
+
+}  // namespace tv

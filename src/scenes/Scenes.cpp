@@ -1,0 +1,46 @@
+#include "scenes/Scenes.h"
+
+#include "audio/AudioManager.h"
+#include "audio/SESystem.h"
+#include "menus/Setting.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "playerdata/SaveManager.h"
+#include "scenes/GameConfig.h"
+#include "scenes/OpeningScene.h"
+#include "scenes/TitleScene.h"
+
+namespace tv {
+
+GameObject* CreateSettingObject() {
+  GameObject* object = GameObject::Create("Setting");
+  object->SetTag("Setting");
+  Setting* setting = object->AddComponent<Setting>();
+  setting->maxLevel = GameConfig::kMaxLevel;
+  setting->maxChallenge = GameConfig::kMaxChallenge;
+  setting->OPConditiion = GameConfig::ChallengeOpenLevels();
+  object->AddComponent<SaveManager>();
+  return object;
+}
+
+AudioManager* CreateSoundObjects(int musicMode) {
+  GameObject* music = GameObject::Create("MainAudio");
+  music->SetTag("MainAudio");
+  music->AddComponent<AudioSource>();
+  AudioManager* manager = music->AddComponent<AudioManager>();
+  manager->BGMode = musicMode;
+  GameObject* effects = GameObject::Create("SEAudio");
+  effects->SetTag("SEAudio");
+  effects->AddComponent<AudioSource>();
+  effects->AddComponent<SESystem>();
+  return manager;
+}
+
+void RegisterScenes() {
+  // Build index 0: start-up and download; levels take the indices 1 to 100.
+  SceneManager::Register("Opening", 0, [](Scene&) { BuildOpeningScene(); });
+  SceneManager::Register("Title", GameConfig::kMaxLevel + 1, [](Scene&) { BuildTitleScene(); });
+}
+
+}  // namespace tv

@@ -1,0 +1,19 @@
+// Registers every scene of the game with the scene manager.
+#pragma once
+
+namespace tv {
+
+void RegisterScenes();
+
+// The object tagged "Setting" with Setting and SaveManager, configured with
+// the real game's sizes (GameConfig). Every scene that needs it may bring one;
+// a second copy removes itself.
+class GameObject;
+GameObject* CreateSettingObject();
+
+// The objects tagged "MainAudio" (music; `musicMode` 0 title, 1 level with a
+// result track) and "SEAudio" (sound effects) that every scene with sound carries.
+class AudioManager;
+AudioManager* CreateSoundObjects(int musicMode);
+
+}  // namespace tv

@@ -1,0 +1,8 @@
+// Builds the "Title" scene.
+#pragma once
+
+namespace tv {
+
+void BuildTitleScene();
+
+}  // namespace tv

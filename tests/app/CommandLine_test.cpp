@@ -1,0 +1,97 @@
+// The executable as a player's machine or a bot runs it, headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "playerdata/SaveData.h"
+#include "platform/storage/Storage.h"
+#include "support/EngineFixture.h"
+#include "support/RunTool.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = test::MakeTempDir("tolvane-cli"); }
+  void TearDown() override { fs::remove_all(dir); }
+  test::ToolResult Run(std::vector<std::string> extra) {
+    std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", dir};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return test::RunTool(args);
+  }
+  std::string SaveText() {
+    std::string text;
+    Storage::ReadAllText(dir + "/.savedata.json", text);
+    return text;
+  }
+  std::string dir;
+};
+
+TEST_F(CommandLine, FirstStartWritesANewRecordAndALaterMonthRollsItOver) {
+  auto r = Run({"--date", "2024-06-15", "--system-language", "ja"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::string text = SaveText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 0);
+  EXPECT_EQ(text.rfind(R"({"gameMaxLevel":100,"playerLevel":1,"star":[0,)", 0), 0u);
+  auto d = SaveData::FromJson(text);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->currentDate, 202406);
+  EXPECT_EQ(d->loginDate, 20240615);
+  EXPECT_EQ(d->language, 1);
+  EXPECT_EQ(d->playerName, "Player");
+  EXPECT_EQ(d->playerPicture, 9);
+  EXPECT_EQ(d->star.size(), 101u);
+  // Key order is the record's declaration order.
+  size_t at = 0;
+  for (const char* key : {"gameMaxLevel", "playerLevel", "star", "point", "curretMonthPoint", "lastMonthPoint",
+                          "bestMonthPoint", "currentMonth", "currentYear", "currentDate", "loginDate",
+                          "bestMonth", "bestYear", "playerName", "playerPicture", "challengeMaxLevel",
+                          "challengeStar", "challengeOpen", "music", "se", "language"}) {
+    size_t found = text.find(std::string("\"") + key + "\":", at);
+    ASSERT_NE(found, std::string::npos) << key;
+    at = found;
+  }
+
+  r = Run({"--date", "2024-08-02"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  d = SaveData::FromJson(SaveText());
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->currentDate, 202408);
+  EXPECT_EQ(d->currentMonth, 8);
+  EXPECT_EQ(d->loginDate, 20240615);  // the login bonus, not the record, moves this
+}
+
+TEST_F(CommandLine, AGarbageSaveFileIsKeptAsideAndTheRunSucceeds) {
+  { std::ofstream(dir + "/.savedata.json") << "garbage \xff\x00 garbage"; }
+  auto r = Run({"--date", "2024-06-15", "--log"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  bool kept = false;
+  for (auto& e : fs::directory_iterator(dir)) {
+    kept = kept || e.path().filename().string().rfind(".savedata.json.corrupt-", 0) == 0;
+  }
+  EXPECT_TRUE(kept);
+  EXPECT_NE(r.output.find("unreadable"), std::string::npos);
+  EXPECT_TRUE(SaveData::FromJson(SaveText()).has_value());
+}
+
+TEST_F(CommandLine, HelpAndBadOptions) {
+  auto help = test::RunTool({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* opt : {"--headless", "--frames", "--data-dir", "--date", "--system-language", "--platform",
+                          "--seed", "--log", "--config"}) {
+    EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
+  }
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--frames", "x"}, {"--date", "2024-13-01"},
+                                        {"--system-language", "fr"}, {"--bogus"}, {"--frames"}}) {
+    auto r = test::RunTool(bad);
+    EXPECT_EQ(r.exitCode, 2) << bad[0];
+    EXPECT_NE(r.output.find("tolvane:"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,204 @@
+// The start-up download against a real HTTP server on 127.0.0.1: the first
+// start fetches all fourteen bundles, a second makes no request, and failures
+// show the error panel without ever poisoning the cache.
+#include "content/AssetBundleManager.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/bundles/AssetBundle.h"
+#include "platform/bundles/BundleCache.h"
+#include "platform/bundles/BundleFixtures.h"
+#include "platform/bundles/BundleWriter.h"
+#include "platform/core/Config.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Text.h"
+#include "scenes/Scenes.h"
+#include "support/EngineFixture.h"
+#include "support/LocalServer.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kNames[14] = {"bg",    "challenge", "challenge_samnail", "gameplay", "result", "se",     "stagge_samnail",
+                          "sumnail", "title",   "shape0",            "shape1",   "shape2", "shape3", "ui"};
+
+class OpeningDownload : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    served = dataDir + "/served";
+    fs::create_directories(served + "/Android");
+    for (const char* name : kNames) WriteBundle(name);
+    BundleCache::SetRoot(dataDir + "/cache");
+    RegisterScenes();
+  }
+  void TearDown() override {
+    server.reset();
+    BundleCache::SetRoot("");
+    EngineFixture::TearDown();
+  }
+  void WriteBundle(const std::string& name) {
+    std::string error;
+    auto bytes = testing::SampleBytes(name);
+    if (name == "bg") {
+      BundleWriter bg("bg");
+      bg.AddSprite("3.png", RealPng());
+      bytes = bg.ToBytes(&error);
+    }
+    std::ofstream(served + "/Android/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  // A real picture, so that a lookup decodes it.
+  std::vector<std::uint8_t> RealPng() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, 0xFF6F61FF);
+    std::string path = dataDir + "/pic.png";
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void Serve() {
+    server = std::make_unique<test::LocalServer>(served, dataDir);
+    ASSERT_GT(server->port(), 0);
+    Config::Set(Config::kContentBaseUrl, server->Url(""));
+  }
+  // Steps frames until the sequence has ended (scene "Title", or "All Done!!"),
+  // yielding a little real time between frames for the transfer thread.
+  void RunSequence() {
+    size_t before = static_cast<size_t>(CountLogged("All Done!!"));
+    for (int i = 0; i < 4000; ++i) {
+      Frames(1);
+      if (static_cast<size_t>(CountLogged("All Done!!")) > before) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Frames(1);
+  }
+  AssetBundleManager* Manager() {
+    GameObject* o = GameObject::FindWithTag("AssetBundle");
+    return o ? o->GetComponent<AssetBundleManager>() : nullptr;
+  }
+  std::string Scene() { return SceneManager::GetActiveScene()->name(); }
+
+  std::string served;
+  std::unique_ptr<test::LocalServer> server;
+};
+
+TEST_F(OpeningDownload, FirstStartDownloadsAllAndASecondStartMakesNoRequest) {
+  Serve();
+  LoadScene("Opening");
+  RunSequence();
+  EXPECT_EQ(Scene(), "Title");
+  EXPECT_EQ(server->Requests(), 14);
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->progressCount, 14);
+  EXPECT_TRUE(Logged("BG Done!!"));
+  EXPECT_TRUE(Logged("UI Done!!"));
+  EXPECT_TRUE(Logged("Loading BG"));
+  ASSERT_NE(m->CacheUI, nullptr);
+  EXPECT_EQ(m->CacheUI->name(), "ui");
+  // The lookups read their own bundle; a name it does not hold gives nothing, silently.
+  size_t lines = logLines.size();
+  EXPECT_EQ(m->GetSpriteFromAssetBundle("7"), nullptr);
+  EXPECT_EQ(logLines.size(), lines);
+  EXPECT_NE(m->GetSpriteFromAssetBundle("3"), nullptr);
+
+  // A new run on the same data folder: the cache serves everything.
+  logLines.clear();
+  RestartEngine();
+  LoadScene("Opening");
+  RunSequence();
+  EXPECT_EQ(Scene(), "Title");
+  EXPECT_EQ(server->Requests(), 14);
+  EXPECT_FALSE(Logged("Loading BG"));  // done when first polled
+}
+
+TEST_F(OpeningDownload, AMissingBundleShowsTheErrorAndTheRestStillComeIn) {
+  fs::remove(served + "/Android/stagge_samnail");
+  Serve();
+  LoadScene("Opening");
+  RunSequence();
+  EXPECT_EQ(Scene(), "Opening");
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->failed());
+  EXPECT_EQ(m->progressCount, 14);
+  EXPECT_EQ(m->CacheStageSamnail, nullptr);
+  EXPECT_NE(m->CacheUI, nullptr);
+  EXPECT_NE(m->CacheShape3, nullptr);
+  EXPECT_TRUE(m->ErrorSet->activeSelf());
+  EXPECT_FALSE(m->LoadingAnime->activeSelf());
+  EXPECT_EQ(m->ErrorText->text(), "HTTP response code said error");
+  // The bar stopped at the share of the six bundles before the missing one.
+  EXPECT_NEAR(m->ProgressBar->fillAmount(), 6.0f / 14.0f, 0.07f);
+}
+
+TEST_F(OpeningDownload, NoServerFailsEveryBundleAndShowsTheLastError) {
+  Config::Set(Config::kContentBaseUrl, "http://127.0.0.1:9");
+  LoadScene("Opening");
+  RunSequence();
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->progressCount, 14);
+  EXPECT_EQ(Scene(), "Opening");
+  EXPECT_EQ(m->ErrorText->text(), "Couldn't connect to server");
+  EXPECT_EQ(m->CacheUI, nullptr);
+  EXPECT_EQ(m->GetSEFromAssetBundle("15"), nullptr);
+  EXPECT_TRUE(Logged("GetSEFromAssetBundle: the bundle \"se\" is not loaded (asked for 15.mp3)"));
+}
+
+TEST_F(OpeningDownload, DamagedBundlesFailAndRetryAfterTheFixKeepsOneManager) {
+  {
+    auto bytes = testing::SampleBytes("ui");
+    bytes.resize(bytes.size() / 2);  // a cut-off transfer
+    std::ofstream(served + "/Android/ui", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto flipped = testing::SampleBytes("se");
+    flipped[flipped.size() - 300] ^= 0x5A;
+    std::ofstream(served + "/Android/se", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(flipped.data()), static_cast<std::streamsize>(flipped.size()));
+  }
+  Serve();
+  LoadScene("Opening");
+  RunSequence();
+  ASSERT_EQ(Scene(), "Opening");
+  AssetBundleManager* first = Manager();
+  EXPECT_EQ(first->CacheUI, nullptr);
+  EXPECT_EQ(first->CacheSE, nullptr);
+  EXPECT_EQ(first->ErrorText->text().rfind("damaged bundle", 0), 0u) << first->ErrorText->text();
+  EXPECT_FALSE(fs::exists(BundleCache::CachePath(server->Url("Android/ui"), 5)));
+
+  WriteBundle("ui");
+  WriteBundle("se");
+  int requestsBefore = server->Requests();
+  // Press Retry as a player would: a tap on its centre.
+  auto corners = Canvas::GetWorldCorners(*GameObject::Find("Retry"));
+  Input::InjectClick((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+  Frames(2);
+  RunSequence();
+  EXPECT_EQ(Scene(), "Title");
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("AssetBundle").size(), 1u);
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_NE(m->CacheUI, nullptr);
+  EXPECT_NE(m->CacheSE, nullptr);
+  // Only the two that failed were fetched again.
+  EXPECT_EQ(server->Requests() - requestsBefore, 2);
+}
+
+}  // namespace
+}  // namespace tv

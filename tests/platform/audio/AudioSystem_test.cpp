@@ -1,0 +1,193 @@
+// The SDL mode: falling back to the dummy driver when no device opens, and
+// sources driving real mixer channels (played, re-levelled, halted).
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "support/EngineFixture.h"
+#include "platform/audio/Mp3Fixture.h"
+
+namespace tv {
+namespace {
+
+class AudioSystemTest : public test::EngineFixture {
+ protected:
+  void TearDown() override {
+    EngineFixture::TearDown();
+    clip.reset();
+    AudioSystem::Shutdown();
+  }
+  // A clip long enough that the dummy device, which consumes audio in real
+  // time, is still mixing it while the test looks.
+  void OpenWithClip(AudioSystem::Mode mode) {
+    static const std::vector<std::uint8_t> bytes = test::SineMp3(20.0);
+    ASSERT_TRUE(AudioSystem::Init(mode));
+    clip = AudioClip::FromBytes(bytes, "0.mp3");
+    ASSERT_TRUE(clip);
+  }
+  AudioSource* NewSource(const char* name = "SEAudio") {
+    auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
+    s->clip = clip;
+    return s;
+  }
+  static std::vector<int> PlayingChannels() {
+    std::vector<int> out;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_Playing(ch)) out.push_back(ch);
+    return out;
+  }
+
+  std::shared_ptr<AudioClip> clip;
+};
+
+// Restores SDL_AUDIODRIVER as the test main set it.
+struct DriverEnv {
+  explicit DriverEnv(const char* value) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved = old;
+    Set(value);
+  }
+  ~DriverEnv() { Set(saved ? saved->c_str() : nullptr); }
+  static void Set(const char* value) {
+    if (value) {
+      setenv("SDL_AUDIODRIVER", value, 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+  std::optional<std::string> saved;
+};
+
+TEST_F(AudioSystemTest, SdlFallsBackToTheDummyDriver) {
+  {
+    // A driver that cannot open, named in the environment: the fallback
+    // must override it.
+    DriverEnv env("nosuchdriver");
+    ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Sdl));
+    EXPECT_EQ(AudioSystem::driverName(), "dummy");
+    EXPECT_EQ(AudioSystem::sampleRate(), 44100);
+    int notes = 0;
+    for (const auto& e : logLines)
+      notes += e.type == LogType::Log && e.message.find("running silent") != std::string::npos;
+    EXPECT_EQ(notes, 1);
+    EXPECT_TRUE(AudioClip::FromBytes(test::SineMp3(0.2), "x")) << "decoding needs the mixer";
+  }
+  {
+    // Nothing set: SDL picks the system's driver, which on a machine with
+    // no sound card opens but fails in the mixer.
+    DriverEnv env(nullptr);
+    ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Sdl));
+    EXPECT_FALSE(AudioSystem::driverName().empty());
+    if (!std::filesystem::exists("/dev/snd")) {
+      EXPECT_EQ(AudioSystem::driverName(), "dummy");
+    }
+  }
+}
+
+TEST_F(AudioSystemTest, SourcesDriveMixerChannels) {
+  OpenWithClip(AudioSystem::Mode::Sdl);
+  AudioSource* source = NewSource();
+  source->SetVolume(0.75f);
+  source->Play();
+  auto playing = PlayingChannels();
+  ASSERT_EQ(playing.size(), 1u);
+  EXPECT_EQ(Mix_Volume(playing[0], -1), 96);  // 0.75 of 128
+
+  source->Play();  // restarts: still one channel
+  EXPECT_EQ(PlayingChannels().size(), 1u);
+  source->PlayOneShot(clip, 0.5f);
+  source->PlayOneShot(clip);
+  ASSERT_EQ(PlayingChannels().size(), 3u);
+
+  source->SetVolume(0.5f);  // applies to what plays, at once
+  std::vector<int> volumes;
+  for (int ch : PlayingChannels()) volumes.push_back(Mix_Volume(ch, -1));
+  std::sort(volumes.begin(), volumes.end());
+  EXPECT_EQ(volumes, (std::vector<int>{32, 64, 64}));
+  source->SetMute(true);
+  for (int ch : PlayingChannels()) EXPECT_EQ(Mix_Volume(ch, -1), 0);
+
+  source->Stop();
+  EXPECT_TRUE(PlayingChannels().empty());
+}
+
+// Another source's Stop, disable or destruction leaves this one sounding.
+TEST_F(AudioSystemTest, EachSourceHaltsOnlyItsOwnChannels) {
+  OpenWithClip(AudioSystem::Mode::Sdl);
+  AudioSource* music = NewSource("MainAudio");
+  music->Play();
+  struct Case {
+    const char* what;
+    void (*end)(AudioSource*);
+  } cases[] = {
+      {"Stop", [](AudioSource* s) { s->Stop(); }},
+      {"disable", [](AudioSource* s) { s->SetEnabled(false); }},
+      {"deactivate", [](AudioSource* s) { s->gameObject()->SetActive(false); }},
+      {"destroy", [](AudioSource* s) { GameObject::Destroy(s->gameObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioSource* effects = NewSource();
+    effects->PlayOneShot(clip);
+    effects->PlayOneShot(clip);
+    ASSERT_EQ(PlayingChannels().size(), 3u);
+    c.end(effects);
+    Frames(1);
+    EXPECT_EQ(PlayingChannels().size(), 1u);
+    EXPECT_TRUE(music->isPlaying());
+  }
+}
+
+// A scene load halts the old scene's sources but leaves a source kept across
+// loads sounding on the same channel, without a restart.
+TEST_F(AudioSystemTest, SceneLoadsHaltOnlyTheOldScene) {
+  OpenWithClip(AudioSystem::Mode::Sdl);
+  SceneManager::Register("Title", 0, [](Scene&) {});
+  SceneManager::Register("Level", 1, [this](Scene&) { NewSource()->Play(); });
+  LoadScene("Level");
+  auto level = PlayingChannels();
+  ASSERT_EQ(level.size(), 1u);
+  AudioSource* kept = NewSource("Kept");
+  GameObject::DontDestroyOnLoad(kept->gameObject());
+  kept->SetVolume(0.5f);
+  kept->Play();
+  auto both = PlayingChannels();
+  ASSERT_EQ(both.size(), 2u);
+  int keptChannel = both[0] == level[0] ? both[1] : both[0];
+  Frames(30);
+
+  LoadScene("Title");
+  EXPECT_EQ(PlayingChannels(), std::vector<int>{keptChannel});
+  EXPECT_EQ(Mix_Volume(keptChannel, -1), 64);
+  EXPECT_TRUE(kept->isPlaying());
+}
+
+TEST_F(AudioSystemTest, OverlappingEffectsGetMoreChannels) {
+  OpenWithClip(AudioSystem::Mode::Sdl);
+  AudioSource* source = NewSource();
+  for (int i = 0; i < AudioSystem::kMixChannels + 8; ++i) source->PlayOneShot(clip);
+  EXPECT_EQ(static_cast<int>(PlayingChannels().size()), AudioSystem::kMixChannels + 8);
+  source->Stop();
+  EXPECT_TRUE(PlayingChannels().empty());
+}
+
+TEST_F(AudioSystemTest, HeadlessMixesNothingButKeepsTime) {
+  OpenWithClip(AudioSystem::Mode::Headless);
+  AudioSource* source = NewSource();
+  source->Play();
+  source->PlayOneShot(clip);
+  EXPECT_TRUE(PlayingChannels().empty());
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(AudioSystem::driverName(), "dummy");
+}
+
+}  // namespace
+}  // namespace tv

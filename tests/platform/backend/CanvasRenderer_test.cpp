@@ -1,0 +1,157 @@
+// What the renderer puts on screen, read back from an offscreen surface at
+// a tenth of the canvas size (108 x 192 pixels).
+#include "platform/backend/CanvasRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Texture.h"
+#include "support/PixelTools.h"
+
+namespace tv {
+namespace {
+using testing::PixelAt;
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(108, 192); }
+  void TearDown() override { Close(); }
+  void Open(int w, int h) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    canvasRenderer = std::make_unique<CanvasRenderer>(renderer);
+    canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+  }
+  void Close() {
+    canvasRenderer.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Image* Rect(Color c, Vector2 pos, Vector2 size, GameObject* parent = nullptr) {
+    GameObject* o = GameObject::Create("Rect", parent ? parent : canvas);
+    o->transform().SetSize(size.x, size.y);
+    o->transform().SetAnchoredPosition(pos);
+    Image* img = o->AddComponent<Image>();
+    img->SetColor(c);
+    return img;
+  }
+  // The pixel at canvas point (x, y).
+  SDL_Color At(float x, float y) {
+    canvasRenderer->Draw();
+    CanvasFit fit = CanvasFit::For(surface->w, surface->h);
+    Vector2 p = fit.CanvasToPixel({x, y});
+    return PixelAt(surface, static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  bool Lit(float x, float y) { return At(x, y).r > 128; }
+
+  Engine engine;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<CanvasRenderer> canvasRenderer;
+  GameObject* canvas = nullptr;
+};
+
+TEST_F(RenderTest, LaterSiblingsDrawOnTopAndHiddenOnesNot) {
+  Rect({1, 0, 0, 1}, {0, 0}, {400, 400});
+  Image* blue = Rect({0, 0, 1, 1}, {100, 0}, {400, 400});
+  EXPECT_EQ(At(50, 0).b, 255);
+  blue->gameObject()->SetActive(false);
+  EXPECT_EQ(At(50, 0).r, 255);
+  blue->gameObject()->SetActive(true);
+  blue->SetEnabled(false);
+  EXPECT_EQ(At(50, 0).r, 255);
+  // Objects outside any canvas are not part of the picture.
+  GameObject* loose = GameObject::Create("Loose");
+  loose->transform().SetSize(2000, 2000);
+  loose->AddComponent<Image>();
+  EXPECT_EQ(At(50, 0).r, 255);
+}
+
+TEST_F(RenderTest, RadialFillSweepsFromItsOrigin) {
+  Image* img = Rect({1, 1, 1, 1}, {0, 0}, {1000, 1000});
+  img->SetFillMethod(Image::FillMethod::Radial360);
+  img->SetFillOrigin(Image::Top);
+  struct Case {
+    float amount;
+    bool clockwise;
+    bool topRight, bottomRight, bottomLeft, topLeft;
+  };
+  const Case cases[] = {
+      {0.25f, true, true, false, false, false},
+      {0.6f, true, true, true, false, false},  // the bottom-left quadrant only begins
+      {0.25f, false, false, false, false, true},
+      {1.0f, true, true, true, true, true},
+      {0.0f, true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    img->SetFillAmount(c.amount);
+    img->SetFillClockwise(c.clockwise);
+    EXPECT_EQ(Lit(200, 250), c.topRight) << c.amount << " " << c.clockwise;
+    EXPECT_EQ(Lit(200, -250), c.bottomRight) << c.amount << " " << c.clockwise;
+    EXPECT_EQ(Lit(-250, -200), c.bottomLeft) << c.amount << " " << c.clockwise;
+    EXPECT_EQ(Lit(-200, 250), c.topLeft) << c.amount << " " << c.clockwise;
+  }
+  // 0.6 from the top, clockwise, sweeps 216 degrees: past the bottom, to
+  // about 234 degrees (counter-clockwise from the right).
+  img->SetFillAmount(0.6f);
+  img->SetFillClockwise(true);
+  EXPECT_TRUE(Lit(-100, -400));   // 256 degrees
+  EXPECT_FALSE(Lit(-400, -200));  // 207 degrees
+}
+
+TEST_F(RenderTest, HorizontalFillKeepsItsOriginSide) {
+  Image* img = Rect({1, 1, 1, 1}, {0, 0}, {800, 200});
+  img->SetFillMethod(Image::FillMethod::Horizontal);
+  img->SetFillAmount(0.5f);
+  EXPECT_TRUE(Lit(-300, 0));
+  EXPECT_FALSE(Lit(300, 0));
+  img->SetFillOrigin(Image::Right);
+  EXPECT_FALSE(Lit(-300, 0));
+  EXPECT_TRUE(Lit(300, 0));
+}
+
+TEST_F(RenderTest, SpriteRectSelectsPartOfItsSheet) {
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* px = static_cast<Uint32*>(sheet->pixels);
+  px[0] = SDL_MapRGBA(sheet->format, 255, 0, 0, 255);
+  px[1] = SDL_MapRGBA(sheet->format, 0, 0, 255, 255);
+  auto tex = Texture::FromSurface(sheet, "sheet");
+  Image* img = Rect(Color::White(), {0, 0}, {600, 600});
+  img->SetSprite(Sprite::Create(tex, {1, 0, 1, 1}, {0.5f, 0.5f}, "right"));
+  SDL_Color c = At(0, 0);
+  EXPECT_EQ(c.b, 255);
+  EXPECT_EQ(c.r, 0);
+  // Tinted by the colour.
+  img->SetColor({1, 1, 1, 0.5f});
+  EXPECT_NEAR(At(0, 0).b, 128, 2);
+}
+
+TEST_F(RenderTest, AdditiveGlowAddsLight) {
+  Rect({1, 0, 0, 1}, {0, 0}, {600, 600});
+  Image* glow = Rect({0, 1, 0, 1}, {0, 0}, {600, 600});
+  glow->SetMaterial(Material::AdditiveGlow);
+  SDL_Color c = At(0, 0);
+  EXPECT_EQ(c.r, 255);
+  EXPECT_EQ(c.g, 255);
+}
+
+TEST_F(RenderTest, WideOutputIsLetterboxed) {
+  Close();
+  Open(400, 192);  // the canvas fits 108 pixels wide in the middle
+  Image* bg = Rect(Color::White(), {0, 0}, {0, 0});
+  bg->transform().StretchToParent();
+  // Even an oversized picture stays inside the canvas area.
+  Rect(Color::White(), {0, 0}, {5000, 500});
+  canvasRenderer->Draw();
+  EXPECT_EQ(PixelAt(surface, 20, 96).r, 0);
+  EXPECT_EQ(PixelAt(surface, 380, 96).r, 0);
+  EXPECT_EQ(PixelAt(surface, 200, 96).r, 255);
+  EXPECT_EQ(PixelAt(surface, 147, 5).r, 255);
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,140 @@
+// Fonts: the built-in resources, Japanese fallback of the English font, bad
+// names, and glyph bitmaps with their outlines.
+#include "platform/ui/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "support/EngineFixture.h"
+
+namespace tv {
+namespace {
+
+class FontTest : public test::EngineFixture {
+ protected:
+  int Errors() const {
+    int n = 0;
+    for (const auto& e : logLines) n += e.type == LogType::Error;
+    return n;
+  }
+  // Fonts are shared for the whole run and failures remembered, so every
+  // test run needs names of its own.
+  std::string Unique(const std::string& name) {
+    static int run = 0;
+    return name + "-" + std::to_string(++run);
+  }
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    std::string path = dataDir + "/" + Unique(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+};
+
+int InkedPixels(const Font::GlyphBitmap& bm) {
+  int n = 0;
+  for (uint8_t a : bm.coverage) n += a > 0;
+  return n;
+}
+
+TEST(Font, BuiltInResources) {
+  auto hgp = Font::Load("Fonts/hgp");
+  ASSERT_NE(hgp, nullptr);
+  EXPECT_EQ(hgp, Font::Load("Fonts/hgp"));
+  EXPECT_TRUE(hgp->valid());
+  EXPECT_NE(hgp->filePath().find("ipagp.ttf"), std::string::npos);
+  EXPECT_TRUE(Font::Default()->valid());
+  EXPECT_EQ(Font::Default()->fallback(), hgp);
+}
+
+TEST_F(FontTest, UnknownOrBrokenFontsAreLoggedAndNull) {
+  const std::string names[] = {Unique("Fonts/nothing"), Unique("/nonexistent/font.ttf"),
+                               WriteFile("junk.ttf", "not a font at all")};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    logLines.clear();
+    EXPECT_EQ(Font::Load(name), nullptr);
+    EXPECT_EQ(Font::Load(name), nullptr);
+    ASSERT_EQ(Errors(), 1);  // once, however often it is asked for
+    EXPECT_EQ(logLines[0].message.rfind("Font: ", 0), 0u);
+  }
+}
+
+TEST_F(FontTest, TruncatedFontFileNeverCrashes) {
+  std::ifstream in(Font::Load("Fonts/hgp")->filePath(), std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  auto font = Font::Load(WriteFile("truncated.ttf", head));
+  if (!font) return;  // refused at open: fine
+  // Opened from its intact header: glyphs beyond the cut simply draw nothing.
+  for (char32_t c : {U'A', U'あ', U'漢'}) {
+    font->Advance(c, 44);
+    font->Bitmap(c, 44);
+  }
+}
+
+TEST(Font, JapaneseFallsBackToTheJapaneseFont) {
+  auto english = Font::Default();
+  auto hgp = Font::Load("Fonts/hgp");
+  for (char32_t c : {U'あ', U'漢', U'ー', U'１'}) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    EXPECT_TRUE(english->Provides(c));
+    EXPECT_EQ(english->Advance(c, 44), hgp->Advance(c, 44));
+    EXPECT_GT(InkedPixels(english->Bitmap(c, 44)), 20);
+  }
+  // Latin letters stay in the English font.
+  int englishWidth = 0, japaneseWidth = 0;
+  for (char c : std::string("Tolvane memory")) {
+    englishWidth += english->Advance(static_cast<char32_t>(c), 44);
+    japaneseWidth += hgp->Advance(static_cast<char32_t>(c), 44);
+  }
+  EXPECT_NE(englishWidth, japaneseWidth);
+}
+
+TEST(Font, FallbackGlyphsShareTheBaseline) {
+  // "ー" sits in the middle of the line in both fonts; a glyph drawn from its
+  // own face's line top would land several pixels higher in the English font.
+  auto english = Font::Default();
+  auto hgp = Font::Load("Fonts/hgp");
+  const auto& viaEnglish = english->Bitmap(U'ー', 88);
+  const auto& direct = hgp->Bitmap(U'ー', 88);
+  int shift = english->Metrics(88).ascent - hgp->Metrics(88).ascent;
+  EXPECT_NE(shift, 0);
+  EXPECT_EQ(viaEnglish.y, direct.y + shift);
+  EXPECT_EQ(viaEnglish.height, direct.height);
+}
+
+TEST(Font, OutlineSurroundsTheGlyph) {
+  auto font = Font::Default();
+  const int outline = 4;
+  for (char32_t c : {U'l', U'O', U'あ'}) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    const auto& plain = font->Bitmap(c, 64);
+    const auto& grown = font->Bitmap(c, 64, outline);
+    ASSERT_GT(plain.width, 0);
+    EXPECT_NEAR(grown.x, plain.x - outline, 1);
+    EXPECT_NEAR(grown.y, plain.y - outline, 1);
+    EXPECT_NEAR(grown.x + grown.width, plain.x + plain.width + outline, 1);
+    EXPECT_NEAR(grown.y + grown.height, plain.y + plain.height + outline, 1);
+  }
+}
+
+TEST_F(FontTest, BlanksAndBadSizesDrawNothing) {
+  // A font of its own: the shared ones remember what they logged.
+  auto font = std::make_shared<Font>("test", Font::Default()->filePath());
+  EXPECT_GT(font->Advance(' ', 44), 0);
+  EXPECT_EQ(font->Bitmap(' ', 44).width, 0);
+  EXPECT_EQ(font->Metrics(0).height, 0);  // no face at size 0, nothing breaks
+  EXPECT_EQ(font->Advance('a', 0), 0);
+
+  logLines.clear();
+  EXPECT_EQ(font->Advance('a', 100000), 0);  // absurd sizes are refused, once
+  EXPECT_EQ(font->Bitmap('b', 100000).width, 0);
+  EXPECT_EQ(Errors(), 1);
+}
+
+}  // namespace
+}  // namespace tv

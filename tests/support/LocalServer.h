@@ -1,0 +1,34 @@
+// A real static HTTP server on 127.0.0.1 (Python's http.server at a port it
+// picks itself) that logs every request, so tests can tell when none was made.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tv::test {
+
+class LocalServer {
+ public:
+  // Serves `dir`; logs go to `logDir`. With a certificate and key, over TLS.
+  LocalServer(const std::filesystem::path& dir, const std::filesystem::path& logDir,
+              std::vector<std::string> tls = {});
+  ~LocalServer();
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+
+  int port() const { return port_; }
+  std::string Url(const std::string& file) const;
+  // GET requests served so far.
+  int Requests() const;
+
+ private:
+  std::filesystem::path out_, log_;
+  std::string scheme_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace tv::test
