@@ -152,6 +152,28 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
   vertices_.clear();
   indices_.clear();
   const Affine2D full = toPixels_ * m;
+  // Unturned pictures go through a plain copy: SDL 2.26's software geometry
+  // path crashes when it scales a texture of over 1024 pixels a side down,
+  // and full-screen backgrounds are exactly that.
+  if (tex && std::fabs(full.b) < 1e-6f && std::fabs(full.c) < 1e-6f) {
+    Vector2 p0 = full.Apply({r.x, r.y});                     // lower left
+    Vector2 p2 = full.Apply({r.x + r.width, r.y + r.height});  // upper right
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x), std::fabs(p2.y - p0.y)};
+    int flip = (p2.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p0.y < p2.y ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    if (SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
+      Log::Warning(std::string("Renderer: picture not drawn: ") + SDL_GetError());
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return;
+  }
   auto vert = [&](float x, float y, float u, float v) {
     Vector2 p = full.Apply({x, y});
     vertices_.push_back({{p.x, p.y}, color, {u, v}});
