@@ -23,7 +23,7 @@ constexpr Vector2 kPanelSize{984, 1000};
 constexpr float kPadding = 24;
 constexpr float kFpsHeight = 40;
 constexpr float kSmallPrint = 32;
-constexpr Color kPanelColor{0, 0, 0, 0.62f};
+constexpr Color kPanelColor{0, 0, 0, 0.8f};  // the scene shows through, faintly
 constexpr Color kFpsColor{0xA3 / 255.f, 0xCB / 255.f, 0x38 / 255.f, 1};  // lime
 
 }  // namespace
