@@ -31,7 +31,8 @@ class DiagnosticsOverlay : public Component {
 };
 
 // Creates the overlay once, kept across scene loads, shown or hidden; a later
-// call only shows or hides it. Call it with an engine current.
+// call only shows or hides it. Call it with an engine current, outside a
+// scene build (after the engine starts, or between frames).
 void AttachDiagnosticsOverlay(bool visible = false);
 
 }  // namespace tv

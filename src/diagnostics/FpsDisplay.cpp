@@ -42,7 +42,7 @@ void FpsDisplay::Start() {
 void FpsDisplay::Update() {
   ++frameCount;
   const float passed = Time::realtimeSinceStartup - prevTime;
-  if (passed >= 0.5f) {
+  if (passed >= 0.5f && _text) {
     fps = static_cast<float>(frameCount) / passed;
     _text->SetText(DecimalText(fps));
     frameCount = 0;

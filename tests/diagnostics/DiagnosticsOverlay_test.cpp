@@ -45,8 +45,10 @@ class DiagnosticsOverlayTest : public test::EngineFixture {
     GameObject* o = engine->persistentRoot().FindChild(DiagnosticsOverlay::kObjectName);
     return o ? o->GetComponent<DiagnosticsOverlay>() : nullptr;
   }
-  Text* ConsoleText() { return Overlay()->gameObject()->GetComponentsInChildren<CatchLog>(true)[0]
-                            ->gameObject()->GetComponent<Text>(); }
+  Text* ConsoleText() {
+    auto consoles = Overlay()->gameObject()->GetComponentsInChildren<CatchLog>(true);
+    return consoles.size() == 1 ? consoles[0]->gameObject()->GetComponent<Text>() : nullptr;
+  }
   void PressF3() {
     Input::QueueKeyDown(SDLK_F3);
     Input::QueueKeyUp(SDLK_F3);
@@ -83,6 +85,7 @@ TEST_F(DiagnosticsOverlayTest, MadeOnceKeptAcrossLoadsAndOffByDefault) {
   EXPECT_EQ(Overlay(), overlay);
   // Hidden, the console still collects what is logged.
   Log::Warning("while hidden");
+  ASSERT_NE(ConsoleText(), nullptr);
   EXPECT_NE(ConsoleText()->text().find("<color=yellow>while hidden</color>\n"), std::string::npos);
   // A later call shows or hides the one overlay.
   AttachDiagnosticsOverlay(true);
