@@ -68,25 +68,25 @@ CanvasRenderer::~CanvasRenderer() {
   Texture::ReleaseUploads(renderer_);
 }
 
-void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, bool onCanvas) {
+void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas) {
   if (!o.activeSelf() || o.destroyed()) return;
   RectLayout layout = Canvas::ChildLayout(o.transform(), parent);
-  if (!onCanvas) {
+  if (!canvas) {
     if (const Canvas* c = o.GetComponent<Canvas>()) {
       if (!c->enabled()) return;
-      onCanvas = true;
+      canvas = c;
     }
   }
   for (const auto& comp : o.components()) {
     const auto* g = dynamic_cast<const Graphic*>(comp.get());
     if (!g || !g->enabled()) continue;
-    if (dynamic_cast<const SpriteRenderer*>(g)) {
-      world_.push_back({g, layout});
-    } else if (onCanvas) {
-      canvas_.push_back({g, layout});
+    if (const auto* sr = dynamic_cast<const SpriteRenderer*>(g)) {
+      world_.push_back({g, layout, sr->sortingOrder()});
+    } else if (canvas) {
+      canvas_.push_back({g, layout, canvas->sortingOrder()});
     }
   }
-  for (const auto& child : o.children()) Collect(*child, layout, onCanvas);
+  for (const auto& child : o.children()) Collect(*child, layout, canvas);
 }
 
 void CanvasRenderer::Draw() {
@@ -108,14 +108,13 @@ void CanvasRenderer::Draw() {
   for (auto& t : texts_) t.second.used = false;
   Engine& e = Engine::Current();
   RectLayout root = Canvas::RootLayout();
-  for (const auto& child : e.persistentRoot().children()) Collect(*child, root, false);
+  for (const auto& child : e.persistentRoot().children()) Collect(*child, root, nullptr);
   if (e.activeScene()) {
-    for (const auto& child : e.activeScene()->root().children()) Collect(*child, root, false);
+    for (const auto& child : e.activeScene()->root().children()) Collect(*child, root, nullptr);
   }
-  std::stable_sort(world_.begin(), world_.end(), [](const Item& a, const Item& b) {
-    return static_cast<const SpriteRenderer*>(a.graphic)->sortingOrder() <
-           static_cast<const SpriteRenderer*>(b.graphic)->sortingOrder();
-  });
+  auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
+  std::stable_sort(world_.begin(), world_.end(), byOrder);
+  std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
   for (const Item& item : world_) DrawItem(item);
   for (const Item& item : canvas_) DrawItem(item);
 
