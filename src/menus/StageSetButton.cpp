@@ -43,6 +43,7 @@ void StageSetButton::LevelSet() {
   const int count = MaxLevel - StartLevel + 1;
   for (int i = StartLevel; i <= MaxLevel; ++i) {
     GameObject* copy = GameObject::Instantiate(LevelButton, LevelContents);
+    copy->SetName("Level" + std::to_string(i));
     copy->SetAsLastSibling();
     copy->transform().SetLocalScale({1, 1, 1});
     // A centred column, first level at the top.

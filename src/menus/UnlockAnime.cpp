@@ -10,7 +10,10 @@ namespace {
 constexpr const char* kWatchHandler = "UserChoseToWatchAd";
 }
 
-UnlockAnime::UnlockAnime() { RegisterHandler("EndAnime", &UnlockAnime::EndAnime); }
+UnlockAnime::UnlockAnime() {
+  RegisterHandler("EndAnime", &UnlockAnime::EndAnime);
+  RegisterHandler("Hide", &UnlockAnime::Hide);
+}
 
 void UnlockAnime::Awake() {
   if (!_animator) _animator = gameObject()->GetComponent<Animator>();
@@ -29,6 +32,8 @@ void UnlockAnime::EndAnime() {
   _animator->SetBool("Back", false);
   _animator->SetBool("Appear", false);
 }
+
+void UnlockAnime::Hide() { gameObject()->SetActive(false); }
 
 bool UnlockAnime::WatchAdvert(int num) {
   if (Reward) Reward->SetActive(true);

@@ -24,6 +24,8 @@ class UnlockAnime : public Component {
 
   // Called by the closing animation when it ends.
   void EndAnime();
+  // Called after EndAnime: the closed dialog leaves the screen.
+  void Hide();
   // Shows `Reward`, switches its controller on and asks for the advert of
   // challenge `num`; false when there is no controller to ask.
   bool WatchAdvert(int num);

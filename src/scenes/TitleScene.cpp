@@ -160,15 +160,13 @@ std::shared_ptr<const AnimatorController> TitleController() {
 
     // Where each page rests between transitions (a forward transition ends
     // with the animator off, holding its last pose), and where it can go.
-    for (const char* rest : {"main", "setting_to_main"}) {
-      c->AddTransition(rest, "main_to_play").When("main_to_play");
-      c->AddTransition(rest, "main_to_stage").When("stage_select");
-      c->AddTransition(rest, "main_to_challenge").When("main_to_challenge");
-      c->AddTransition(rest, "main_to_user").When("main_to_user");
-      c->AddTransition(rest, "main_to_setting").When("main_to_setting");
-      c->AddTransition(rest, "new_player").When("NewPlayer").When("NewPlayerEnd", false);
-      c->AddTransition(rest, "login_bonus").When("login_bonus").When("bonus_finish", false);
-    }
+    c->AddTransition("main", "main_to_play").When("main_to_play");
+    c->AddTransition("main", "main_to_stage").When("stage_select");
+    c->AddTransition("main", "main_to_challenge").When("main_to_challenge");
+    c->AddTransition("main", "main_to_user").When("main_to_user");
+    c->AddTransition("main", "main_to_setting").When("main_to_setting");
+    c->AddTransition("main", "new_player").When("NewPlayer").When("NewPlayerEnd", false);
+    c->AddTransition("main", "login_bonus").When("login_bonus").When("bonus_finish", false);
     for (const char* rest : {"main_to_stage", "level_to_stage"}) {
       c->AddTransition(rest, "stage_to_main").When("stage_to_main");
       c->AddTransition(rest, "stage_to_level").When("stage_to_level");
@@ -187,6 +185,8 @@ std::shared_ptr<const AnimatorController> TitleController() {
     c->AddTransition("stage_to_main", "main").When("stage_to_main", false).ExitTime();
     c->AddTransition("challenge_to_main", "main").When("challenge_to_main", false).ExitTime();
     c->AddTransition("user_to_main", "main").When("user_to_main", false).ExitTime();
+    // The settings' way back ends with the animator off: it passes "main" when next switched on.
+    c->AddTransition("setting_to_main", "main").When("setting_to_main", false).ExitTime();
     c->AddTransition("login_bonus", "bonus_finish").When("bonus_finish");
     c->AddTransition("bonus_finish", "main").ExitTime();
     c->AddTransition("new_player", "new_input_end").When("NewInputEnd");
@@ -205,8 +205,11 @@ std::shared_ptr<const AnimatorController> UnlockController() {
     c->AddBool("Back");
     c->AddState("hidden", nullptr);
     c->AddState("appear", PanelIn("appear", "", {"Card"}));
-    Clip back = PanelOut("back", "", {"Card"}, true);
+    // The dialog hides itself after the flags are cleared: an active track
+    // on its own object would stop this animator before the end event.
+    Clip back = PanelOut("back", "", {"Card"}, false);
     back->AddEndEvent("EndAnime");
+    back->AddEndEvent("Hide");
     c->AddState("back", back);
     c->AddTransition("hidden", "appear").When("Appear").When("Back", false);
     c->AddTransition("back", "appear").When("Appear").When("Back", false);
