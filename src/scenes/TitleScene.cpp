@@ -412,13 +412,13 @@ void BuildChallengeList(GameObject* page, const UiParts& parts, GameObject* titl
     entry->star = Stars(o, parts, {0, -110}, 40).images;
     entry->_star = parts.Get("star_on");
     // A closed challenge: its own button is off, so the cover offers the unlock dialog.
-    GameObject* cover = Cover(o, parts, cell, {0, 60}, 100);
+    GameObject* cover = Cover(o, parts, cell, {0, 78}, 90);
     cover->AddComponent<buttonPressedTitle>();
     Button* unlock = cover->AddComponent<Button>();
     unlock->colorTint = false;
     unlock->BindClick(o, "StageSet");
     unlock->BindClick(cover, "ButtonPressed", 18);
-    Text* condition = OnColourLabel(cover, "Condition", "", 36, {0, -60}, {300, 110});
+    Text* condition = OnColourLabel(cover, "Condition", "", 34, {0, -2}, {300, 96});
     entry->conditonText = condition;
   }
   keys->backs.push_back({page, back});
