@@ -191,8 +191,9 @@ void SimulatedAds::ViewGone(const HouseAdView* view) {
 
 void SimulatedAds::Advance(double now) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (!worker_.joinable()) return;
   clock_ = now;
+  // Nothing waiting: spare the worker (and this frame) the round trip.
+  if (!worker_.joinable() || queue_.empty()) return;
   ++advanced_;
   wake_.notify_one();
   // Wait for the worker to hand over everything due by now: what reaches the
