@@ -27,8 +27,14 @@ Tolvane, a memory-training game. Without options it opens the game window.
                            the platform kind the game believes it runs on
   --seed N                 seed of the random source: the same seed replays a game
   --config FILE            settings file (content address, advert ids, links)
+  --content URL            the content server's base address (http, https or file)
+  --scene NAME             go to scene NAME instead of "Title" once the content is in
+  --until-scene NAME       run until scene NAME has loaded, then --frames N more (if given);
+                           exits 3 when --timeout S seconds of wall time pass first
+  --timeout S              wall-time limit for --until-scene (default 120)
   --screenshot DIR         write what the window shows to DIR/frame_<N>.png ...
-  --screenshot-at N[,N...] ... at these frame numbers (default: the last frame)
+  --screenshot-at N[,N...] ... at these frame numbers (default: the last frame); with
+                           --until-scene they count from that scene's load
   --software-renderer      draw with SDL's software renderer
   --window WxH             window size in pixels (default 540x960)
   --log                    write the debug log to stderr
@@ -121,6 +127,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
+    } else if (a == "--scene") {
+      if (!value(o.startScene)) return std::nullopt;
+    } else if (a == "--until-scene") {
+      if (!value(o.untilScene)) return std::nullopt;
+    } else if (a == "--content") {
+      if (!value(o.contentUrl)) return std::nullopt;
+    } else if (a == "--timeout") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ToLong(v, n) || n <= 0) {
+        error = "--timeout needs a whole number of seconds, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.timeoutSeconds = static_cast<double>(n);
     } else if (a == "--software-renderer") {
       o.softwareRenderer = true;
     } else if (a == "--window") {

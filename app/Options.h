@@ -24,6 +24,10 @@ struct Options {
   std::vector<long> screenshotFrames;
   bool softwareRenderer = false;
   int windowWidth = 540, windowHeight = 960;
+  std::string untilScene;      // run until this scene has loaded, then `frames` more
+  double timeoutSeconds = 120; // wall-time limit while waiting for untilScene
+  std::string startScene;      // the scene after the download, instead of "Title"
+  std::string contentUrl;      // the content server's base address
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

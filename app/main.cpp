@@ -1,6 +1,9 @@
 // tolvane: parses the command line, sets up the device and the data folder,
 // picks a backend and runs the frame loop.
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "content/AssetBundleManager.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
   if (!opt.dataDir.empty()) Storage::SetPersistentDataPath(opt.dataDir);
   if (opt.seed) Random::InitState(*opt.seed);
 
+  if (!opt.contentUrl.empty()) Config::Set(Config::kContentBaseUrl, opt.contentUrl);
   std::string configPath = opt.configFile.empty() ? Config::DefaultPath() : opt.configFile;
   if (!Config::LoadFile(configPath, &error)) {
     if (!opt.configFile.empty()) {
@@ -76,11 +81,6 @@ int main(int argc, char** argv) {
   backendOptions.windowWidth = opt.windowWidth;
   backendOptions.windowHeight = opt.windowHeight;
   backendOptions.softwareRenderer = opt.softwareRenderer;
-  backendOptions.screenshotDir = opt.screenshotDir;
-  backendOptions.screenshotFrames = opt.screenshotFrames;
-  if (!opt.screenshotDir.empty() && opt.screenshotFrames.empty() && opt.frames > 0) {
-    backendOptions.screenshotFrames.push_back(opt.frames - 1);
-  }
   std::unique_ptr<Backend> backend =
       opt.headless ? CreateHeadlessBackend(backendOptions) : CreateSdlBackend(backendOptions);
   if (!backend) {
@@ -97,10 +97,39 @@ int main(int argc, char** argv) {
   };
   if (!opt.headless) engine.SetRealClock(seconds);
   RegisterScenes();
+  if (!opt.startScene.empty()) {
+    if (!SceneManager::Exists(opt.startScene)) {
+      std::fprintf(stderr, "tolvane: --scene: there is no scene '%s'\n", opt.startScene.c_str());
+      return 2;
+    }
+    AssetBundleManager::sceneAfterDownload = opt.startScene;
+  }
+  // With --until-scene, frames (and screenshot numbers) count from that scene's load.
+  bool waiting = !opt.untilScene.empty();
+  long sceneFrame = -1;
+  int loadedHandle = SceneManager::OnSceneLoaded([&](Scene& scene) {
+    if (waiting && scene.name() == opt.untilScene) waiting = false;
+  });
+  std::vector<long> shots = opt.screenshotFrames;
+  if (!opt.screenshotDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt.screenshotDir, ec);
+  }
+  if (!opt.screenshotDir.empty() && shots.empty() && opt.frames > 0) shots.push_back(opt.frames - 1);
   SceneManager::LoadScene("Opening");
 
+  int exitCode = 0;
   float last = seconds();
-  for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+  for (long frame = 0;; ++frame) {
+    if (!waiting && sceneFrame < 0) sceneFrame = frame;
+    long counted = waiting ? -1 : frame - sceneFrame;
+    if (!waiting && opt.frames >= 0 && counted >= opt.frames) break;
+    if (waiting && seconds() > opt.timeoutSeconds) {
+      std::fprintf(stderr, "tolvane: scene '%s' did not load within %.0f s\n", opt.untilScene.c_str(),
+                   opt.timeoutSeconds);
+      exitCode = 3;
+      break;
+    }
     int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     float dt = 1.0f / static_cast<float>(rate);
     if (!opt.headless) {
@@ -110,11 +139,18 @@ int main(int argc, char** argv) {
       last = now;
     }
     engine.Step(dt);
+    if (!opt.screenshotDir.empty() && counted >= 0 && std::find(shots.begin(), shots.end(), counted) != shots.end()) {
+      std::string path = opt.screenshotDir + "/frame_" + std::to_string(counted) + ".png";
+      if (!backend->SaveScreenshot(path)) std::fprintf(stderr, "tolvane: cannot write %s\n", path.c_str());
+    }
     if (engine.quitRequested() || backend->quitRequested()) break;
     backend->WaitForNextFrame();
+    // Waiting headless on a download: give the transfer thread the processor.
+    if (waiting && opt.headless) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+  SceneManager::RemoveSceneLoaded(loadedHandle);
   backend->Detach();
   AudioSystem::Shutdown();
   PlayerPrefs::Save();
-  return 0;
+  return exitCode;
 }

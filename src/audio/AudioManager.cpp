@@ -52,6 +52,8 @@ void AudioManager::Update() {
 }
 
 void AudioManager::AudioSet(int _music) {
+  // The record may be applied before this component's creation hook has run.
+  if (!audioSource) audioSource = gameObject()->GetComponent<AudioSource>();
   if (_music == 0) {
     Play = true;
     if (audioSource) audioSource->SetEnabled(true);

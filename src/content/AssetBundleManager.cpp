@@ -40,6 +40,8 @@ constexpr BundleRow kBundles[14] = {
 
 }  // namespace
 
+std::string AssetBundleManager::sceneAfterDownload = "Title";
+
 AssetBundleManager::AssetBundleManager() {
   for (const BundleRow& row : kBundles) BundleName.emplace_back(row.name);
   RegisterHandler("DownloadButton", &AssetBundleManager::DownloadButton);
@@ -183,7 +185,7 @@ void AssetBundleManager::Next() {
   GameObject::Destroy(AskAnime);
   LoadingAnime = nullptr;
   AskAnime = nullptr;
-  SceneManager::LoadScene("Title");
+  SceneManager::LoadScene(sceneAfterDownload);
 }
 
 // The six lookups differ only in bundle, extension and kind of asset.

@@ -51,6 +51,8 @@ class AssetBundleManager : public Component {
   // The content server's base address: the setting, or the generated content
   // folder of this build.
   static std::string BaseAddress();
+  // Where Next goes once everything is in ("Title"; --scene changes it).
+  static std::string sceneAfterDownload;
 
   void Awake() override;
   void Start() override;

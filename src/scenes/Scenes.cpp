@@ -24,15 +24,17 @@ GameObject* CreateSettingObject() {
   return object;
 }
 
-void CreateSoundObjects(int musicMode) {
+AudioManager* CreateSoundObjects(int musicMode) {
   GameObject* music = GameObject::Create("MainAudio");
   music->SetTag("MainAudio");
   music->AddComponent<AudioSource>();
-  music->AddComponent<AudioManager>()->BGMode = musicMode;
+  AudioManager* manager = music->AddComponent<AudioManager>();
+  manager->BGMode = musicMode;
   GameObject* effects = GameObject::Create("SEAudio");
   effects->SetTag("SEAudio");
   effects->AddComponent<AudioSource>();
   effects->AddComponent<SESystem>();
+  return manager;
 }
 
 void RegisterScenes() {

@@ -13,6 +13,7 @@ GameObject* CreateSettingObject();
 
 // The objects tagged "MainAudio" (music; `musicMode` 0 title, 1 level with a
 // result track) and "SEAudio" (sound effects) that every scene with sound carries.
-void CreateSoundObjects(int musicMode);
+class AudioManager;
+AudioManager* CreateSoundObjects(int musicMode);
 
 }  // namespace tv

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Motions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
@@ -44,40 +48,31 @@ std::shared_ptr<Sprite> Draw(int size, const char* name, Distance dist) {
   return Sprite::Create(Texture::FromSurface(s, name), name);
 }
 
-// Shrinks to 0.9 and back every second, like a press pulse on a call to action.
-class Pulse : public Component {
+// The button's press pulse: a tap sets "Pressed", the pulse clip plays and
+// its end event clears the flag again.
+class PulseOnPress : public Component {
  public:
-  void Update() override {
-    t_ += Time::deltaTime;
-    float phase = std::fmod(t_, 1.0f);
-    float s = phase < 0.1f ? 1 - phase : (phase < 0.2f ? 0.8f + phase : 1.0f);
-    transform().SetLocalScale({s, s, 1});
-  }
-
- private:
-  float t_ = 0;
+  PulseOnPress() { RegisterHandler("PulseEnd", &PulseOnPress::PulseEnd); }
+  void PulseEnd() { gameObject()->GetComponent<Animator>()->SetBool("Pressed", false); }
 };
 
-// 0.25 s from scale 0.6 with a slight overshoot (ease-out-back) and a fade.
-class PopIn : public Component {
- public:
-  Image* image = nullptr;
-  void Awake() override { Apply(0); }
-  void Update() override {
-    t_ = std::min(t_ + Time::deltaTime, 0.25f);
-    Apply(t_ / 0.25f);
-  }
+std::shared_ptr<const AnimatorController> PanelController() {
+  auto c = std::make_shared<AnimatorController>("panel");
+  c->AddState("appear", std::make_shared<AnimationClip>(motions::Appear()));
+  return c;
+}
 
- private:
-  void Apply(float k) {
-    const float c1 = 1.70158f, c3 = c1 + 1;
-    float e = 1 + c3 * std::pow(k - 1, 3.0f) + c1 * std::pow(k - 1, 2.0f);
-    float s = 0.6f + 0.4f * e;
-    transform().SetLocalScale({s, s, 1});
-    if (image) image->SetAlpha(std::clamp(k, 0.0f, 1.0f));
-  }
-  float t_ = 0;
-};
+std::shared_ptr<const AnimatorController> ButtonController() {
+  auto pulse = std::make_shared<AnimationClip>(motions::PressPulse());
+  pulse->AddEndEvent("PulseEnd");
+  auto c = std::make_shared<AnimatorController>("button");
+  c->AddBool("Pressed");
+  c->AddState("idle", std::make_shared<AnimationClip>("idle", 0.1f));
+  c->AddState("pulse", pulse);
+  c->AddTransition("idle", "pulse").When("Pressed");
+  c->AddTransition("pulse", "idle").When("Pressed", false);
+  return c;
+}
 
 GameObject* AddImage(GameObject* parent, const char* name, std::shared_ptr<Sprite> sprite, Color c,
                      Vector2 pos, Vector2 size) {
@@ -160,7 +155,7 @@ DemoScene BuildDemoScene() {
 
   // The panel that pops in, with text.
   demo.panel = AddImage(demo.canvas, "Panel", rounded, Hex(0xFFF6E5), {0, -180}, {900, 420});
-  demo.panel->AddComponent<PopIn>()->image = demo.panel->GetComponent<Image>();
+  demo.panel->AddComponent<Animator>()->SetController(PanelController());
 #ifdef TV_DEMO_TEXT
   AddText(demo.panel, "English", "Remember the digits!", Font::Default(), 64, Hex(0x522100), {0, 80}, {840, 100});
   AddText(demo.panel, "Japanese", "数字をおぼえてね", Font::Load("Fonts/hgp"), 64, Hex(0x522100), {0, -60}, {840, 100});
@@ -169,9 +164,14 @@ DemoScene BuildDemoScene() {
   // The button with its pulse.
   GameObject* button = AddImage(demo.canvas, "StartButton", rounded, Hex(0xFF6F61), {0, -620}, {520, 200});
   demo.button = button->AddComponent<Button>();
-  button->AddComponent<Pulse>();
+  button->AddComponent<PulseOnPress>();
+  Animator* pulse = button->AddComponent<Animator>();
+  pulse->SetController(ButtonController());
   auto clicks = demo.clicks;
-  demo.button->onClick.push_back([clicks] { ++*clicks; });
+  demo.button->onClick.push_back([clicks, pulse] {
+    ++*clicks;
+    pulse->SetBool("Pressed", true);
+  });
   GameObject* icon = AddImage(button, "Icon", disc, Color::White(), {-170, 0}, {110, 110});
   icon->transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
 #ifdef TV_DEMO_TEXT

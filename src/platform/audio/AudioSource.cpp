@@ -84,4 +84,12 @@ void AudioSource::Prune() {
   });
 }
 
+std::vector<std::shared_ptr<AudioClip>> AudioSource::playingClips() const {
+  std::vector<std::shared_ptr<AudioClip>> out;
+  for (const Voice& v : voices_) {
+    if (!Finished(v)) out.push_back(v.clip);
+  }
+  return out;
+}
+
 }  // namespace tv

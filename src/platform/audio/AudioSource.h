@@ -48,6 +48,8 @@ class AudioSource : public Component {
   // Stops the main play and every one-shot.
   void Stop();
   bool isPlaying() const;
+  // The clips sounding now (main play and one-shots), oldest first.
+  std::vector<std::shared_ptr<AudioClip>> playingClips() const;
 
   void Update() override;
   void OnDisable() override;

@@ -55,9 +55,9 @@ const std::string& BundleCache::Root() { return RootDir(); }
 
 std::string BundleCache::CachePath(const std::string& url, int version) {
   if (RootDir().empty() || version < 0) return "";
-  return (std::filesystem::path(RootDir()) / KeyOf(url) / ("v" + std::to_string(version)) /
-          "bundle")
-      .string();
+  std::string versionDir = "v";
+  versionDir += std::to_string(version);
+  return (std::filesystem::path(RootDir()) / KeyOf(url) / versionDir / "bundle").string();
 }
 
 std::unique_ptr<BundleFetch> BundleCache::Fetch(std::string url, int version) {

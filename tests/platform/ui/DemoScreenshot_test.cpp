@@ -10,6 +10,8 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Input.h"
 #include "support/DemoScene.h"
 #include "support/PixelTools.h"
@@ -99,7 +101,7 @@ TEST(DemoScreenshot, FramesDifferWhileThePanelPopsIn) {
   SDL_FreeSurface(late);
 }
 
-TEST(DemoScreenshot, DemoButtonCountsInjectedTaps) {
+TEST(DemoScreenshot, ATapReachesTheButtonAndPlaysItsPulse) {
   Engine engine;
   auto backend = CreateHeadlessBackend({});
   backend->Attach(engine);
@@ -107,8 +109,13 @@ TEST(DemoScreenshot, DemoButtonCountsInjectedTaps) {
   engine.Run(2);
   Input::InjectClick(0, -620);
   Input::InjectClick(0, 0);  // the panel, not the button
-  engine.Run(2);
+  engine.Run(4);
   EXPECT_EQ(*demo.clicks, 1);
+  float scale = demo.button->transform().localScale().x;
+  EXPECT_LT(scale, 0.97f);  // shrinking towards 0.9
+  EXPECT_GE(scale, 0.9f - 1e-4f);
+  engine.Run(10);
+  EXPECT_FLOAT_EQ(demo.button->transform().localScale().x, 1.0f);
 }
 
 }  // namespace
