@@ -58,9 +58,9 @@ void Cells(GameObject* parent, Vector2 centre, float cell) {
 
 }  // namespace
 
-HouseAdView* HouseAdView::Create(GameObject& sceneRoot) {
-  GameObject* overlay = GameObject::Create("AdsOverlay", &sceneRoot);
-  overlay->AddComponent<Canvas>();
+HouseAdView* HouseAdView::Create(GameObject& root) {
+  GameObject* overlay = GameObject::Create("AdsOverlay", &root);
+  overlay->AddComponent<Canvas>()->SetSortingOrder(kSortingOrder);
   HouseAdView* view = overlay->AddComponent<HouseAdView>();
   view->Build();
   return view;

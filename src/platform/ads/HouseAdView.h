@@ -16,8 +16,11 @@ class Text;
 
 class HouseAdView : public Component {
  public:
-  // A new overlay, the last object of `sceneRoot`.
-  static HouseAdView* Create(GameObject& sceneRoot);
+  // Over the scene's canvases (order 0), under the diagnostics console.
+  static constexpr int kSortingOrder = 50;
+
+  // A new overlay canvas under `root`, with nothing shown yet.
+  static HouseAdView* Create(GameObject& root);
 
   // The banner spans the canvas width; its height keeps the size's proportions.
   void ShowBanner(bool visible, AdSize size, AdPosition position);

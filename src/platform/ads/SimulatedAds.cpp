@@ -12,7 +12,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
 namespace tv {
@@ -32,7 +31,7 @@ Engine*& InstanceEngine() {
   return engine;
 }
 
-// Ties the provider to its engine: the engine tears this object down with its
+// Ties the provider to its engine: the engine tears the overlay down with its
 // persistent objects, and the provider (and its worker) go with it, before
 // the engine that the worker posts to is gone.
 class ProviderLifetime : public Component {
@@ -52,8 +51,10 @@ SimulatedAds* SimulatedAds::Get() {
   Instance().reset();
   Instance().reset(new SimulatedAds(engine));
   InstanceEngine() = &engine;
-  GameObject* lifetime = GameObject::Create("AdsProvider", &engine.persistentRoot());
-  lifetime->AddComponent<ProviderLifetime>();
+  // The overlay is kept across scene loads, like a native advert view.
+  HouseAdView* view = HouseAdView::Create(engine.persistentRoot());
+  view->gameObject()->AddComponent<ProviderLifetime>();
+  Instance()->view_ = view;
   return Instance().get();
 }
 
@@ -74,9 +75,6 @@ SimulatedAds::SimulatedAds(Engine& engine)
   // After updates and tasks, so that what this frame asked for is handed over
   // at its end and handled at the start of the next one.
   frameSystem_ = engine_.AddSystem(FramePhase::Animators, [this] { OnFrame(); });
-  // A scene load destroys the overlay with the old scene; draw it again
-  // before the new scene's first picture.
-  sceneLoaded_ = SceneManager::OnSceneLoaded([this](Scene&) { SyncView(); });
 }
 
 SimulatedAds::~SimulatedAds() {
@@ -88,7 +86,6 @@ SimulatedAds::~SimulatedAds() {
   released_.notify_all();
   if (worker_.joinable()) worker_.join();
   engine_.RemoveSystem(frameSystem_);
-  SceneManager::RemoveSceneLoaded(sceneLoaded_);
 }
 
 double SimulatedAds::Now() const {
@@ -159,20 +156,12 @@ void SimulatedAds::UpdateSession(double now) {
 }
 
 void SimulatedAds::SyncView() {
+  if (!view_) return;
   // The newest loaded banner is the one on top.
   const BannerView* banner = nullptr;
   for (auto it = banners_.rbegin(); it != banners_.rend() && !banner; ++it) {
     if ((*it)->loaded()) banner = it->get();
   }
-  if (!view_ && !banner && !session_) return;
-  Scene* scene = engine_.activeScene();
-  if (!scene) return;
-  GameObject& root = scene->root();
-  if (!view_) view_ = HouseAdView::Create(root);
-  // Drawn last, so over everything the scene has (and later adds).
-  GameObject* overlay = view_->gameObject();
-  if (root.childCount() > 0 && root.GetChild(root.childCount() - 1) != overlay) overlay->SetAsLastSibling();
-
   if (banner) {
     view_->ShowBanner(true, banner->size(), banner->position());
   } else {

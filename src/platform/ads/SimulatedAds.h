@@ -69,7 +69,7 @@ class SimulatedAds {
   void AddBanner(std::shared_ptr<BannerView> banner);
   void RemoveBanner(const BannerView* banner);
 
-  // The overlay drawn over the scene, when there is anything to show.
+  // The overlay drawn over the scene.
   HouseAdView* view() const { return view_; }
   std::thread::id workerId() const { return worker_.get_id(); }
 
@@ -90,7 +90,6 @@ class SimulatedAds {
   const bool engineClock_;
   const std::chrono::steady_clock::time_point wallStart_;
   int frameSystem_ = 0;
-  int sceneLoaded_ = 0;
 
   // Shared with the worker, under mutex_.
   struct Item {

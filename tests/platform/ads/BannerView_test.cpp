@@ -1,6 +1,6 @@
-// The banner: a real canvas element across the bottom, drawn over the scene
-// through new objects and scene loads, absent when its load fails; and a
-// screenshot of it under an interstitial.
+// The banner: a real canvas element across the bottom, over the scene through
+// new objects and scene loads, absent when its load fails; and a screenshot
+// of it under an interstitial.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -37,11 +37,6 @@ void RegisterColourScene(const std::string& name, Color color) {
   });
 }
 
-bool OverlayIsLastOf(Scene& scene, const GameObject* overlay) {
-  GameObject& root = scene.root();
-  return root.childCount() > 0 && root.GetChild(root.childCount() - 1) == overlay;
-}
-
 TEST_F(Banner, SpansTheCanvasWidthAtTheBottomOnceLoaded) {
   RequestBanner();  // the SDK keeps it; the handle may go
   Frames(30);
@@ -62,14 +57,20 @@ TEST_F(Banner, StaysOverTheSceneThroughNewObjectsAndSceneLoads) {
   RequestBanner();
   Frames(31);
   ASSERT_TRUE(BannerShown());
-  GameObject::Create("LaterCanvas")->AddComponent<Canvas>();
+  const Vector2 onBanner{0, -900};
+  EXPECT_EQ(Canvas::Raycast(onBanner), View()->banner());
+  // A canvas the scene adds later, full of tappable picture, stays below.
+  GameObject* later = GameObject::Create("LaterCanvas");
+  later->AddComponent<Canvas>();
+  later->AddComponent<Image>();
   Frames(1);
-  EXPECT_TRUE(OverlayIsLastOf(*SceneManager::GetActiveScene(), View()->gameObject()));
+  EXPECT_EQ(Canvas::Raycast(onBanner), View()->banner());
 
-  LoadScene("B");  // the old overlay went with "A"; the new scene has its own at once
-  ASSERT_TRUE(BannerShown());
-  EXPECT_TRUE(OverlayIsLastOf(*SceneManager::GetActiveScene(), View()->gameObject()));
-  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "B");
+  const HouseAdView* before = View();
+  LoadScene("B");
+  EXPECT_EQ(View(), before);  // kept across the load, as a native view is
+  EXPECT_TRUE(BannerShown());
+  EXPECT_EQ(Canvas::Raycast(onBanner), View()->banner());
 }
 
 TEST_F(Banner, AFailedLoadShowsNothingAndDestroyTakesItOff) {
