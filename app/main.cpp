@@ -23,6 +23,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 #include "content/AssetBundleManager.h"
+#include "diagnostics/DiagnosticsOverlay.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     return std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
   };
   if (!opt.headless) engine.SetRealClock(seconds);
+  AttachDiagnosticsOverlay(opt.console);
   RegisterScenes();
   if (!opt.startScene.empty()) {
     if (!SceneManager::Exists(opt.startScene)) {

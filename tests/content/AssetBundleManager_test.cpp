@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundleFixtures.h"
@@ -43,12 +44,14 @@ class OpeningDownload : public test::EngineFixture {
     fs::create_directories(served + "/Android");
     for (const char* name : kNames) WriteBundle(name);
     BundleCache::SetRoot(dataDir + "/cache");
+    AudioSystem::Init(AudioSystem::Mode::Headless);
     RegisterScenes();
   }
   void TearDown() override {
     server.reset();
     BundleCache::SetRoot("");
     EngineFixture::TearDown();
+    AudioSystem::Shutdown();
   }
   void WriteBundle(const std::string& name) {
     std::string error;
@@ -97,7 +100,9 @@ class OpeningDownload : public test::EngineFixture {
   std::unique_ptr<test::LocalServer> server;
 };
 
-TEST_F(OpeningDownload, FirstStartDownloadsAllAndASecondStartMakesNoRequest) {
+TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest) {
+  // The real content folder that the build generates, served over HTTP.
+  served = TOLVANE_BINARY_DIR "/content";
   Serve();
   LoadScene("Opening");
   RunSequence();
@@ -113,9 +118,11 @@ TEST_F(OpeningDownload, FirstStartDownloadsAllAndASecondStartMakesNoRequest) {
   EXPECT_EQ(m->CacheUI->name(), "ui");
   // The lookups read their own bundle; a name it does not hold gives nothing, silently.
   size_t lines = logLines.size();
-  EXPECT_EQ(m->GetSpriteFromAssetBundle("7"), nullptr);
+  EXPECT_EQ(m->GetSpriteFromAssetBundle("20"), nullptr);
+  EXPECT_EQ(m->GetSEFromAssetBundle("99"), nullptr);
   EXPECT_EQ(logLines.size(), lines);
   EXPECT_NE(m->GetSpriteFromAssetBundle("3"), nullptr);
+  EXPECT_NE(m->GetSEFromAssetBundle("15"), nullptr);
 
   // A new run on the same data folder: the cache serves everything.
   logLines.clear();
