@@ -22,7 +22,9 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "ads/AdsMode.h"
 #include "content/AssetBundleManager.h"
+#include "platform/ads/MobileAds.h"
 #include "diagnostics/DiagnosticsOverlay.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
   };
   if (!opt.headless) engine.SetRealClock(seconds);
   AttachDiagnosticsOverlay(opt.console);
+  if (std::optional<AdsOptions> ads = ParseAdsMode(opt.ads)) MobileAds::Configure(*ads);
   RegisterScenes();
   if (!opt.startScene.empty()) {
     if (!SceneManager::Exists(opt.startScene)) {
