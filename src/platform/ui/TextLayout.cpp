@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/HtmlColor.h"
 #include "platform/ui/Font.h"
 
 namespace tv {
@@ -62,13 +63,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
@@ -199,47 +193,7 @@ float AlignFactor(TextAnchor a, bool horizontal) {
 
 }  // namespace
 
-bool ParseMarkupColor(std::string_view value, Color& out) {
-  if (!value.empty() && value[0] == '#') {
-    std::string_view hex = value.substr(1);
-    size_t n = hex.size();
-    if (n != 3 && n != 4 && n != 6 && n != 8) return false;
-    int digits[8];
-    for (size_t k = 0; k < n; ++k) {
-      digits[k] = HexDigit(hex[k]);
-      if (digits[k] < 0) return false;
-    }
-    bool shortForm = n <= 4;
-    size_t channels = shortForm ? n : n / 2;
-    float v[4] = {1, 1, 1, 1};
-    for (size_t ch = 0; ch < channels; ++ch) {
-      int byte = shortForm ? digits[ch] * 17 : digits[2 * ch] * 16 + digits[2 * ch + 1];
-      v[ch] = static_cast<float>(byte) / 255.0f;
-    }
-    out = {v[0], v[1], v[2], v[3]};
-    return true;
-  }
-  struct Named {
-    std::string_view name;
-    uint32_t rgb;
-  };
-  static constexpr Named kNames[] = {
-      {"aqua", 0x00FFFF},  {"black", 0x000000},     {"blue", 0x0000FF},    {"brown", 0xA52A2A},
-      {"cyan", 0x00FFFF},  {"darkblue", 0x0000A0},  {"fuchsia", 0xFF00FF}, {"green", 0x008000},
-      {"grey", 0x808080},  {"gray", 0x808080},      {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
-      {"magenta", 0xFF00FF}, {"maroon", 0x800000},  {"navy", 0x000080},    {"olive", 0x808000},
-      {"orange", 0xFFA500}, {"purple", 0x800080},   {"red", 0xFF0000},     {"silver", 0xC0C0C0},
-      {"teal", 0x008080},  {"white", 0xFFFFFF},     {"yellow", 0xFFFF00},
-  };
-  for (const auto& named : kNames) {
-    if (EqualsNoCase(value, named.name)) {
-      auto channel = [&](int shift) { return static_cast<float>((named.rgb >> shift) & 0xFF) / 255.0f; };
-      out = {channel(16), channel(8), channel(0), 1};
-      return true;
-    }
-  }
-  return false;
-}
+bool ParseMarkupColor(std::string_view value, Color& out) { return ParseHtmlColor(value, out); }
 
 void LayoutText(std::string_view text, const TextLayoutSettings& s, TextLayoutResult& out) {
   thread_local std::vector<Char> chars;
