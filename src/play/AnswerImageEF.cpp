@@ -14,7 +14,11 @@ namespace tv {
 
 AnswerImageEF::AnswerImageEF() { RegisterHandler("EffectAnimeFinish", &AnswerImageEF::EffectAnimeFinish); }
 
-void AnswerImageEF::Start() {
+void AnswerImageEF::Start() { SetUp(); }
+
+void AnswerImageEF::SetUp() {
+  if (setUp_) return;
+  setUp_ = true;
   if (GameObject* o = GameObject::FindWithTag("GameController")) gamemanager = o->GetComponent<GameManager>();
   GameObject* parent = gameObject()->parent();
   parentButton = parent ? parent->GetComponent<Image>() : nullptr;
@@ -53,7 +57,13 @@ void AnswerImageEF::ButtonSet() {
   }
 }
 
+void AnswerImageEF::FinishNow() {
+  SetUp();
+  if (!finished_) EffectAnimeFinish();
+}
+
 void AnswerImageEF::EffectAnimeFinish() {
+  finished_ = true;
   if (!gamemanager) return;
   switch (gamemanager->gameMode) {
     case GameMode::Numbers:

@@ -31,6 +31,14 @@ class AnswerImageEF : public Component {
   void Start() override;
   void ButtonSet();
   void EffectAnimeFinish();
+  // Ends the effect at once (an entry confirmed or deleted while it plays),
+  // so the entry it hides still shows.
+  void FinishNow();
+
+ private:
+  void SetUp();
+  bool setUp_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace tv

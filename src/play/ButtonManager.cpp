@@ -149,6 +149,9 @@ void ButtonManager::NumDelete() {
     return;
   }
   SEPlay(3);
+  // Effects still playing end first: earlier entries show, and the removed
+  // one is then reset over what its effect left.
+  DestroyEffects();
   NumCount -= 1;
   const int k = NumCount;
   auto cellBack = [&] {
@@ -184,7 +187,6 @@ void ButtonManager::NumDelete() {
     case GameMode::Geometry: pictureBack(); break;
     default: break;
   }
-  DestroyEffects();
   if (static_cast<size_t>(k) < Answer.size()) Answer.erase(static_cast<size_t>(k), 1);
   gm.AnswerText = Answer;
 }
@@ -205,7 +207,10 @@ void ButtonManager::CheckAnswer() {
 }
 
 void ButtonManager::DestroyEffects() {
-  for (GameObject* o : GameObject::FindGameObjectsWithTag("AnswerImageEff")) GameObject::Destroy(o);
+  for (GameObject* o : GameObject::FindGameObjectsWithTag("AnswerImageEff")) {
+    if (AnswerImageEF* ef = o->GetComponent<AnswerImageEF>()) ef->FinishNow();
+    GameObject::Destroy(o);
+  }
 }
 
 void ButtonManager::MoveTextReset() {

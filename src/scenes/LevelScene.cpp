@@ -347,17 +347,11 @@ Template BannerTemplate(int rating) {
     root.SetTag("correctEffect");
     root.transform().SetSize(680, 220);
     const float peak = 1.05f + 0.1f * static_cast<float>(rating);
-    if (rating == 2) {
-      Image* glow = Deco(&root, "Glow", UiSprite("ComboNumsetEff", "ComboNumsetEff_0"), {0, 0}, {760, 300},
-                         StringExtension::ToColor("#FECA57"));
-      glow->SetMaterial(Material::AdditiveGlow);
-    }
     Deco(&root, "Word", UiSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
     auto c = std::make_shared<AnimatorController>("Banner");
     AnimationClip pop("pop", 0.35f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.3f, Ease::OutBack).Key(0.25f, peak, Ease::InOutQuad).Key(0.35f, 1.0f);
     pop.AddTrack("Word", TrackProperty::Alpha).Key(0, 0.0f, Ease::OutQuad).Key(0.15f, 1.0f);
-    if (rating == 2) pop.AddTrack("Glow", TrackProperty::Alpha).Key(0, 0.0f).Key(0.25f, 0.9f).Key(0.35f, 0.6f);
     c->AddState("Pop", Clip(std::move(pop)));
     root.AddComponent<Animator>(ControllerPtr(c));
   });
@@ -517,7 +511,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
       float y = ((side - 1) / 2.0f - static_cast<float>(c / side)) * step;
       gm.QuestionImagePlace.push_back(Deco(p, "Cell" + std::to_string(c), gm.defaultAnswerButton, {x, y}, {step - 24, step - 24}));
     }
-    Caption(gameUI, "Hint", HintFor(row), 60, Color::White(), {0, -250}, {900, 90})->SetOutline(kDigitOutline, 5);
+    Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -(kGridSide + 60) / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
     return;
   }
   Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60});
@@ -535,7 +529,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
       gm.QuestionNumber2.push_back(digit);
     }
   }
-  Caption(gameUI, "Hint", HintFor(row), 60, Color::White(), {0, kPanelY - 260}, {900, 90})->SetOutline(kDigitOutline, 5);
+  Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -260}, {900, 90})->SetOutline(kDigitOutline, 5);
 }
 
 // The row of answer slots (modes with slots).
@@ -639,9 +633,10 @@ void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameOb
 }
 
 void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, GameObject* controller) {
-  GameObject* holder = answers;
+  // The grid sits at the holder's centre, so its shake keeps it in place.
+  GameObject* holder = Rect(answers, row.PlaceRotate ? "PlaceRotate" : "GridHolder", {0, kGridY},
+                            {kGridSide + 60, kGridSide + 60});
   if (row.PlaceRotate) {
-    holder = Rect(answers, "PlaceRotate", {0, kGridY}, {kGridSide + 60, kGridSide + 60});
     holder->SetTag("PlaceRotate");
     auto c = std::make_shared<AnimatorController>("PlaceRotate");
     c->AddBool("showUp");
@@ -660,7 +655,7 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     c->AddTransition("Back", "Still").ExitTime(1);
     holder->AddComponent<Animator>(ControllerPtr(c));
   }
-  Image* panel = Deco(holder, "Grid", Part("panel_grid"), {0, row.PlaceRotate ? 0 : kGridY}, {kGridSide + 60, kGridSide + 60});
+  Image* panel = Deco(holder, "Grid", Part("panel_grid"), {0, 0}, {kGridSide + 60, kGridSide + 60});
   GameObject* g = panel->gameObject();
   g->SetTag("numButton");
   g->AddComponent<buttonNumAnime>();
@@ -674,7 +669,10 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     cell->SetSprite(gm.defaultAnswerButton);
     GameObject* o = cell->gameObject();
     o->SetTag("Buttons");
-    o->AddComponent<Button>()->BindClick(controller, "ButtonPressed", c);
+    Button* press = o->AddComponent<Button>();
+    press->BindClick(controller, "ButtonPressed", c);
+    // The cells show the judgement in their colours; no tint over it.
+    press->colorTint = false;
     auto* parts = o->AddComponent<AnswerImageSetting>();
     parts->_text = Label(o, "Order", "", std::min(120.0f, step * 0.5f), kInk, {0, 4}, {step, step});
     parts->_text->SetOutline(Color::White(), 4);
