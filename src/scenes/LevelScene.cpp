@@ -116,10 +116,10 @@ AnimationClip ScaleIn(std::string name, std::string path = "", float from = 0.6f
   return clip;
 }
 
-void AddShake(AnimationClip& clip, const std::string& path, Vector2 base, float start, float amplitude) {
+void AddShake(AnimationClip& clip, const std::string& path, Vector2 base, float start, float amplitude, float step = 0.05f) {
   AnimationTrack& t = clip.AddTrack(path, TrackProperty::LocalPosition);
   const float offsets[] = {0, -1, 1, -0.7f, 0.7f, -0.3f, 0};
-  for (int i = 0; i < 7; ++i) t.Key(start + 0.05f * static_cast<float>(i), Vector2{base.x + offsets[i] * amplitude, base.y});
+  for (int i = 0; i < 7; ++i) t.Key(start + step * static_cast<float>(i), Vector2{base.x + offsets[i] * amplitude, base.y});
 }
 
 // ---- Animator controllers (shared by every scene that plays them) ----
@@ -161,9 +161,11 @@ ControllerPtr KeysController(bool stays) {
       ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::InQuad).Key(0.2f, 0.0f);
     }
     ok.AddEndEvent("animeEnd");
-    AnimationClip ng("not_cleared", keep ? 0.3f : 0.5f);
-    AddShake(ng, "", {0, 0}, 0, 28);
-    if (!keep) ng.AddTrack("", TrackProperty::LocalScale).Key(0.3f, 1.0f, Ease::InQuad).Key(0.5f, 0.0f);
+    // Both end before the next-round button can be pressed (its appear and
+    // pulse take 0.35 s): a later end would clear the next round's "showUp".
+    AnimationClip ng("not_cleared", 0.3f);
+    AddShake(ng, "", {0, 0}, 0, 28, keep ? 0.05f : 0.03f);
+    if (!keep) ng.AddTrack("", TrackProperty::LocalScale).Key(0.18f, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
     ng.AddEndEvent("not_clear_animeEnd");
     c->AddState("Hidden", Clip(std::move(hidden)));
     c->AddState("ShowUp", Clip(std::move(show)));
