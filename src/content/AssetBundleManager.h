@@ -91,6 +91,12 @@ class AssetBundleManager : public Component {
   Task Loader(int index);
 
   bool failed() const { return error; }
+  // Hands over already loaded background bundles (tests and tools that do
+  // not run the download).
+  void SetBackgroundBundles(std::shared_ptr<AssetBundle> bg, std::shared_ptr<AssetBundle> challenge) {
+    CacheBG = std::move(bg);
+    CacheChallenge = std::move(challenge);
+  }
 
  private:
   Task LoadBundle(int index);

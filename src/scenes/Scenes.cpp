@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/GameConfig.h"
+#include "scenes/LevelScene.h"
 #include "scenes/OpeningScene.h"
 #include "scenes/TitleScene.h"
 
@@ -41,6 +42,7 @@ void RegisterScenes() {
   // Build index 0: start-up and download; levels take the indices 1 to 100.
   SceneManager::Register("Opening", 0, [](Scene&) { BuildOpeningScene(); });
   SceneManager::Register("Title", GameConfig::kMaxLevel + 1, [](Scene&) { BuildTitleScene(); });
+  RegisterLevelScenes();
 }
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Texture.h"
 #include "support/PixelTools.h"
 
@@ -169,6 +170,24 @@ TEST_F(RenderTest, WideOutputIsLetterboxed) {
   EXPECT_EQ(PixelAt(surface, 380, 96).r, 0);
   EXPECT_EQ(PixelAt(surface, 200, 96).r, 255);
   EXPECT_EQ(PixelAt(surface, 147, 5).r, 255);
+}
+
+// A full-canvas background at one unit per pixel, on the window size the game
+// opens with: SDL's software triangle filler smeared one half of it.
+TEST_F(RenderTest, AWholeScreenBackgroundIsDrawnWhole) {
+  Close();
+  Open(540, 960);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 40, 200, 90, 255));
+  auto sprite = Sprite::Create(Texture::FromSurface(picture, "bg"));
+  GameObject* bg = GameObject::Create("Background");
+  bg->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+  for (Vector2 p : {Vector2{-500, -900}, Vector2{500, 900}, Vector2{500, -900}, Vector2{-500, 900}, Vector2{0, 0}}) {
+    SDL_Color c = At(p.x, p.y);
+    EXPECT_EQ(c.r, 40) << p.x << ", " << p.y;
+    EXPECT_EQ(c.g, 200) << p.x << ", " << p.y;
+    EXPECT_EQ(c.b, 90) << p.x << ", " << p.y;
+  }
 }
 
 }  // namespace

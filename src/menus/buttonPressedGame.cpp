@@ -1,0 +1,80 @@
+// The level buttons' pulse and their actions, run once the pulse is over.
+#include "menus/buttonPressedGame.h"
+
+#include "audio/SESystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "play/ButtonManager.h"
+#include "play/GameManager.h"
+
+namespace tv {
+
+buttonPressedGame::buttonPressedGame() { RegisterHandler("ButtonPressed", &buttonPressedGame::ButtonPressed); }
+
+void buttonPressedGame::Start() {
+  if (GameObject* o = GameObject::FindWithTag("SEAudio")) _SESystem = o->GetComponent<SESystem>();
+  if (GameObject* o = GameObject::FindWithTag("GameController")) {
+    buttonManager = o->GetComponent<ButtonManager>();
+    _gameManager = o->GetComponent<GameManager>();
+  }
+}
+
+void buttonPressedGame::ButtonPressed(int _buttonNum) {
+  animePhase = 1;
+  buttonNum = _buttonNum;
+  if (_SESystem) _SESystem->SEPlay(15);
+}
+
+void buttonPressedGame::Update() {
+  if (animePhase == 0) return;
+  const float s = scaleSpeed * Time::deltaTime;
+  RectTransform& t = transform();
+  if (animePhase == 1) {
+    Vector3 v = t.localScale();
+    t.SetLocalScale({v.x - s, v.y - s, v.z});
+    if (v.x - s > maxScale && v.y - s > maxScale) return;
+    animePhase = 2;
+  }
+  Vector3 v = t.localScale();
+  t.SetLocalScale({v.x + s, v.y + s, v.z});
+  if (v.x + s >= defaultScale || v.y + s >= defaultScale) {
+    animePhase = 0;
+    Action();
+  }
+}
+
+void buttonPressedGame::Action() {
+  switch (buttonNum) {
+    case 1:
+      if (buttonManager) buttonManager->GoTitle();
+      break;
+    case 2:
+      if (buttonManager) buttonManager->Next();
+      break;
+    case 3:
+      if (_gameManager) {
+        _gameManager->CheckAnswerCountDown();
+        if (_gameManager->gameMode == GameMode::MovementFlash && buttonManager) buttonManager->MoveTextReset();
+      }
+      GameObject::Destroy(gameObject());
+      break;
+    case 4:
+      // The result panel's own fields join with it; its black-out runs on its animator.
+      if (GameObject* result = GameObject::FindWithTag("Result")) {
+        if (Animator* a = result->GetComponent<Animator>()) {
+          a->SetEnabled(true);
+          if (a->controller() && a->controller()->FindParameter("black_out") >= 0) a->SetBool("black_out", true);
+        }
+      }
+      break;
+    default:
+      if (buttonNum == 0) Log::Info("Gass fring");
+      if (buttonManager) buttonManager->Retry();
+      break;
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,2 @@
+// An answer slot's parts are scene-set references only.
+#include "play/AnswerImageSetting.h"

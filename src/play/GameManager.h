@@ -1,0 +1,172 @@
+// The round controller of a level scene, on the object tagged "GameController":
+// holds the level configuration, drives start panel, countdown, question and
+// answer phases and the round end, judges answers and hands over to the result.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace tv {
+
+class Animator;
+class AssetBundleManager;
+class AudioManager;
+class Button;
+class ButtonManager;
+class GameObject;
+class Image;
+class RandomButtonSet;
+class SaveManager;
+class SESystem;
+class Setting;
+class Sprite;
+class SpriteRenderer;
+class Template;
+class Text;
+class informationUI;
+
+// The integer game mode of a level (`GameManager.gameMode`); any other value
+// does nothing in every switch.
+struct GameMode {
+  static constexpr std::int32_t Numbers = 0;
+  static constexpr std::int32_t Geometry = 1;
+  static constexpr std::int32_t Place = 2;
+  static constexpr std::int32_t Shape = 3;
+  static constexpr std::int32_t MovementFlash = 4;
+  static constexpr std::int32_t Flash = 5;
+};
+
+class GameManager : public Component {
+ public:
+  GameManager();
+
+  // Level configuration (scene).
+  bool challenge = false;
+  std::int32_t level = 0;
+  bool FlashGeo = false;
+  bool RepeatOk = false;
+  bool RotateOk = false;
+  std::vector<std::int32_t> RotateDegree;
+  bool MirrorOK = false;
+  bool MirrorMix = false;
+  bool PlaceRotate = false;
+  std::int32_t MaxRound = 10;
+  std::int32_t MaxNum = 3;
+  std::int32_t randomNum = 10;
+  std::int32_t gameMode = GameMode::Numbers;
+  bool debug = false;
+  std::int32_t _bgNum = 0;
+
+  // Scene objects and templates (scene).
+  GameObject* black = nullptr;
+  const Template* countDownAnime = nullptr;
+  GameObject* i_Ui = nullptr;
+  std::vector<Image*> QuestionGeometry2;
+  std::vector<Image*> AnswerImage2;
+  std::vector<Image*> QuestionImagePlace;
+  std::vector<GameObject*> AnserButtons;
+  GameObject* gameUI = nullptr;
+  GameObject* AnswerButtons = nullptr;
+  GameObject* Gage = nullptr;
+  Text* gageTime = nullptr;
+  std::vector<GameObject*> AnswerImage;
+  GameObject* QuestionImage = nullptr;
+  const Template* NumRoundButton = nullptr;
+  std::vector<const Template*> CorrectParticle;
+  Image* ShapeModeImage = nullptr;
+  Text* CountDown = nullptr;
+  Image* CountDownBack = nullptr;
+  std::vector<Text*> QuestionNumber2;
+  std::vector<Text*> AnswerText2;
+  GameObject* resultUI = nullptr;
+  GameObject* ResultPoint = nullptr;
+  std::vector<Image*> AnswerButton2Image;
+  std::shared_ptr<Sprite> defaultAnswerButton;
+  SpriteRenderer* bg = nullptr;
+  std::vector<const Template*> correctEffect;
+  const Template* Combo = nullptr;
+
+  // Play state.
+  std::int32_t gameMaxLevel = 0;
+  std::vector<std::int32_t> A_number;
+  std::vector<std::int32_t> PlaceIncorrectNum;
+  float FlashTime = 0;
+  std::int32_t FlashNum = 0;
+  bool FlashIntervalOK = false;
+  std::vector<std::int32_t> PreNum;
+  std::int32_t round = 0;
+  std::int32_t corrects = 0;
+  float totalTime = 0;
+  std::string QuestionNumber;
+  std::vector<std::string> qNumber;
+  bool QusstionCountDownOK = false;
+  std::vector<std::int32_t> Num;
+  bool AnswerCountDownOK = false;
+  std::string AnswerText;
+  float amountReaction = 0;
+  std::int32_t ComboCount = 0;
+  float KPoint = 0;
+  float RedPoint = 0;
+
+  // References found at run time.
+  informationUI* ifUi = nullptr;
+  std::string GeoPath = "texture/Geometry/";
+  std::vector<std::shared_ptr<Sprite>> GeoSprites;
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  std::vector<Image*> _answerButtonsImage;
+  Image* _gage = nullptr;
+  Animator* PlaceRotateAnime = nullptr;
+  GameObject* _placeRotate = nullptr;
+  SaveManager* saveManager = nullptr;
+  ButtonManager* buttonmanager = nullptr;
+  Animator* ButtonAnimator = nullptr;
+  Animator* QuestionAnimator = nullptr;
+  Animator* AnswerButton2 = nullptr;
+  std::vector<Button*> Buttons;
+  std::vector<RandomButtonSet*> randombutton;
+  SESystem* _SESystem = nullptr;
+  AudioManager* _audioManager = nullptr;
+  AssetBundleManager* assetBundleManager = nullptr;
+  Setting* setting = nullptr;
+  std::vector<std::shared_ptr<Sprite>> buttons, buttons2, letter, Numbers, NumbersAdd;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void BackGorundSet();
+  void CountDownAnimeStart();
+  void GameStart();
+  void NextRoundStart();
+  void CheckAnswerCountDown();
+  void Gameover();
+  void ButtonActivate(bool b);
+  void InstanceNumRoundButton();
+  std::shared_ptr<Sprite> GetSprite(const std::string& spriteName, const std::string& spriteNum);
+  void KPointSet();
+
+  void QuestionSet();
+  void AnswerSet();
+  void gage();
+  void CheckAnswer();
+  void correctLetterSet();
+  void correctNumSet();
+
+  // The speed rating (0 slow .. 2 fast) of a correct answer with `totalTime` left.
+  int SpeedRating() const;
+
+ private:
+  void QuestionTimer();
+  void AnswerTimer();
+  void ResetAnswerDisplay();
+  void SEPlay(int number);
+  void ShowRoundCounter();
+  int DrawItem(int index);
+  void TurnAndMirror(GameObject* place, bool mirrorAllowed);
+};
+
+}  // namespace tv

@@ -1,0 +1,785 @@
+// Level and challenge scenes built from one row of the level table: the
+// objects and layout of each mode, the templates created during play, and
+// the animator controllers whose clip events call the round's handlers.
+#include "scenes/LevelScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/AssetBundleManager.h"
+#include "menus/StringExtension.h"
+#include "menus/buttonPressedGame.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Motions.h"
+#include "platform/bundles/AssetBundle.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Template.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "play/AnswerButton2Event.h"
+#include "play/AnswerImageEF.h"
+#include "play/AnswerImageSetting.h"
+#include "play/ButtonManager.h"
+#include "play/ComboEffect.h"
+#include "play/CountDownAnime.h"
+#include "play/GameManager.h"
+#include "play/KeyboardInput.h"
+#include "play/NumRoundButton.h"
+#include "play/PlayStartAnime.h"
+#include "play/QuestionAnime.h"
+#include "play/RandomButtonSet.h"
+#include "play/buttonNumAnime.h"
+#include "play/informationUI.h"
+#include "scenes/LevelTable.h"
+#include "scenes/Layout.h"
+#include "scenes/Scenes.h"
+
+namespace tv {
+
+using namespace layout;
+
+namespace {
+
+// ---- Layout of the play screen (canvas units, origin at the centre) ----
+constexpr float kInfoY = 776;
+constexpr float kGaugeY = 640;
+constexpr float kPanelY = 368;          // question panel and answer slots
+constexpr Vector2 kPanelSize{900, 400};
+constexpr float kGridY = 236;           // question and answer grids
+constexpr float kGridSide = 800;
+constexpr float kKeyRows[4] = {-100, -310, -520, -730};
+constexpr Vector2 kKeySize{250, 180};
+constexpr Color kVeil{0.16f, 0.10f, 0.24f, 0.55f};
+constexpr Color kDigitOutline{0.32f, 0.13f, 0.0f, 0.55f};
+
+using ControllerPtr = std::shared_ptr<const AnimatorController>;
+
+AssetBundleManager* Bundles() {
+  GameObject* o = GameObject::FindWithTag("AssetBundle");
+  return o ? o->GetComponent<AssetBundleManager>() : nullptr;
+}
+
+// A sprite of a "ui" sheet by its name; none without the bundle.
+std::shared_ptr<Sprite> UiSprite(const std::string& sheet, const std::string& name) {
+  AssetBundleManager* m = Bundles();
+  if (!m || !m->CacheUI) return nullptr;
+  for (auto& s : m->CacheUI->LoadAllSprites(sheet)) {
+    if (s && s->name() == name) return s;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Sprite> Part(const std::string& name) { return UiSprite("parts", name); }
+
+// A picture that never takes pointer hits (panels, effects, decorations).
+Image* Deco(GameObject* parent, std::string name, std::shared_ptr<Sprite> sprite, Vector2 position, Vector2 size,
+            Color tint = Color::White()) {
+  Image* image = Picture(parent, std::move(name), "", position, size, tint);
+  image->SetSprite(std::move(sprite));
+  image->raycastTarget = false;
+  return image;
+}
+
+Text* Caption(GameObject* parent, std::string name, std::string text, float size, Color color, Vector2 position,
+              Vector2 box) {
+  return Label(parent, std::move(name), std::move(text), size, color, position, box);
+}
+
+// White digits with the soft dark rim of the keys.
+Text* KeyLabel(GameObject* parent, std::string text, float size, Vector2 box) {
+  Text* t = Label(parent, "Label", std::move(text), size, Color::White(), {0, 6}, box);
+  t->SetOutline(kDigitOutline, 5);
+  return t;
+}
+
+std::shared_ptr<const AnimationClip> Clip(AnimationClip clip) {
+  return std::make_shared<const AnimationClip>(std::move(clip));
+}
+
+// Scale-only appear for objects without a graphic of their own.
+AnimationClip ScaleIn(std::string name, std::string path = "", float from = 0.6f) {
+  AnimationClip clip(std::move(name), motions::kAppearSeconds);
+  clip.AddTrack(std::move(path), TrackProperty::LocalScale).Key(0, from, Ease::OutBack).Key(motions::kAppearSeconds, 1.0f);
+  return clip;
+}
+
+void AddShake(AnimationClip& clip, const std::string& path, Vector2 base, float start, float amplitude, float step = 0.05f) {
+  AnimationTrack& t = clip.AddTrack(path, TrackProperty::LocalPosition);
+  const float offsets[] = {0, -1, 1, -0.7f, 0.7f, -0.3f, 0};
+  for (int i = 0; i < 7; ++i) t.Key(start + step * static_cast<float>(i), Vector2{base.x + offsets[i] * amplitude, base.y});
+}
+
+// ---- Animator controllers (shared by every scene that plays them) ----
+
+ControllerPtr QuestionPanelController() {
+  static ControllerPtr shared = [] {
+    auto c = std::make_shared<AnimatorController>("QuestionPanel");
+    c->AddBool("showUp");
+    AnimationClip appear = motions::Appear("showUp");
+    appear.AddEndEvent("QuestionAnimeFinish");
+    c->AddState("Idle", nullptr);
+    c->AddState("ShowUp", Clip(std::move(appear)));
+    c->AddState("Shown", nullptr);
+    c->AddTransition("Idle", "ShowUp").When("showUp");
+    c->AddTransition("ShowUp", "Shown").ExitTime(1);
+    c->AddTransition("Shown", "ShowUp").When("showUp");
+    return c;
+  }();
+  return shared;
+}
+
+// The answer keys: they pop up for the answer and leave once it is judged.
+// `stays` keeps them on screen after judging (the answer grids show the
+// right answer in their cells).
+ControllerPtr KeysController(bool stays) {
+  auto build = [](bool keep) {
+    auto c = std::make_shared<AnimatorController>(keep ? "AnswerGrid" : "AnswerKeys");
+    c->AddBool("showUp");
+    c->AddBool("okPressed");
+    c->AddBool("not_cleared");
+    AnimationClip hidden("hidden", 0);
+    hidden.AddTrack("", TrackProperty::LocalScale).Key(0, 0.0f);
+    AnimationClip show = ScaleIn("showUp");
+    show.AddEndEvent("showupEnd");
+    AnimationClip ok("okPressed", keep ? 0.3f : 0.2f);
+    if (keep) {
+      ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::OutQuad).Key(0.15f, 1.04f, Ease::InOutQuad).Key(0.3f, 1.0f);
+    } else {
+      ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::InQuad).Key(0.2f, 0.0f);
+    }
+    ok.AddEndEvent("animeEnd");
+    // Both end before the next-round button can be pressed (its appear and
+    // pulse take 0.35 s): a later end would clear the next round's "showUp".
+    AnimationClip ng("not_cleared", 0.3f);
+    AddShake(ng, "", {0, 0}, 0, 28, keep ? 0.05f : 0.03f);
+    if (!keep) ng.AddTrack("", TrackProperty::LocalScale).Key(0.18f, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
+    ng.AddEndEvent("not_clear_animeEnd");
+    c->AddState("Hidden", Clip(std::move(hidden)));
+    c->AddState("ShowUp", Clip(std::move(show)));
+    c->AddState("Shown", nullptr);
+    c->AddState("Ok", Clip(std::move(ok)));
+    c->AddState("Ng", Clip(std::move(ng)));
+    const char* after = keep ? "Shown" : "Hidden";
+    c->AddTransition("Hidden", "ShowUp").When("showUp");
+    for (const char* from : {"ShowUp", "Shown"}) {
+      c->AddTransition(from, "Ok").When("okPressed");
+      c->AddTransition(from, "Ng").When("not_cleared");
+    }
+    c->AddTransition("ShowUp", "Shown").ExitTime(1);
+    if (keep) c->AddTransition("Shown", "ShowUp").When("showUp").When("okPressed", false).When("not_cleared", false);
+    c->AddTransition("Ok", after).When("okPressed", false).ExitTime(1);
+    c->AddTransition("Ng", after).When("not_cleared", false).ExitTime(1);
+    return ControllerPtr(c);
+  };
+  static ControllerPtr leaving = build(false), staying = build(true);
+  return stays ? staying : leaving;
+}
+
+// The row of answer slots: pops up for the answer, then nods (right, with a
+// check) or shakes (wrong, with a cross).
+ControllerPtr SlotRowController() {
+  static ControllerPtr shared = [] {
+    auto c = std::make_shared<AnimatorController>("AnswerSlots");
+    c->AddBool("clear");
+    c->AddBool("not_clear");
+    c->AddBool("restart");
+    c->AddInteger("pressed");
+    AnimationClip restart = motions::Appear("restart");
+    restart.AddTrack("Check", TrackProperty::Active).Key(0, 0.0f);
+    restart.AddTrack("Cross", TrackProperty::Active).Key(0, 0.0f);
+    AnimationClip clear("clear", 0.3f);
+    clear.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::OutQuad).Key(0.15f, 1.05f, Ease::InOutQuad).Key(0.3f, 1.0f);
+    clear.AddTrack("Check", TrackProperty::Active).Key(0, 1.0f);
+    clear.AddTrack("Check", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.25f, 1.0f);
+    clear.AddEndEvent("cleraAnimeEnd");
+    AnimationClip notClear("not_clear", 0.35f);
+    AddShake(notClear, "", {0, kPanelY}, 0, 30);
+    notClear.AddTrack("Cross", TrackProperty::Active).Key(0, 1.0f);
+    notClear.AddTrack("Cross", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.25f, 1.0f);
+    notClear.AddEndEvent("not_cleraAnimeEnd");
+    c->AddState("Idle", nullptr);
+    c->AddState("Restart", Clip(std::move(restart)));
+    c->AddState("Shown", nullptr);
+    c->AddState("Clear", Clip(std::move(clear)));
+    c->AddState("NotClear", Clip(std::move(notClear)));
+    c->AddTransition("Idle", "Restart").When("restart");
+    for (const char* from : {"Restart", "Shown"}) {
+      c->AddTransition(from, "Clear").When("clear");
+      c->AddTransition(from, "NotClear").When("not_clear");
+    }
+    c->AddTransition("Restart", "Shown").ExitTime(1);
+    c->AddTransition("Clear", "Idle").When("clear", false).ExitTime(1);
+    c->AddTransition("NotClear", "Idle").When("not_clear", false).ExitTime(1);
+    return ControllerPtr(c);
+  }();
+  return shared;
+}
+
+ControllerPtr StartPanelController() {
+  static ControllerPtr shared = [] {
+    auto c = std::make_shared<AnimatorController>("StartPanel");
+    c->AddBool("StartPressed");
+    const float in = motions::kAppearSeconds, out = motions::kFadeToBlackSeconds;
+    AnimationClip appear("appear", in);
+    appear.AddTrack("", TrackProperty::Color).Key(0, Color{kVeil.r, kVeil.g, kVeil.b, 0}).Key(in, kVeil);
+    appear.AddTrack("Card", TrackProperty::LocalScale).Key(0, 0.6f, Ease::OutBack).Key(in, 1.0f);
+    for (const char* path : {"Card", "ReadyText", "StartButton", "StartButton/Text"}) {
+      appear.AddTrack(path, TrackProperty::Alpha).Key(0, 0.0f, Ease::OutQuad).Key(in, 1.0f);
+    }
+    appear.AddTrack("StartButton", TrackProperty::LocalScale).Key(0, 0.6f, Ease::OutBack).Key(in, 1.0f);
+    appear.AddEndEvent("appearAnimeFinish");
+    AnimationClip blackOut("blackOut", out);
+    blackOut.AddTrack("", TrackProperty::Color).Key(0, kVeil, Ease::InOutQuad).Key(out, Color::Black());
+    for (const char* path : {"Card", "ReadyText", "StartButton", "StartButton/Text"}) {
+      blackOut.AddTrack(path, TrackProperty::Alpha).Key(0, 1.0f, Ease::InQuad).Key(out * 0.6f, 0.0f);
+    }
+    blackOut.AddEndEvent("blackAnimeFinish");
+    c->AddState("Appear", Clip(std::move(appear)));
+    c->AddState("Waiting", nullptr);
+    c->AddState("BlackOut", Clip(std::move(blackOut)));
+    c->AddTransition("Appear", "BlackOut").When("StartPressed");
+    c->AddTransition("Appear", "Waiting").ExitTime(1);
+    c->AddTransition("Waiting", "BlackOut").When("StartPressed");
+    return ControllerPtr(c);
+  }();
+  return shared;
+}
+
+ControllerPtr CountDownController() {
+  static ControllerPtr shared = [] {
+    auto c = std::make_shared<AnimatorController>("CountDown");
+    c->AddBool("finish");
+    AnimationClip intro("intro", 0.3f);
+    intro.AddTrack("Fade", TrackProperty::Alpha).Key(0, 1.0f, Ease::OutQuad).Key(0.3f, 0.0f);
+    for (const char* path : {"Digit", "Shadow"}) intro.AddTrack(path, TrackProperty::Alpha).Key(0, 0.0f);
+    AnimationClip tick("tick", 1.0f, true);
+    for (const char* path : {"Digit", "Shadow"}) {
+      tick.AddTrack(path, TrackProperty::LocalScale).Key(0, 1.5f, Ease::OutBack).Key(0.3f, 1.0f);
+      tick.AddTrack(path, TrackProperty::Alpha).Key(0, 0.0f, Ease::OutQuad).Key(0.15f, 1.0f).Key(0.8f, 1.0f, Ease::InQuad).Key(1.0f, 0.3f);
+    }
+    tick.AddEvent(0.05f, "SE", 4);
+    tick.AddEndEvent("updateImage");
+    AnimationClip finish("finish", 0.3f);
+    for (const char* path : {"Digit", "Shadow"}) {
+      finish.AddTrack(path, TrackProperty::Alpha).Key(0, 0.0f);
+    }
+    finish.AddTrack("Back", TrackProperty::Alpha).Key(0, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
+    finish.AddEvent(0, "SE", 5);
+    finish.AddEndEvent("finshAnime");
+    c->AddState("Intro", Clip(std::move(intro)));
+    c->AddState("Tick", Clip(std::move(tick)));
+    c->AddState("Finish", Clip(std::move(finish)));
+    c->AddTransition("Intro", "Tick").ExitTime(1);
+    c->AddTransition("Tick", "Finish").When("finish");
+    return ControllerPtr(c);
+  }();
+  return shared;
+}
+
+ControllerPtr AppearController(const char* name, const char* endEvent) {
+  auto c = std::make_shared<AnimatorController>(name);
+  AnimationClip appear = motions::Appear("appear");
+  if (endEvent) appear.AddEndEvent(endEvent);
+  c->AddState("Appear", Clip(std::move(appear)));
+  return c;
+}
+
+ControllerPtr BlackController() {
+  static ControllerPtr shared = [] {
+    auto c = std::make_shared<AnimatorController>("Black");
+    AnimationClip fade("fadeIn", motions::kFadeToBlackSeconds);
+    fade.AddTrack("", TrackProperty::Alpha).Key(0, 1.0f, Ease::InOutQuad).Key(motions::kFadeToBlackSeconds, 0.0f);
+    c->AddState("FadeIn", Clip(std::move(fade)));
+    return ControllerPtr(c);
+  }();
+  return shared;
+}
+
+// ---- Templates ----
+
+Template CountDownTemplate() {
+  return Template("CountDown", [](GameObject& root) {
+    root.transform().StretchToParent();
+    Image* fade = Deco(&root, "Fade", nullptr, {0, 0}, {1080, 1920}, Color::Black());
+    fade->transform().StretchToParent();
+    Image* back = Deco(&root, "Back", nullptr, {0, 0}, {1080, 1920}, {kVeil.r, kVeil.g, kVeil.b, 0.25f});
+    back->transform().StretchToParent();
+    auto* cd = root.AddComponent<CountDownAnime>();
+    cd->numImageShadow = Deco(&root, "Shadow", nullptr, {10, 60}, {360, 440}, {0.2f, 0.1f, 0.25f, 0.3f});
+    cd->numImage = Deco(&root, "Digit", nullptr, {0, 80}, {360, 440});
+    cd->numImageShadow->SetAlpha(0);
+    cd->numImage->SetAlpha(0);
+    root.AddComponent<Animator>(CountDownController());
+  });
+}
+
+Template NextRoundTemplate() {
+  return Template("NumRoundButton", [](GameObject& root) {
+    root.transform().SetSize(480, 160);
+    Image* image = root.AddComponent<Image>();
+    image->SetSprite(Part("button_next_round"));
+    Button* button = root.AddComponent<Button>();
+    auto* pulse = root.AddComponent<buttonPressedGame>();
+    pulse->maxScale = 0.9f;
+    pulse->scaleSpeed = 2;
+    auto* next = root.AddComponent<NumRoundButton>();
+    next->_buttonPressedGame = pulse;
+    next->_Text = KeyLabel(&root, "NEXT", 64, {480, 160});
+    button->BindClick(&root, "ButtonPressed", 3);
+    root.AddComponent<Animator>(AppearController("NextRound", "animeFinish2"));
+  });
+}
+
+// The banner of a correct answer; faster ratings pop bigger and glow.
+Template BannerTemplate(int rating) {
+  return Template("correctEffect" + std::to_string(rating), [rating](GameObject& root) {
+    root.SetTag("correctEffect");
+    root.transform().SetSize(680, 220);
+    const float peak = 1.05f + 0.1f * static_cast<float>(rating);
+    Deco(&root, "Word", UiSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
+    auto c = std::make_shared<AnimatorController>("Banner");
+    AnimationClip pop("pop", 0.35f);
+    pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.3f, Ease::OutBack).Key(0.25f, peak, Ease::InOutQuad).Key(0.35f, 1.0f);
+    pop.AddTrack("Word", TrackProperty::Alpha).Key(0, 0.0f, Ease::OutQuad).Key(0.15f, 1.0f);
+    c->AddState("Pop", Clip(std::move(pop)));
+    root.AddComponent<Animator>(ControllerPtr(c));
+  });
+}
+
+// A short burst of candy pieces on its own canvas, above the answer and away
+// from the next-round button; it switches itself off when done.
+Template ParticleTemplate(int rating) {
+  return Template("CorrectParticle" + std::to_string(rating), [rating](GameObject& root) {
+    root.AddComponent<tv::Canvas>();
+    root.transform().SetSize(1080, 1920);
+    const int count = 6 + 3 * rating;
+    const float reach = 240 + 50.0f * static_cast<float>(rating);
+    auto c = std::make_shared<AnimatorController>("Particles");
+    AnimationClip burst("burst", 0.7f);
+    for (int i = 0; i < count; ++i) {
+      // Upper half-circle and the sides only: never down over the button.
+      float angle = (10.0f + 160.0f * static_cast<float>(i) / static_cast<float>(count - 1)) * 3.14159265f / 180.0f;
+      std::string name = "P" + std::to_string(i);
+      Deco(&root, name, UiSprite("buttons2", "buttons2_" + std::to_string(i % 10)), {0, 0}, {56, 56});
+      Vector2 to{std::cos(angle) * reach, std::sin(angle) * reach * 0.8f};
+      burst.AddTrack(name, TrackProperty::LocalPosition).Key(0, Vector2{0, 0}, Ease::OutCubic).Key(0.6f, to);
+      burst.AddTrack(name, TrackProperty::LocalScale).Key(0, 1.2f, Ease::InQuad).Key(0.7f, 0.3f);
+      burst.AddTrack(name, TrackProperty::Alpha).Key(0, 1.0f).Key(0.35f, 1.0f, Ease::InQuad).Key(0.7f, 0.0f);
+    }
+    burst.AddTrack("", TrackProperty::Active).Key(0, 1.0f).Key(0.7f, 0.0f);
+    c->AddState("Burst", Clip(std::move(burst)));
+    root.AddComponent<Animator>(ControllerPtr(c));
+  });
+}
+
+Template ComboTemplate() {
+  return Template("Combo", [](GameObject& root) {
+    root.transform().SetSize(560, 170);
+    auto* combo = root.AddComponent<ComboEffect>();
+    const float xs[2] = {-40, -150};  // ones, tens
+    for (int i = 0; i < 2; ++i) {
+      combo->NumAdd[static_cast<size_t>(i)] = Deco(&root, "Glow" + std::to_string(i), nullptr, {xs[i], 0}, {130, 170});
+      combo->NumAdd[static_cast<size_t>(i)]->SetMaterial(Material::AdditiveGlow);
+      combo->Num[static_cast<size_t>(i)] = Deco(&root, "Digit" + std::to_string(i), nullptr, {xs[i], 0}, {130, 170});
+    }
+    Deco(&root, "Word", UiSprite("letter", "letter_7"), {150, -10}, {340, 110});
+    auto c = std::make_shared<AnimatorController>("Combo");
+    AnimationClip pop("pop", 1.5f);
+    pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.3f, 1.0f);
+    for (const char* path : {"Glow0", "Glow1", "Digit0", "Digit1", "Word"}) {
+      pop.AddTrack(path, TrackProperty::Alpha).Key(0, 0.0f).Key(0.15f, 1.0f).Key(1.2f, 1.0f, Ease::InQuad).Key(1.5f, 0.0f);
+    }
+    pop.AddTrack("", TrackProperty::Active).Key(0, 1.0f).Key(1.5f, 0.0f);
+    c->AddState("Pop", Clip(std::move(pop)));
+    root.AddComponent<Animator>(ControllerPtr(c));
+  });
+}
+
+// The press effect: four candy pieces fly out of the slot or cell while a
+// copy of the entry pops in; at its end the entry itself shows.
+Template PressEffectTemplate(float digitSize) {
+  return Template("AnswerImageEff", [digitSize](GameObject& root) {
+    root.SetTag("AnswerImageEff");
+    root.transform().StretchToParent();
+    auto* ef = root.AddComponent<AnswerImageEF>();
+    auto c = std::make_shared<AnimatorController>("PressEffect");
+    AnimationClip burst("burst", 0.3f);
+    const Vector2 corners[4] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (int i = 0; i < 4; ++i) {
+      std::string name = "P" + std::to_string(i);
+      ef->efImage.push_back(Deco(&root, name, nullptr, {0, 0}, {64, 64}));
+      burst.AddTrack(name, TrackProperty::LocalPosition)
+          .Key(0, Vector2{0, 0}, Ease::OutCubic)
+          .Key(0.3f, Vector2{corners[i].x * 90, corners[i].y * 100});
+      burst.AddTrack(name, TrackProperty::Alpha).Key(0, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
+    }
+    Text* copy = Label(&root, "CopyText", "", digitSize, kInk, {0, 0}, {200, 200});
+    copy->SetOutline(Color::White(), 4);
+    ef->_text.push_back(copy);
+    Image* picture = Deco(&root, "CopyImage", nullptr, {0, 0}, {120, 120});
+    picture->SetPreserveAspect(true);
+    ef->_image.push_back(picture);
+    for (const char* path : {"CopyText", "CopyImage"}) {
+      burst.AddTrack(path, TrackProperty::LocalScale).Key(0, 1.5f, Ease::OutBack).Key(0.3f, 1.0f);
+    }
+    burst.AddEndEvent("EffectAnimeFinish");
+    c->AddState("Burst", Clip(std::move(burst)));
+    ef->animator = root.AddComponent<Animator>(ControllerPtr(c));
+  });
+}
+
+// ---- The scene ----
+
+// Keeps the scene's templates alive exactly as long as the scene.
+class OwnedTemplates : public Component {
+ public:
+  const Template* Keep(Template t) {
+    list.push_back(std::make_unique<Template>(std::move(t)));
+    return list.back().get();
+  }
+  std::vector<std::unique_ptr<Template>> list;
+};
+
+struct Built {
+  GameManager* gm = nullptr;
+  ButtonManager* bm = nullptr;
+  GameObject* controller = nullptr;
+};
+
+float SlotWidth(int items) { return std::min(160.0f, (kPanelSize.x - 60) / static_cast<float>(std::max(1, items)) - 16); }
+
+bool DigitMode(const LevelConfig& row) { return row.gameMode == GameMode::Numbers || (row.gameMode == GameMode::Flash && !row.FlashGeo); }
+bool PictureMode(const LevelConfig& row) { return row.gameMode == GameMode::Geometry || (row.gameMode == GameMode::Flash && row.FlashGeo); }
+bool GridMode(const LevelConfig& row) { return row.gameMode == GameMode::Place || row.gameMode == GameMode::MovementFlash; }
+
+const char* HintFor(const LevelConfig& row) {
+  if (GridMode(row)) return row.gameMode == GameMode::Place ? "Remember the cells!" : "Follow the lights!";
+  if (row.gameMode == GameMode::Shape) return "Remember the shape!";
+  return PictureMode(row) ? "Remember the pictures!" : "Remember the numbers!";
+}
+
+void InfoBar(GameObject* canvas, GameManager& gm) {
+  Image* bar = Deco(canvas, "InformationBar", Part("panel_info"), {0, kInfoY}, {984, 150});
+  GameObject* o = bar->gameObject();
+  auto* info = o->AddComponent<informationUI>();
+  info->round = Label(o, "Round", "1/10", 64, kInk, {-330, 4}, {240, 100});
+  info->gameMode = Label(o, "Title", "Level", 72, kInk, {0, 4}, {440, 100});
+  Deco(o, "CheckBadge", Part("check"), {290, 4}, {64, 64});
+  info->correct = Label(o, "Correct", "0", 64, kInk, {380, 4}, {120, 100});
+  gm.i_Ui = o;
+}
+
+void Gauge(GameObject* gameUI, GameManager& gm) {
+  Image* back = Deco(gameUI, "Gage", Part("gauge_back"), {-50, kGaugeY}, {840, 44});
+  Image* fill = Deco(back->gameObject(), "Fill", Part("gauge_fill"), {0, 0}, {840, 44}, StringExtension::ToColor("#6AEA2B"));
+  fill->transform().StretchToParent();
+  fill->SetFillMethod(Image::FillMethod::Horizontal);
+  fill->SetFillOrigin(Image::Left);
+  gm.Gage = back->gameObject();
+  gm.gageTime = Label(back->gameObject(), "Seconds", "10.0", 56, kInk, {480, 0}, {130, 80});
+}
+
+// The question panel: digit or picture places, or the question grid.
+void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) {
+  const bool grid = GridMode(row);
+  Image* panel = Deco(gameUI, "QuestionImage", Part(grid ? "panel_grid" : "panel_question"), {0, grid ? kGridY : kPanelY},
+                      grid ? Vector2{kGridSide + 60, kGridSide + 60} : kPanelSize);
+  GameObject* p = panel->gameObject();
+  p->SetTag("QuestionButton");
+  p->AddComponent<QuestionAnime>();
+  p->AddComponent<Animator>(QuestionPanelController());
+  gm.QuestionImage = p;
+  const int items = std::max(1, row.gameMode == GameMode::Shape ? 1 : row.MaxNum);
+  // The flash modes show their items one at a time in one place.
+  const int places = row.gameMode == GameMode::Flash ? 1 : items;
+  if (grid) {
+    const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
+    const float step = kGridSide / static_cast<float>(side);
+    for (int c = 0; c < row.randomNum; ++c) {
+      float x = (static_cast<float>(c % side) - (side - 1) / 2.0f) * step;
+      float y = ((side - 1) / 2.0f - static_cast<float>(c / side)) * step;
+      gm.QuestionImagePlace.push_back(Deco(p, "Cell" + std::to_string(c), gm.defaultAnswerButton, {x, y}, {step - 24, step - 24}));
+    }
+    Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -(kGridSide + 60) / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
+    return;
+  }
+  Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60});
+  const float step = std::min(200.0f, (kPanelSize.x - 80) / static_cast<float>(places));
+  for (int i = 0; i < places; ++i) {
+    float x = (static_cast<float>(i) - (places - 1) / 2.0f) * step;
+    if (PictureMode(row) || row.gameMode == GameMode::Shape) {
+      Image* place = Deco(p, "Picture" + std::to_string(i), nullptr, {x, -20}, {step * 0.85f, step * 0.85f});
+      place->SetPreserveAspect(true);
+      place->SetEnabled(false);
+      gm.QuestionGeometry2.push_back(place);
+    }
+    if (!PictureMode(row) || row.gameMode == GameMode::Flash) {
+      Text* digit = Label(p, "Digit" + std::to_string(i), "", std::min(180.0f, step * 1.1f), kInk, {x, -20}, {step, 240});
+      gm.QuestionNumber2.push_back(digit);
+    }
+  }
+  Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -260}, {900, 90})->SetOutline(kDigitOutline, 5);
+}
+
+// The row of answer slots (modes with slots).
+void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
+  Image* panel = Deco(answers, "AnswerSlots", Part("panel_question"), {0, kPanelY}, kPanelSize);
+  GameObject* p = panel->gameObject();
+  p->SetTag("AnswerButtons2");
+  p->AddComponent<AnswerButton2Event>();
+  p->AddComponent<Animator>(SlotRowController());
+  Caption(p, "Caption", "Your answer", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60});
+  Image* check = Deco(p, "Check", Part("check"), {390, 150}, {110, 110});
+  check->gameObject()->SetActive(false);
+  Image* cross = Deco(p, "Cross", Part("cross"), {390, 150}, {110, 110});
+  cross->gameObject()->SetActive(false);
+  const int items = std::max(1, row.gameMode == GameMode::Shape ? 1 : row.MaxNum);
+  const float w = row.gameMode == GameMode::Shape ? 220 : SlotWidth(items);
+  const float h = row.gameMode == GameMode::Shape ? 220 : std::max(w * 1.12f, 120.0f);
+  for (int i = 0; i < items; ++i) {
+    float x = (static_cast<float>(i) - (items - 1) / 2.0f) * (w + 16);
+    Image* slot = Deco(p, "Slot" + std::to_string(i), gm.defaultAnswerButton, {x, -20}, {w, h});
+    GameObject* s = slot->gameObject();
+    auto* parts = s->AddComponent<AnswerImageSetting>();
+    Text* digit = Label(s, "Digit", "", std::min(120.0f, w * 0.8f), kInk, {0, 2}, {w, h});
+    digit->SetOutline(Color::White(), 4);
+    parts->_text = digit;
+    Image* picture = Deco(s, "Picture", nullptr, {0, 0}, {w * 0.8f, w * 0.8f});
+    picture->SetPreserveAspect(true);
+    picture->SetEnabled(false);
+    parts->_image = picture;
+    gm.AnswerImage.push_back(s);
+    gm.AnswerButton2Image.push_back(slot);
+    gm.AnswerText2.push_back(digit);
+    gm.AnswerImage2.push_back(picture);
+    if (row.gameMode == GameMode::Shape && i == 0) gm.ShapeModeImage = picture;
+  }
+}
+
+Button* ControlKey(GameObject* keys, const char* name, const char* sprite, Vector2 position, Vector2 size,
+                   GameObject* controller, const char* handler) {
+  Image* image = Picture(keys, name, "", position, size);
+  image->SetSprite(Part(sprite));
+  GameObject* o = image->gameObject();
+  o->SetTag("Buttons");
+  Button* b = o->AddComponent<Button>();
+  b->BindClick(controller, handler);
+  return b;
+}
+
+// An answer key: a random candy look, the value's digit or picture, and the
+// highlight layer that goes off once the keys have shown up.
+void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const LevelConfig& row, GameManager& gm,
+              GameObject* controller) {
+  Image* image = Picture(keys, "Key" + std::to_string(value), "", position, size);
+  image->SetSprite(UiSprite("buttons", "buttons_" + std::to_string(value % 10)));
+  GameObject* o = image->gameObject();
+  o->SetTag("Buttons");
+  o->AddComponent<RandomButtonSet>();
+  o->AddComponent<Button>()->BindClick(controller, "ButtonPressed", value);
+  if (PictureMode(row)) {
+    Image* picture = Deco(o, "Picture", Resources::LoadSprite(gm.GeoPath + std::to_string(value)), {0, 6},
+                          {size.y * 0.72f, size.y * 0.72f});
+    picture->SetPreserveAspect(true);
+  } else if (row.gameMode == GameMode::Shape) {
+    Deco(o, "Picture", nullptr, {0, 6}, {size.y * 0.72f, size.y * 0.72f})->SetEnabled(false);
+  } else {
+    KeyLabel(o, std::to_string(value), 96, size);
+  }
+  Image* add = Deco(o, "add", nullptr, {0, 0}, size, {1, 1, 1, 0.35f});
+  add->transform().StretchToParent();
+  add->SetMaterial(Material::AdditiveGlow);
+}
+
+void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameObject* controller) {
+  GameObject* keys = Stretch(answers, "Keys");
+  keys->SetTag("numButton");
+  keys->AddComponent<buttonNumAnime>();
+  keys->AddComponent<Animator>(KeysController(false));
+  const float cols3[3] = {-280, 0, 280};
+  if (DigitMode(row)) {
+    for (int d = 1; d <= 9; ++d) {
+      ValueKey(keys, d, {cols3[(d - 1) % 3], kKeyRows[(d - 1) / 3]}, kKeySize, row, gm, controller);
+    }
+    ControlKey(keys, "KeyDelete", "key_delete", {cols3[0], kKeyRows[3]}, kKeySize, controller, "NumDelete");
+    ValueKey(keys, 0, {cols3[1], kKeyRows[3]}, kKeySize, row, gm, controller);
+    ControlKey(keys, "KeyOK", "key_ok", {cols3[2], kKeyRows[3]}, kKeySize, controller, "CheckAnswer");
+    return;
+  }
+  const int values = row.gameMode == GameMode::Shape ? 4 : std::max(1, row.randomNum);
+  const int cols = values <= 6 && values != 4 ? 3 : (values == 4 ? 2 : 4);
+  const float width = cols == 4 ? 200 : kKeySize.x;
+  const float pitch = cols == 4 ? 215 : 280;
+  for (int v = 0; v < values; ++v) {
+    int r = v / cols, c = v % cols;
+    int inRow = std::min(cols, values - r * cols);
+    float x = (static_cast<float>(c) - (inRow - 1) / 2.0f) * pitch;
+    ValueKey(keys, v, {x, kKeyRows[std::min(r, 2)]}, {width, kKeySize.y}, row, gm, controller);
+  }
+  const float last = kKeyRows[std::min(3, (values + cols - 1) / cols)];
+  ControlKey(keys, "KeyDelete", "key_delete", {-280, last}, kKeySize, controller, "NumDelete");
+  ControlKey(keys, "KeyOK", "key_ok", {280, last}, kKeySize, controller, "CheckAnswer");
+}
+
+void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, GameObject* controller) {
+  // The grid sits at the holder's centre, so its shake keeps it in place.
+  GameObject* holder = Rect(answers, row.PlaceRotate ? "PlaceRotate" : "GridHolder", {0, kGridY},
+                            {kGridSide + 60, kGridSide + 60});
+  if (row.PlaceRotate) {
+    holder->SetTag("PlaceRotate");
+    auto c = std::make_shared<AnimatorController>("PlaceRotate");
+    c->AddBool("showUp");
+    c->AddBool("okPressed");
+    c->AddBool("not_cleared");
+    AnimationClip turn("turn", 0.6f);
+    turn.AddTrack("", TrackProperty::Rotation).Key(0, 0.0f, Ease::InOutCubic).Key(0.6f, 90.0f);
+    AnimationClip back("back", 0.3f);
+    back.AddTrack("", TrackProperty::Rotation).Key(0, 90.0f, Ease::InOutQuad).Key(0.3f, 0.0f);
+    c->AddState("Still", nullptr);
+    c->AddState("Turn", Clip(std::move(turn)));
+    c->AddState("Back", Clip(std::move(back)));
+    c->AddTransition("Still", "Turn").When("showUp");
+    c->AddTransition("Turn", "Back").When("okPressed");
+    c->AddTransition("Turn", "Back").When("not_cleared");
+    c->AddTransition("Back", "Still").ExitTime(1);
+    holder->AddComponent<Animator>(ControllerPtr(c));
+  }
+  Image* panel = Deco(holder, "Grid", Part("panel_grid"), {0, 0}, {kGridSide + 60, kGridSide + 60});
+  GameObject* g = panel->gameObject();
+  g->SetTag("numButton");
+  g->AddComponent<buttonNumAnime>();
+  g->AddComponent<Animator>(KeysController(true));
+  const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
+  const float step = kGridSide / static_cast<float>(side);
+  for (int c = 0; c < row.randomNum; ++c) {
+    float x = (static_cast<float>(c % side) - (side - 1) / 2.0f) * step;
+    float y = ((side - 1) / 2.0f - static_cast<float>(c / side)) * step;
+    Image* cell = Picture(g, "Cell" + std::to_string(c), "", {x, y}, {step - 24, step - 24});
+    cell->SetSprite(gm.defaultAnswerButton);
+    GameObject* o = cell->gameObject();
+    o->SetTag("Buttons");
+    Button* press = o->AddComponent<Button>();
+    press->BindClick(controller, "ButtonPressed", c);
+    // The cells show the judgement in their colours; no tint over it.
+    press->colorTint = false;
+    auto* parts = o->AddComponent<AnswerImageSetting>();
+    parts->_text = Label(o, "Order", "", std::min(120.0f, step * 0.5f), kInk, {0, 4}, {step, step});
+    parts->_text->SetOutline(Color::White(), 4);
+    gm.AnserButtons.push_back(o);
+  }
+  GameObject* keys = Rect(answers, "GridKeys", {0, -560}, {900, 200});
+  ControlKey(keys, "KeyDelete", "key_delete", {-150, 0}, kKeySize, controller, "NumDelete");
+  ControlKey(keys, "KeyOK", "key_ok", {150, 0}, kKeySize, controller, "CheckAnswer");
+}
+
+void StartPanel(GameObject* canvas) {
+  GameObject* panel = Stretch(canvas, "StartPanel");
+  RawImage* veil = panel->AddComponent<RawImage>();
+  veil->SetColor(kVeil);
+  Deco(panel, "Card", Part("panel_dialog"), {0, 60}, {860, 600});
+  Label(panel, "ReadyText", "Ready to play?", 84, kInk, {0, 190}, {800, 140});
+  Image* button = Picture(panel, "StartButton", "", {0, -60}, {560, 190});
+  button->SetSprite(Part("button_play"));
+  Button* press = button->gameObject()->AddComponent<Button>();
+  press->BindClick(panel, "ButtonPressed");
+  KeyLabel(button->gameObject(), "START", 84, {560, 190})->gameObject()->SetName("Text");
+  auto* start = panel->AddComponent<PlayStartAnime>();
+  start->maxScale = 0.9f;
+  start->scaleSpeed = 2;
+  panel->AddComponent<Animator>(StartPanelController());
+}
+
+}  // namespace
+
+void BuildLevelScene(const LevelConfig& row) {
+  CreateSettingObject();
+  CreateSoundObjects(1);
+
+  GameObject* background = GameObject::Create("Background");
+  SpriteRenderer* bg = background->AddComponent<SpriteRenderer>();
+
+  GameObject* controller = GameObject::Create("GameController");
+  controller->SetTag("GameController");
+  auto* gm = controller->AddComponent<GameManager>();
+  auto* bm = controller->AddComponent<ButtonManager>();
+  controller->AddComponent<KeyboardInput>()->digits = DigitMode(row);
+  gm->challenge = row.challenge;
+  gm->level = row.level;
+  gm->FlashGeo = row.FlashGeo;
+  gm->RepeatOk = row.RepeatOk;
+  gm->RotateOk = row.RotateOk;
+  gm->RotateDegree = row.RotateDegree;
+  gm->MirrorOK = row.MirrorOK;
+  gm->MirrorMix = row.MirrorMix;
+  gm->PlaceRotate = row.PlaceRotate;
+  gm->MaxRound = row.MaxRound;
+  gm->MaxNum = row.MaxNum;
+  gm->randomNum = row.randomNum;
+  gm->gameMode = row.gameMode;
+  gm->bg = bg;
+  gm->defaultAnswerButton = Part(GridMode(row) ? "cell" : "slot");
+  auto* templates = controller->AddComponent<OwnedTemplates>();
+  gm->countDownAnime = templates->Keep(CountDownTemplate());
+  gm->NumRoundButton = templates->Keep(NextRoundTemplate());
+  for (int r = 0; r < 3; ++r) {
+    gm->correctEffect.push_back(templates->Keep(BannerTemplate(r)));
+    gm->CorrectParticle.push_back(templates->Keep(ParticleTemplate(r)));
+  }
+  gm->Combo = templates->Keep(ComboTemplate());
+  bm->answerButtonEffect = templates->Keep(PressEffectTemplate(std::min(120.0f, SlotWidth(row.MaxNum) * 0.8f)));
+
+  GameObject* canvas = layout::Canvas("Canvas");
+  GameObject* gameUI = Stretch(canvas, "gameUI");
+  gm->gameUI = gameUI;
+  Image* back = Deco(gameUI, "CountDownBack", nullptr, {0, 0}, {1080, 1920}, {kVeil.r, kVeil.g, kVeil.b, 0.25f});
+  back->transform().StretchToParent();
+  gm->CountDownBack = back;
+  QuestionPanel(gameUI, row, *gm);
+  Gauge(gameUI, *gm);
+  GameObject* answers = Stretch(gameUI, "AnswerButtons");
+  gm->AnswerButtons = answers;
+  if (GridMode(row)) {
+    AnswerGrid(answers, row, *gm, controller);
+  } else {
+    SlotRow(answers, row, *gm);
+    KeyPad(answers, row, *gm, controller);
+  }
+  gm->CountDown = Label(gameUI, "CountDown", "Get ready!", 84, Color::White(), {0, -420}, {900, 140});
+  gm->CountDown->SetOutline(kDigitOutline, 6);
+  InfoBar(canvas, *gm);
+  GameObject* result = Stretch(canvas, "resultUI");
+  gm->resultUI = result;
+  StartPanel(canvas);
+  Image* black = Deco(canvas, "black", nullptr, {0, 0}, {1080, 1920}, Color::Black());
+  black->transform().StretchToParent();
+  black->gameObject()->AddComponent<Animator>(BlackController());
+  gm->black = black->gameObject();
+}
+
+void RegisterLevelScenes() {
+  std::string error;
+  std::optional<LevelTable> table = LevelTable::Load(LevelTable::DefaultPath(), error);
+  if (!table) {
+    Log::Error("No level scenes: " + error);
+    return;
+  }
+  for (const LevelConfig& row : table->rows()) {
+    std::string name = (row.challenge ? "Challenge" : "Level") + std::to_string(row.level);
+    SceneManager::Register(name, row.challenge ? -1 : row.level, [row](Scene&) { BuildLevelScene(row); });
+  }
+}
+
+}  // namespace tv

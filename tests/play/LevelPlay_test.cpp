@@ -1,0 +1,245 @@
+// Whole levels played headless by tapping the on-screen buttons as a player
+// does: start panel, countdown, questions, answers, judgement and the result.
+#include <gtest/gtest.h>
+
+#include "menus/StringExtension.h"
+#include "platform/ui/Image.h"
+#include "play/ComboEffect.h"
+#include "play/informationUI.h"
+#include "play/PlayFixture.h"
+
+namespace tv::test {
+namespace {
+
+class LevelPlay : public PlayFixture {};
+
+TEST_F(LevelPlay, FastCorrectRoundsShowTopBannersComboAndFinish) {
+  Load(Row(GameMode::Numbers, 3, 10, 3));
+  EXPECT_EQ(gm->ifUi->round->text(), "1/3");
+  EXPECT_EQ(gm->ifUi->gameMode->text(), "Level 1");
+  StartPlay();
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE("round " + std::to_string(r + 1));
+    ToAnswer();
+    EnterQuestion();
+    Confirm();
+    EXPECT_EQ(LastSound(), "0.mp3");
+    EXPECT_EQ(gm->round, r + 1);
+    EXPECT_EQ(gm->corrects, r + 1);
+    EXPECT_NE(GameObject::Find("correctEffect2"), nullptr);
+    EXPECT_EQ(GameObject::Find("correctEffect1"), nullptr);
+    GameObject* combo = GameObject::Find("Combo");
+    if (r == 0) {
+      EXPECT_EQ(combo, nullptr);
+    } else {
+      ASSERT_NE(combo, nullptr);
+      EXPECT_EQ(combo->GetComponent<ComboEffect>()->Num[0]->sprite(), gm->Numbers[static_cast<size_t>(r + 1)]);
+    }
+    EXPECT_EQ(gm->ifUi->correct->text(), std::to_string(r + 1));
+    StepUntil([] { return Open("NumRoundButton"); }, 60);
+    EXPECT_EQ(TextOf("NumRoundButton/Label") == "FINISH", r == 2);
+    NextRound();
+    if (r < 2) {
+      EXPECT_EQ(gm->ifUi->round->text(), std::to_string(r + 2) + "/3");
+      EXPECT_EQ(GameObject::Find("correctEffect2"), nullptr);
+    }
+  }
+  // The last press went to the result panel.
+  EXPECT_TRUE(gm->resultUI->activeSelf());
+  EXPECT_EQ(gm->gameUI, nullptr);
+}
+
+// Puts a known question in place of the drawn one (the answer phase is open).
+void SetQuestion(GameManager& gm, std::vector<int> items) {
+  gm.Num.assign(items.begin(), items.end());
+  gm.QuestionNumber.clear();
+  gm.qNumber.clear();
+  for (int v : items) {
+    gm.QuestionNumber += std::to_string(v);
+    gm.qNumber.push_back(std::to_string(v));
+  }
+}
+
+TEST_F(LevelPlay, AWrongOrderShowsTheRightDigitsInRedAndResetsTheCombo) {
+  Load(Row(GameMode::Numbers, 3, 10, 3));
+  StartPlay();
+  ToAnswer();
+  EnterQuestion();
+  Confirm();
+  EXPECT_EQ(gm->ComboCount, 1);
+  NextRound();
+  ToAnswer();
+  SetQuestion(*gm, {3, 0, 7});
+  for (int v : {3, 7, 0}) Enter(v);
+  Confirm();
+  EXPECT_EQ(LastSound(), "13.mp3");
+  EXPECT_EQ(gm->ComboCount, 0);
+  EXPECT_EQ(gm->corrects, 1);
+  const Color red = StringExtension::ToColor("red"), ink = StringExtension::ToColor("#522100");
+  const std::string want[3] = {"3", "0", "7"};
+  const Color colour[3] = {ink, red, red};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gm->AnswerText2[static_cast<size_t>(i)]->text(), want[i]) << i;
+    EXPECT_EQ(gm->AnswerText2[static_cast<size_t>(i)]->color(), colour[i]) << i;
+    EXPECT_TRUE(gm->AnswerText2[static_cast<size_t>(i)]->enabled()) << i;
+  }
+  EXPECT_EQ(GameObject::Find("correctEffect0"), nullptr);
+  EXPECT_EQ(GameObject::Find("correctEffect2"), nullptr);
+  // The next correct round starts a new run: no combo counter.
+  NextRound();
+  ToAnswer();
+  EnterQuestion();
+  Confirm();
+  EXPECT_EQ(GameObject::Find("Combo"), nullptr);
+}
+
+TEST_F(LevelPlay, TimeOutJudgesTheTwoEntriesMadeAndTheGaugeTracksTheTime) {
+  Load(Row(GameMode::Numbers, 4, 10, 2));  // KPoint 3 s, RedPoint 4.5 s
+  StartPlay();
+  StepUntil([this] { return gm->AnswerCountDownOK; });
+  EXPECT_EQ(gm->gageTime->text(), "9.9");  // the timer already ran in this frame
+  const Color green = StringExtension::ToColor("#6AEA2B");
+  EXPECT_EQ(gm->_gage->color(), green);
+  SetQuestion(*gm, {1, 2, 3, 4});
+  StepUntil([] { return Open("KeyOK") && !GameObject::FindWithTag("numButton")->GetComponent<Animator>()->enabled(); }, 60);
+  Enter(1);
+  Enter(2);
+  float used = 10 - gm->totalTime;
+  Frames(static_cast<int>((2.9f - used) * 60));
+  EXPECT_EQ(gm->_gage->color(), green);
+  Frames(12);  // past 3 s
+  EXPECT_EQ(gm->_gage->color(), StringExtension::ToColor("yellow"));
+  Frames(static_cast<int>((4.4f - (10 - gm->totalTime)) * 60));
+  EXPECT_EQ(gm->_gage->color(), StringExtension::ToColor("yellow"));
+  Frames(12);  // past 4.5 s
+  EXPECT_EQ(gm->_gage->color(), StringExtension::ToColor("red"));
+  StepUntil([this] { return !gm->AnswerCountDownOK; }, 400);
+  EXPECT_EQ(gm->gageTime->text(), "0.0");
+  EXPECT_NEAR(gm->amountReaction, 10.0f, 1.0f / 60);
+  EXPECT_EQ(gm->round, 1);
+  EXPECT_EQ(gm->corrects, 0);
+  // The two entries stay; the missing ones are revealed in red.
+  const Color red = StringExtension::ToColor("red");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gm->AnswerText2[static_cast<size_t>(i)]->text(), std::to_string(i + 1));
+  EXPECT_NE(gm->AnswerText2[0]->color(), red);
+  EXPECT_NE(gm->AnswerText2[1]->color(), red);
+  EXPECT_EQ(gm->AnswerText2[2]->color(), red);
+  EXPECT_EQ(gm->AnswerText2[3]->color(), red);
+  EXPECT_EQ(gm->_gage->color(), green);  // reset when judged
+}
+
+TEST_F(LevelPlay, RefusedEntriesAndDeletes) {
+  Load(Row(GameMode::Numbers, 3, 10, 1));
+  StartPlay();
+  ToAnswer();
+  TapNamed("KeyDelete");
+  EXPECT_EQ(LastSound(), "12.mp3");
+  EXPECT_EQ(bm->NumCount, 0);
+  for (int v : {4, 5, 6}) Enter(v);
+  EXPECT_EQ(LastSound(), "1.mp3");
+  Enter(7);
+  EXPECT_EQ(LastSound(), "12.mp3");
+  EXPECT_EQ(gm->AnswerText, "456");
+  TapNamed("KeyDelete");
+  EXPECT_EQ(LastSound(), "3.mp3");
+  EXPECT_EQ(gm->AnswerText, "45");
+  EXPECT_EQ(gm->AnswerText2[2]->text(), "");
+  EXPECT_EQ(gm->AnswerButton2Image[2]->sprite(), gm->defaultAnswerButton);
+  Enter(8);
+  EXPECT_EQ(gm->AnswerText, "458");
+}
+
+TEST_F(LevelPlay, AOneRoundLevelFinishesAtOnce) {
+  Load(Row(GameMode::Numbers, 3, 10, 1));
+  StartPlay();
+  ToAnswer();
+  Confirm();  // nothing entered: wrong
+  EXPECT_EQ(gm->round, 1);
+  StepUntil([] { return Open("NumRoundButton"); }, 60);
+  EXPECT_EQ(TextOf("NumRoundButton/Label"), "FINISH");
+  EXPECT_EQ(gm->ifUi->round->text(), "1/1");
+  NextRound();
+  EXPECT_TRUE(gm->resultUI->activeSelf());
+  EXPECT_EQ(gm->gameUI, nullptr);
+  EXPECT_EQ(GameObject::Find("gameUI"), nullptr);
+}
+
+TEST_F(LevelPlay, PlaceJudgesSetsAndMarksMissedAndWrongCells) {
+  Load(Row(GameMode::Place, 3, 9, 3));
+  StartPlay();
+  StepUntil([this] { return gm->AnswerCountDownOK; });
+  // The cells take taps only once the grid has shown up.
+  EXPECT_FALSE(gm->Buttons[0]->interactable());
+  ToAnswer();
+  SetQuestion(*gm, {1, 4, 8});
+  Enter(8);
+  Enter(8);
+  EXPECT_EQ(LastSound(), "12.mp3");  // a cell is entered once
+  EXPECT_EQ(bm->NumCount, 1);
+  Enter(1);
+  Enter(4);
+  Confirm();
+  EXPECT_EQ(gm->corrects, 1);
+  NextRound();
+  ToAnswer();
+  SetQuestion(*gm, {1, 4, 8});
+  Enter(1);
+  Enter(4);
+  Enter(5);
+  TapNamed("KeyDelete");  // take 5 back and enter it again
+  EXPECT_EQ(gm->AnserButtons[5]->GetComponent<Image>()->sprite(), gm->defaultAnswerButton);
+  Enter(5);
+  Confirm();
+  EXPECT_EQ(gm->corrects, 1);
+  EXPECT_EQ(gm->PlaceIncorrectNum, std::vector<std::int32_t>{5});
+  EXPECT_EQ(gm->_answerButtonsImage[8]->sprite(), gm->sprites[0]);
+  EXPECT_EQ(gm->_answerButtonsImage[5]->color(), (Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(gm->_answerButtonsImage[1]->color(), Color::White());
+  NextRound();
+  EXPECT_EQ(gm->_answerButtonsImage[5]->color(), Color::White());
+  EXPECT_TRUE(gm->PlaceIncorrectNum.empty());
+}
+
+TEST_F(LevelPlay, GeometryRoundsUsePictureKeys) {
+  Load(Row(GameMode::Geometry, 3, 6, 2));
+  ASSERT_GE(gm->GeoSprites.size(), 6u);
+  StartPlay();
+  ToAnswer();
+  EnterQuestion();
+  Confirm();
+  EXPECT_EQ(gm->corrects, 1);
+  NextRound();
+  ToAnswer();
+  SetQuestion(*gm, {0, 1, 2});
+  for (int v : {3, 1, 2}) Enter(v);
+  Confirm();
+  EXPECT_EQ(gm->corrects, 1);
+  EXPECT_EQ(gm->A_number, (std::vector<std::int32_t>{3, 1, 2}));
+  EXPECT_EQ(gm->AnswerImage2[0]->sprite(), gm->GeoSprites[0]);
+  EXPECT_EQ(gm->AnswerImage[0]->GetComponent<Image>()->color(), (Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(gm->AnswerImage[1]->GetComponent<Image>()->color(), Color::White());
+}
+
+TEST_F(LevelPlay, TheKeyboardPlaysLikeTheKeys) {
+  Load(Row(GameMode::Numbers, 3, 10, 2));
+  Key(SDLK_RETURN);  // the start button
+  StepUntil([this] { return gm->QusstionCountDownOK; }, 400);
+  ToAnswer();
+  Key(SDLK_BACKSPACE);
+  EXPECT_EQ(LastSound(), "12.mp3");
+  Key(static_cast<SDL_Keycode>(SDLK_0 + (gm->Num[0] + 1) % 10));
+  Key(SDLK_BACKSPACE);
+  for (int v : gm->Num) Key(static_cast<SDL_Keycode>(SDLK_0 + v));
+  EXPECT_EQ(gm->AnswerText, gm->QuestionNumber);
+  Key(SDLK_RETURN);
+  EXPECT_EQ(gm->corrects, 1);
+  Key(SDLK_RETURN);  // the keys are closed and the next button still appears
+  EXPECT_EQ(gm->round, 1);
+  StepUntil([] { return Open("NumRoundButton"); }, 60);
+  Key(SDLK_SPACE);
+  StepUntil([this] { return gm->QusstionCountDownOK; }, 120);
+  EXPECT_EQ(gm->ifUi->round->text(), "2/2");
+}
+
+}  // namespace
+}  // namespace tv::test
