@@ -43,9 +43,13 @@ TEST_F(QuestionSet, RulesHoldInEveryMode) {
       for (int v : q) {
         EXPECT_GE(v, 0);
         EXPECT_LT(v, c.randomNum);
-        if (c.rotate) EXPECT_TRUE(v != 6 && v != 9);
+        if (c.rotate) {
+          EXPECT_TRUE(v != 6 && v != 9);
+        }
       }
-      if (!c.repeat) EXPECT_EQ(std::set<int>(q.begin(), q.end()).size(), q.size());
+      if (!c.repeat) {
+        EXPECT_EQ(std::set<int>(q.begin(), q.end()).size(), q.size());
+      }
       // Distinct values in range: with MaxNum = randomNum, a permutation.
     }
   }

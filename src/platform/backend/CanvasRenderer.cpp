@@ -308,21 +308,7 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layo
   // One canvas unit per sprite pixel, placed by the sprite's pivot.
   LocalRect r{-s->pivot().x * s->width(), -s->pivot().y * s->height(), s->width(), s->height()};
   const PixelRect& pr = s->rect();
-  const Affine2D full = toPixels_ * layout.toCanvas;
-  if (full.b == 0 && full.c == 0) {
-    // Unturned (a background): a plain copy. SDL's software triangle filler
-    // samples a window-sized picture wrongly, smearing half of it.
-    Vector2 p0 = full.Apply({r.x, r.y}), p1 = full.Apply({r.x + r.width, r.y + r.height});
-    SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
-    SDL_Rect src{pr.x, pr.y, pr.w, pr.h};
-    int flip = (full.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (full.d > 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(tex, color.a);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    return;
-  }
+  // Quad copies unturned pictures plainly, as a background wants.
   Quad(tex, layout.toCanvas, r, static_cast<float>(pr.x) / t.width(), static_cast<float>(pr.y) / t.height(),
        static_cast<float>(pr.x + pr.w) / t.width(), static_cast<float>(pr.y + pr.h) / t.height(), color);
 }
