@@ -49,7 +49,7 @@ using namespace layout;
 constexpr float kSlide = 1080;
 constexpr int kBonusPoints = 100;
 // Names fit the player info page at this length in either language.
-constexpr int kNameLimit = 12;
+constexpr int kNameLimit = 10;
 constexpr float kPageSeconds = 0.3f;
 constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
 constexpr Color kLavender{0xA2 / 255.f, 0x9B / 255.f, 1.0f, 1};
@@ -501,7 +501,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   GameObject* c = card->gameObject();
   Part(c, "PictureRing", parts, "cell", {-290, 0}, {330, 330}, kCreamDeep);
   info->ProfileImage = Picture(c, "Picture", "", {-290, 0}, {280, 280});
-  info->PlayerName = NameText(Label(c, "Name", "", 64, kInk, {170, 130}, {560, 100}, TextAnchor::MiddleLeft));
+  info->PlayerName = NameText(Label(c, "Name", "", 52, kInk, {170, 130}, {560, 100}, TextAnchor::MiddleLeft));
   info->Level = Label(c, "Level", "LEVEL 1", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);
   Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {130, -120}, {360, 150}, kMint);
   Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 64, {0, 4}, {360, 150}), "へんしゅう", 56);
