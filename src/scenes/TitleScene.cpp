@@ -475,9 +475,9 @@ struct FigureRow {
 };
 
 FigureRow Figure(GameObject* card, const std::string& name, const char* caption, const char* japanese, float y) {
-  Ja(Label(card, name + "Caption", caption, 32, kInk, {-200, y + 32}, {520, 50}, TextAnchor::MiddleLeft), japanese);
-  Text* date = Label(card, name + "Date", "", 44, kInk, {-200, y - 24}, {520, 64}, TextAnchor::MiddleLeft);
-  Text* points = Label(card, name + "Point", "0 P", 60, kInk, {240, y}, {460, 100}, TextAnchor::MiddleRight);
+  Ja(Label(card, name + "Caption", caption, 32, kInk, {-180, y + 32}, {480, 50}, TextAnchor::MiddleLeft), japanese);
+  Text* date = Label(card, name + "Date", "", 44, kInk, {-180, y - 24}, {480, 64}, TextAnchor::MiddleLeft);
+  Text* points = Label(card, name + "Point", "0 P", 60, kInk, {220, y}, {400, 100}, TextAnchor::MiddleRight);
   return {date, points};
 }
 
