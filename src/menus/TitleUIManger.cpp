@@ -4,6 +4,7 @@
 
 #include "audio/SESystem.h"
 #include "content/AssetBundleManager.h"
+#include "menus/MenuText.h"
 #include "menus/Setting.h"
 #include "menus/UnlockAnime.h"
 #include "menus/stageButton.h"
@@ -91,7 +92,8 @@ void TitleUIManger::Start() {
   }
   gameLevel = std::min(saveManager->save.playerLevel, _setting->maxLevel);
   if (startLevelText) {
-    startLevelText->SetText((_setting->language == 1 ? "レベル " : "Level ") + std::to_string(gameLevel));
+    const bool japanese = _setting->language == 1;
+    SetMenuText(startLevelText, (japanese ? "レベル " : "Level ") + std::to_string(gameLevel), japanese);
   }
   UISet();
 }

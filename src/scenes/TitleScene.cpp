@@ -4,10 +4,16 @@
 // background the player has reached.
 #include "scenes/TitleScene.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/AssetBundleManager.h"
+#include "menus/LanguageSetter.h"
+#include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
+#include "menus/TextLocalizer.h"
 #include "menus/TitleKeyboard.h"
 #include "menus/TitleStartAnime.h"
 #include "menus/TitleUIManger.h"
@@ -20,10 +26,17 @@
 #include "platform/anim/Motions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/bundles/AssetBundle.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "play/BackGround.h"
+#include "playerdata/LoginBonus.h"
+#include "playerdata/NewPlayerIntroduction.h"
+#include "playerdata/ProfileEdit.h"
+#include "playerdata/UserInfo.h"
 #include "scenes/Layout.h"
 #include "scenes/Scenes.h"
 #include "scenes/TitleLayout.h"
@@ -34,6 +47,9 @@ namespace {
 using namespace layout;
 
 constexpr float kSlide = 1080;
+constexpr int kBonusPoints = 100;
+// Names fit the player info page at this length in either language.
+constexpr int kNameLimit = 10;
 constexpr float kPageSeconds = 0.3f;
 constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
 constexpr Color kLavender{0xA2 / 255.f, 0x9B / 255.f, 1.0f, 1};
@@ -227,11 +243,31 @@ GameObject* Page(GameObject* canvas, const char* name, bool shown) {
   return page;
 }
 
+// Fixed texts follow the game's language through a LanguageSetter.
+Text* Ja(Text* text, std::string japanese, int size = 0) {
+  auto* setter = text->gameObject()->AddComponent<LanguageSetter>();
+  setter->Japanese = std::move(japanese);
+  setter->TextSize = size;
+  return text;
+}
+
+Text* BackLabel(Button* back, float size) {
+  return Ja(OnColourLabel(back->gameObject(), "Label", "Back", size, {0, 4}, back->gameObject()->transform().sizeDelta()),
+            "もどる");
+}
+
+// A text that shows the player's name: markup in a name is shown as typed.
+Text* NameText(Text* text) {
+  text->SetSupportRichText(false);
+  return text;
+}
+
 // The back button and title at the top of a page.
-Button* Header(GameObject* page, const UiParts& parts, const std::string& title, int backAction) {
+Button* Header(GameObject* page, const UiParts& parts, const std::string& title, const std::string& japanese,
+               int backAction) {
   Button* back = ActionButton(page, "Back", parts, "button_blue", backAction, {-330, 770}, {300, 140}, kPeriwinkle);
-  OnColourLabel(back->gameObject(), "Label", "Back", 56, {0, 4}, {300, 140});
-  Label(page, "Title", title, 84, kInk, {170, 770}, {620, 140});
+  BackLabel(back, 56);
+  Ja(Label(page, "Title", title, 84, kInk, {170, 770}, {620, 140}), japanese);
   return back;
 }
 
@@ -267,7 +303,7 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
   Image* card = Part(page, "Totals", parts, "panel_info", {0, 740}, {984, 200}, kCream);
   GameObject* c = card->gameObject();
   ui->pointText = Label(c, "Points", "0", 64, kInk, {-230, 22}, {440, 90});
-  Label(c, "PointsCaption", "points", 32, kInk, {-230, -48}, {440, 50});
+  Ja(Label(c, "PointsCaption", "points", 32, kInk, {-230, -48}, {440, 50}), "ポイント");
   Part(c, "StarIcon", parts, "star_on", {100, 30}, {76, 76}, kTangerine);
   ui->starCount = Label(c, "StarCount", "0/0", 56, kInk, {290, 30}, {280, 80}, TextAnchor::MiddleLeft);
   Part(c, "ChallengeIcon", parts, "icon_challenges", {100, -48}, {60, 60}, kLavender);
@@ -278,10 +314,10 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
   } else {
     Label(page, "Logo", "Tolvane", 180, kInk, {0, 430}, {960, 260});
   }
-  Label(page, "Tagline", "memory training", 44, kInk, {0, 270}, {900, 70});
+  Ja(Label(page, "Tagline", "memory training", 44, kInk, {0, 270}, {900, 70}), "きおくりょくトレーニング");
 
   Button* start = ActionButton(page, "StartButton", parts, "button_play", 0, {0, -10}, {740, 250}, kCoral);
-  OnColourLabel(start->gameObject(), "Play", "PLAY", 100, {0, 32}, {700, 130});
+  Ja(OnColourLabel(start->gameObject(), "Play", "PLAY", 100, {0, 32}, {700, 130}), "プレイ", 88);
   ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "Level 1", 48, {0, -66}, {700, 70});
   keys->startButton = start;
 
@@ -289,18 +325,19 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
     const char* name;
     const char* sprite;
     const char* caption;
+    const char* japanese;
     int action;
     Color fallback;
   };
-  const Icon icons[] = {{"Stages", "icon_stages", "Stages", 1, kPeriwinkle},
-                        {"Challenges", "icon_challenges", "Challenges", 6, kLavender},
-                        {"Player", "icon_player", "Player", 12, kMint},
-                        {"Settings", "icon_settings", "Settings", 2, kTangerine}};
+  const Icon icons[] = {{"Stages", "icon_stages", "Stages", "ステージ", 1, kPeriwinkle},
+                        {"Challenges", "icon_challenges", "Challenges", "チャレンジ", 6, kLavender},
+                        {"Player", "icon_player", "Player", "プレイヤー", 12, kMint},
+                        {"Settings", "icon_settings", "Settings", "せってい", 2, kTangerine}};
   float x = -375;
   for (const Icon& icon : icons) {
     ActionButton(page, std::string(icon.name) + "Button", parts, icon.sprite, icon.action, {x, -340}, {210, 210},
                  icon.fallback);
-    Label(page, std::string(icon.name) + "Caption", icon.caption, 40, kInk, {x, -480}, {250, 60});
+    Ja(Label(page, std::string(icon.name) + "Caption", icon.caption, 40, kInk, {x, -480}, {250, 60}), icon.japanese);
     x += 250;
   }
 
@@ -308,16 +345,23 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
     const char* name;
     const char* sprite;
     const char* caption;
+    const char* japanese;
     int action;
     Color fallback;
   };
-  const Link links[] = {{"RateButton", "button_orange", "Rate us", 9, kTangerine},
-                        {"TwitterButton", "button_blue", "News", 10, kPeriwinkle},
-                        {"MardleButton", "button_green", "Mardle", 21, kMint}};
+  const Link links[] = {{"RateButton", "button_orange", "Rate us", "ひょうか", 9, kTangerine},
+                        {"TwitterButton", "button_blue", "News", "ニュース", 10, kPeriwinkle},
+                        {"MardleButton", "button_green", "Mardle", "Mardle", 21, kMint}};
   x = -330;
   for (const Link& link : links) {
     Button* b = ActionButton(page, link.name, parts, link.sprite, link.action, {x, -650}, {300, 140}, link.fallback);
-    OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, 4}, {300, 140});
+    Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, 4}, {300, 140});
+    if (link.action == 10) {
+      // The news page follows the device's language, as the link does.
+      caption->gameObject()->AddComponent<TextLocalizer>()->JapaneseText = link.japanese;
+    } else {
+      Ja(caption, link.japanese);
+    }
     x += 330;
   }
 }
@@ -344,7 +388,7 @@ Template LevelButtonTemplate(std::shared_ptr<UiParts> parts) {
 }
 
 void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, TitleKeyboard* keys) {
-  Button* back = Header(page, parts, "Stages", 3);
+  Button* back = Header(page, parts, "Stages", "ステージ", 3);
 
   // The level list of one stage sits over the grid; its buttons are made and
   // destroyed under LevelContents, which stays active so its tag is found.
@@ -354,7 +398,7 @@ void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, T
   Image* panel = Part(levelPanel, "Card", parts, "panel_result", {0, -40}, {960, 1400}, kCream);
   Button* levelBack =
       ActionButton(panel->gameObject(), "Back", parts, "button_blue", 17, {-290, 590}, {300, 140}, kPeriwinkle);
-  OnColourLabel(levelBack->gameObject(), "Label", "Back", 56, {0, 4}, {300, 140});
+  BackLabel(levelBack, 56);
   Part(panel->gameObject(), "StarIcon", parts, "star_on", {120, 590}, {80, 80}, kTangerine);
   Text* levelStars = Label(panel->gameObject(), "LevelStars", "", 56, kInk, {300, 590}, {260, 90}, TextAnchor::MiddleLeft);
   GameObject* contents = Rect(page, "LevelContents", {0, -160}, {900, 1150});
@@ -391,7 +435,7 @@ void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, T
 }
 
 void BuildChallengeList(GameObject* page, const UiParts& parts, GameObject* titleManager, TitleKeyboard* keys) {
-  Button* back = Header(page, parts, "Challenges", 8);
+  Button* back = Header(page, parts, "Challenges", "チャレンジ", 8);
   GameObject* grid = Rect(page, "Grid", {0, -40}, {970, 1414});
   const Vector2 cell{310, 270};
   for (int n = 1; n <= 15; ++n) {
@@ -424,34 +468,127 @@ void BuildChallengeList(GameObject* page, const UiParts& parts, GameObject* titl
   keys->backs.push_back({page, back});
 }
 
-void BuildUserInfo(GameObject* page, const UiParts& parts, TitleKeyboard* keys) {
-  Button* back = Header(page, parts, "Player", 13);
-  Image* card = Part(page, "Card", parts, "panel_dialog", {0, 220}, {900, 640}, kCream);
-  Part(card->gameObject(), "Picture", parts, "icon_player", {0, 120}, {240, 240}, kMint);
-  Label(card->gameObject(), "Name", "", 64, kInk, {0, -60}, {800, 90});
-  Button* edit = ActionButton(card->gameObject(), "Edit", parts, "button_green", 14, {0, -200}, {360, 150}, kMint);
-  OnColourLabel(edit->gameObject(), "Label", "Edit", 64, {0, 4}, {360, 150});
+// One figure row of the player info page: caption, month label and points.
+struct FigureRow {
+  Text* date;
+  Text* points;
+};
 
+FigureRow Figure(GameObject* card, const std::string& name, const char* caption, const char* japanese, float y) {
+  Ja(Label(card, name + "Caption", caption, 32, kInk, {-180, y + 32}, {480, 50}, TextAnchor::MiddleLeft), japanese);
+  Text* date = Label(card, name + "Date", "", 44, kInk, {-180, y - 24}, {480, 64}, TextAnchor::MiddleLeft);
+  Text* points = Label(card, name + "Point", "0 P", 60, kInk, {220, y}, {400, 100}, TextAnchor::MiddleRight);
+  return {date, points};
+}
+
+// The name entry: a deep-cream field whose label shows what is typed as typed.
+InputField* NameEntry(GameObject* parent, Vector2 at, Vector2 size) {
+  Image* box = Picture(parent, "NameInput", "", at, size, kCreamDeep);
+  InputField* field = box->gameObject()->AddComponent<InputField>();
+  field->SetCharacterLimit(kNameLimit);
+  Text* label = NameText(Label(box->gameObject(), "Text", "", 64, kInk, {0, 0}, {size.x - 60, size.y}));
+  label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+  field->textComponent = label;
+  return field;
+}
+
+void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anime, TitleKeyboard* keys) {
+  Button* back = Header(page, parts, "Player", "プレイヤー", 13);
+  auto* info = page->AddComponent<UserInfo>();
+  anime->userInfo = info;
+
+  Image* card = Part(page, "Card", parts, "panel_dialog", {0, 420}, {984, 520}, kCream);
+  GameObject* c = card->gameObject();
+  Part(c, "PictureRing", parts, "cell", {-290, 0}, {330, 330}, kCreamDeep);
+  info->ProfileImage = Picture(c, "Picture", "", {-290, 0}, {280, 280});
+  info->PlayerName = NameText(Label(c, "Name", "", 52, kInk, {170, 130}, {560, 100}, TextAnchor::MiddleLeft));
+  info->Level = Label(c, "Level", "LEVEL 1", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);
+  Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {130, -120}, {360, 150}, kMint);
+  Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 64, {0, 4}, {360, 150}), "へんしゅう", 56);
+
+  Image* figures = Part(page, "Figures", parts, "panel_dialog", {0, -330}, {984, 860}, kCream);
+  GameObject* f = figures->gameObject();
+  info->TotalPoint = Figure(f, "Total", "Total points", "合計ポイント", 290).points;
+  FigureRow last = Figure(f, "LastMonth", "Last month", "先月", 100);
+  FigureRow current = Figure(f, "CurrentMonth", "This month", "今月", -90);
+  FigureRow best = Figure(f, "BestMonth", "Best month", "ベスト月", -280);
+  info->LastMonthDate = last.date;
+  info->LastMonthPoint = last.points;
+  info->CurrentMonthDate = current.date;
+  info->CurrentMonthPoint = current.points;
+  info->BestMonthDate = best.date;
+  info->BestMonthPoint = best.points;
+
+  // The profile editor over the page: preview, name, the pictures of the sheet.
   GameObject* editor = Backdrop(page, "Editor");
   editor->SetActive(false);
-  Image* editCard = Part(editor, "Card", parts, "panel_dialog", {0, 100}, {900, 640}, kCream);
-  Label(editCard->gameObject(), "Title", "Your profile", 84, kInk, {0, 200}, {800, 120});
-  Button* done = ActionButton(editCard->gameObject(), "Done", parts, "button_green", 15, {0, -200}, {360, 150}, kMint);
-  OnColourLabel(done->gameObject(), "Label", "Done", 64, {0, 4}, {360, 150});
-  keys->backs.insert(keys->backs.begin(), {editor, done});
+  Image* editCard = Part(editor, "Card", parts, "panel_dialog", {0, 0}, {960, 1560}, kCream);
+  GameObject* e = editCard->gameObject();
+  auto* profile = e->AddComponent<ProfileEdit>();
+  anime->profileEdit = profile;
+  Ja(Label(e, "Title", "Your profile", 84, kInk, {0, 660}, {860, 120}), "プロフィール");
+  Part(e, "PreviewRing", parts, "cell", {0, 450}, {270, 270}, kCreamDeep);
+  profile->PlayerImage = Picture(e, "Preview", "", {0, 450}, {230, 230});
+  profile->inputField = NameEntry(e, {0, 240}, {800, 130});
+
+  std::vector<std::shared_ptr<Sprite>> pictures;
+  GameObject* bundles = GameObject::FindWithTag("AssetBundle");
+  auto* manager = bundles ? bundles->GetComponent<AssetBundleManager>() : nullptr;
+  if (manager && manager->CacheUI) pictures = manager->CacheUI->LoadAllSprites(profile->ImagePath);
+  GameObject* grid = Rect(e, "Pictures", {0, -150}, {860, 640});
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    int col = static_cast<int>(i % 4), row = static_cast<int>(i / 4);
+    Vector2 at{(static_cast<float>(col) - 1.5f) * 210, 210 - static_cast<float>(row) * 210};
+    Image* choice = Part(grid, "Picture" + std::to_string(i), parts, "cell", at, {190, 190}, kCreamDeep);
+    Image* face = Picture(choice->gameObject(), "Face", "", {0, 0}, {160, 160});
+    face->SetSprite(pictures[i]);
+    face->raycastTarget = false;
+    Button* button = choice->gameObject()->AddComponent<Button>();
+    button->BindClick(e, "PictureButtonPressed", static_cast<int>(i));
+  }
+
+  Button* cancel = ActionButton(e, "Back", parts, "button_blue", 15, {-220, -630}, {360, 150}, kPeriwinkle);
+  BackLabel(cancel, 64);
+  Image* doneImage = Part(e, "Done", parts, "button_green", {220, -630}, {360, 150}, kMint);
+  GameObject* d = doneImage->gameObject();
+  d->AddComponent<buttonPressedTitle>();
+  Button* done = d->AddComponent<Button>();
+  done->BindClick(e, "SettingUpdate");
+  done->BindClick(d, "ButtonPressed", 15);
+  Ja(OnColourLabel(d, "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
+  keys->backs.insert(keys->backs.begin(), {editor, cancel});
   keys->backs.push_back({page, back});
 }
 
+// One switch of the settings page: icon, name and a button showing its state.
+Text* Switch(GameObject* card, const UiParts& parts, GameObject* settings, const char* name, const char* japanese,
+             const char* icon, const char* handler, float y) {
+  Part(card, std::string(name) + "Icon", parts, icon, {-330, y}, {150, 150}, kSky);
+  Ja(Label(card, name, name, 60, kInk, {-90, y}, {300, 100}, TextAnchor::MiddleLeft), japanese);
+  Image* image = Part(card, std::string(name) + "Switch", parts, "button_orange", {240, y}, {330, 150}, kTangerine);
+  Button* button = image->gameObject()->AddComponent<Button>();
+  button->BindClick(settings, handler);
+  return OnColourLabel(image->gameObject(), "Label", "", 56, {0, 4}, {330, 150});
+}
+
 void BuildSettings(GameObject* page, const UiParts& parts, TitleKeyboard* keys) {
-  Button* back = Header(page, parts, "Settings", 5);
-  Image* card = Part(page, "Card", parts, "panel_dialog", {0, 250}, {900, 640}, kCream);
-  const char* rows[][2] = {{"icon_music", "Music"}, {"icon_sound", "Sound"}, {"icon_language", "Language"}};
-  float y = 190;
-  for (const auto& row : rows) {
-    Part(card->gameObject(), std::string(row[1]) + "Icon", parts, row[0], {-300, y}, {150, 150}, kSky);
-    Label(card->gameObject(), row[1], row[1], 64, kInk, {60, y}, {500, 100}, TextAnchor::MiddleLeft);
-    y -= 190;
-  }
+  Button* back = Header(page, parts, "Settings", "せってい", 5);
+  page->SetTag("GameSettingUI");
+  auto* settings = page->AddComponent<SettingSystem>();
+  settings->JPFont = Font::Load("Fonts/hgp");
+  settings->ENFont = Font::Default();
+  Image* card = Part(page, "Card", parts, "panel_dialog", {0, 260}, {960, 720}, kCream);
+  GameObject* c = card->gameObject();
+  settings->Music = Switch(c, parts, page, "Music", "音楽", "icon_music", "MusicPressed", 210);
+  settings->SE = Switch(c, parts, page, "Sound", "効果音", "icon_sound", "SEPressed", 10);
+  settings->Language = Switch(c, parts, page, "Language", "言語", "icon_language", "LanguagePressed", -190);
+
+  Image* applyImage = Part(page, "Apply", parts, "button_green", {0, -300}, {480, 170}, kMint);
+  Button* apply = applyImage->gameObject()->AddComponent<Button>();
+  apply->BindClick(page, "SetSetting");
+  Ja(OnColourLabel(applyImage->gameObject(), "Label", "Save", 72, {0, 4}, {480, 170}), "けってい");
+  Ja(Label(page, "Hint", "Changes take effect when saved.", 32, kInk, {0, -450}, {900, 60}),
+     "「けってい」でせっていがかわります。");
   keys->backs.push_back({page, back});
 }
 
@@ -459,12 +596,13 @@ GameObject* BuildUnlockDialog(GameObject* canvas, const UiParts& parts, TitleUIM
   GameObject* dialog = Backdrop(canvas, "UnlockBlack");
   Image* card = Part(dialog, "Card", parts, "panel_dialog", {0, 0}, {900, 640}, kCream);
   GameObject* c = card->gameObject();
-  Label(c, "Title", "Open this challenge?", 64, kInk, {0, 210}, {800, 100});
-  Label(c, "Text", "Watch a short video and it opens at once.", 44, kInk, {0, 70}, {780, 140});
+  Ja(Label(c, "Title", "Open this challenge?", 64, kInk, {0, 210}, {800, 100}), "チャレンジをひらく?");
+  Ja(Label(c, "Text", "Watch a short video and it opens at once.", 44, kInk, {0, 70}, {780, 140}),
+     "みじかい動画を見ると、すぐにひらきます。");
   Button* watch = ActionButton(c, "Watch", parts, "button_green", 20, {190, -190}, {340, 150}, kMint);
-  OnColourLabel(watch->gameObject(), "Label", "Watch", 64, {0, 4}, {340, 150});
+  Ja(OnColourLabel(watch->gameObject(), "Label", "Watch", 64, {0, 4}, {340, 150}), "見る");
   Button* back = ActionButton(c, "Back", parts, "button_blue", 19, {-190, -190}, {340, 150}, kPeriwinkle);
-  OnColourLabel(back->gameObject(), "Label", "Back", 64, {0, 4}, {340, 150});
+  BackLabel(back, 64);
   // The advert layer puts its rewarded-advert controller here.
   GameObject* reward = GameObject::Create("Reward", dialog);
   reward->SetActive(false);
@@ -480,32 +618,87 @@ GameObject* BuildUnlockDialog(GameObject* canvas, const UiParts& parts, TitleUIM
   return dialog;
 }
 
-void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleManager, Animator* animator) {
+// Pieces of the bonus confetti: a short burst from above the panel that
+// settles and fades before the claim button can be pressed.
+Template ConfettiTemplate() {
+  return Template("Confetti", [](GameObject& root) {
+    root.SetTag("correctEffect");
+    root.transform().StretchToParent();
+    const Color colours[] = {kCoral, kTangerine, {0xFE / 255.f, 0xCA / 255.f, 0x57 / 255.f, 1}, kMint, kSky,
+                             kPeriwinkle, kLavender, {1.0f, 0x9F / 255.f, 0xF3 / 255.f, 1}};
+    const float seconds = 0.75f;
+    auto clip = std::make_shared<AnimationClip>("confetti", seconds);
+    unsigned seed = 7;
+    auto next = [&seed](float from, float to) {
+      seed = seed * 1103515245u + 12345u;
+      return from + (to - from) * static_cast<float>((seed >> 16) & 0x7FFF) / 32767.0f;
+    };
+    for (int i = 0; i < 36; ++i) {
+      std::string name = "Piece" + std::to_string(i);
+      Vector2 size = i % 3 == 0 ? Vector2{26, 26} : Vector2{22, 40};
+      Image* piece = Picture(&root, name, "", {0, 420}, size, colours[i % 8]);
+      piece->raycastTarget = false;
+      float angle = next(0.15f, 2.99f), speed = next(380, 620);
+      Vector2 to{std::cos(angle) * speed, 420 + std::sin(angle) * speed * 0.6f - next(60, 220)};
+      clip->AddTrack(name, TrackProperty::LocalPosition).Key(0, Vector2{0, 420}, Ease::OutQuad).Key(seconds, to);
+      clip->AddTrack(name, TrackProperty::Rotation).Key(0, 0.0f).Key(seconds, next(-540, 540));
+      clip->AddTrack(name, TrackProperty::Alpha).Key(0, 1.0f).Key(seconds * 0.6f, 1.0f, Ease::InQuad).Key(seconds, 0.0f);
+    }
+    auto controller = std::make_shared<AnimatorController>("confetti");
+    controller->AddState("burst", clip);
+    root.AddComponent<Animator>()->SetController(controller);
+  });
+}
+
+void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleManager, TitleKeyboard* keys) {
   GameObject* bonus = Backdrop(canvas, "LoginBonus");
-  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 640}, kCream);
-  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 160}, {200, 200}, kCoral);
-  Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, -10}, {800, 110});
-  Label(card->gameObject(), "BonusText", "", 44, kInk, {0, -90}, {800, 70});
-  Button* claim = ActionButton(card->gameObject(), "Claim", parts, "button_orange", 11, {0, -210}, {360, 150}, kTangerine);
-  OnColourLabel(claim->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150});
+  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 680}, kCream);
+  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 170}, {200, 200}, kCoral);
+  Ja(Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, -10}, {800, 110}), "ログインボーナス", 72);
+  Ja(Label(card->gameObject(), "BonusText", "Welcome back! +" + PointFigure(kBonusPoints), 44, kInk, {0, -100},
+           {800, 70}),
+     "おかえりなさい! +" + PointFigure(kBonusPoints));
+  Button* claim = ActionButton(card->gameObject(), "Claim", parts, "button_orange", 11, {0, -230}, {360, 150}, kTangerine);
+  Ja(OnColourLabel(claim->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150}), "うけとる", 56);
   claim->BindClick(titleManager, "BonusClaim");
   bonus->SetActive(false);
+  keys->backs.insert(keys->backs.begin(), {bonus, claim});
+
+  // Grants the bonus on the scene's first frame; the confetti is made above the panel.
+  GameObject* bonusSystem = Stretch(canvas, "LoginBonusSystem");
+  auto* login = bonusSystem->AddComponent<LoginBonus>();
+  login->BonusPoints = kBonusPoints;
+  static const Template confetti = ConfettiTemplate();
+  login->Confetti = &confetti;
 
   GameObject* intro = Backdrop(canvas, "NewIntro", {0.12f, 0.06f, 0.1f, 0.7f});
   intro->SetTag("NewIntro");
-  Image* introCard = Part(intro, "Card", parts, "panel_dialog", {0, 0}, {900, 640}, kCream);
-  Label(introCard->gameObject(), "Title", "Welcome!", 84, kInk, {0, 180}, {800, 120});
-  GameObject* greeting = Label(introCard->gameObject(), "Greeting", "Let's train your memory.", 44, kInk, {0, 40},
-                               {800, 100})->gameObject();
-  greeting->SetActive(false);
-  // Until the introduction's own controls arrive, one button walks it to its end.
-  Button* ok = ActionButton(introCard->gameObject(), "OK", parts, "button_green", 11, {0, -200}, {360, 150}, kMint);
-  OnColourLabel(ok->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150});
-  ok->onClick.push_back([animator] {
-    animator->SetBool("NewInputEnd", true);
-    animator->SetBool("NewPlayerEnd", true);
-  });
+  Image* introCard = Part(intro, "Card", parts, "panel_dialog", {0, 0}, {900, 900}, kCream);
+  GameObject* ic = introCard->gameObject();
+  auto* newPlayer = ic->AddComponent<NewPlayerIntroduction>();
+  Ja(Label(ic, "Title", "Welcome!", 84, kInk, {0, 330}, {800, 120}), "ようこそ!");
+  Ja(Label(ic, "Prompt", "What shall we call you?", 44, kInk, {0, 190}, {800, 80}), "なまえをおしえてください");
+  newPlayer->inputField = NameEntry(ic, {0, 50}, {760, 130});
+  Image* okImage = Part(ic, "OK", parts, "button_green", {0, -200}, {360, 150}, kMint);
+  Button* ok = okImage->gameObject()->AddComponent<Button>();
+  ok->BindClick(ic, "InPutOk");
+  OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150});
+
+  // The greeting covers the entry once the name is confirmed.
+  Image* greeting = Part(ic, "Greeting", parts, "panel_dialog", {0, 0}, {900, 900}, kCream);
+  GameObject* g = greeting->gameObject();
+  Part(g, "Star", parts, "star_on", {0, 270}, {160, 160}, kTangerine);
+  Text* message = NameText(Label(g, "Message", "", 64, kInk, {0, 40}, {800, 260}));
+  newPlayer->welcomeMessage = message;
+  newPlayer->TextSize = 56;
+  Image* startImage = Part(g, "Start", parts, "button_orange", {0, -260}, {420, 160}, kTangerine);
+  Button* start = startImage->gameObject()->AddComponent<Button>();
+  start->BindClick(ic, "NewPlayerEnd");
+  Ja(OnColourLabel(startImage->gameObject(), "Label", "Let's go!", 64, {0, 4}, {420, 160}), "はじめよう!", 56);
+  g->SetActive(false);
   intro->SetActive(false);
+  // Keys do nothing below the introduction: the name entry takes them.
+  keys->backs.insert(keys->backs.begin(), {intro, nullptr});
 }
 
 }  // namespace
@@ -537,7 +730,7 @@ void BuildTitleScene() {
   BuildMainMenu(ui->mainUI, parts, ui, keys);
   BuildStageList(ui->stageSelect, parts, ui, keys);
   BuildChallengeList(ui->challenge, parts, canvas, keys);
-  BuildUserInfo(ui->userInfo, parts, keys);
+  BuildUserInfo(ui->userInfo, parts, anime, keys);
   BuildSettings(ui->gameSetting, parts, keys);
   BuildUnlockDialog(canvas, parts, ui, keys);
 
@@ -545,7 +738,7 @@ void BuildTitleScene() {
   Animator* animator = canvas->AddComponent<Animator>();
   animator->SetController(TitleController());
   anime->_animator = animator;
-  BuildOverlays(canvas, parts, canvas, animator);
+  BuildOverlays(canvas, parts, canvas, keys);
 
   // The black-out before a level loads, above everything; it never takes taps.
   Image* fade = Picture(canvas, "Fade", "", {0, 0}, {1080, 1920}, Color::Clear());

@@ -195,6 +195,8 @@ TEST_F(TitleScene, NewGameShowsTheIntroductionOnce) {
   EXPECT_TRUE(Shown("NewIntro"));
   EXPECT_EQ(PlayerPrefs::GetInt("NewGame", -1), 0);
   Tap("NewIntro/Card/OK");
+  EXPECT_TRUE(Shown("NewIntro/Card/Greeting"));
+  Tap("NewIntro/Card/Greeting/Start");
   EXPECT_FALSE(Shown("NewIntro"));
   EXPECT_FALSE(animator()->GetBool("NewPlayer"));
   OpenTitle();

@@ -146,6 +146,27 @@ void TitleFixture::Tap(const std::string& path, int frames) {
   Frames(frames);
 }
 
+void TitleFixture::StartRunOn(int year, int month, int day) {
+  SetDate(year, month, day);
+  if (GameObject* kept = GameObject::FindWithTag("Setting")) GameObject::Destroy(kept);
+  Frames(1);
+  LoadScene("Boot");
+  Frames(1);
+}
+
+void TitleFixture::Shot(const std::string& name) {
+  std::string dir = std::string(TOLVANE_BINARY_DIR) + "/shots";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  EXPECT_TRUE(backend->SaveScreenshot(dir + "/" + name + ".png")) << name;
+}
+
+void TitleFixture::Type(const std::string& path, const std::string& utf8) {
+  Tap(path, 2);
+  Input::QueueText(utf8);
+  Frames(2);
+}
+
 TitleUIManger* TitleFixture::ui() const {
   GameObject* o = GameObject::FindWithTag("TitleManager");
   return o ? o->GetComponent<TitleUIManger>() : nullptr;

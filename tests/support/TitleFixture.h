@@ -32,6 +32,14 @@ class TitleFixture : public EngineFixture {
   GameObject* At(const std::string& path) const;
   bool Shown(const std::string& path) const;
 
+  // A new start of the app on that date: the kept "Setting" object is made
+  // again, so the run's month and day keys come from the new date.
+  void StartRunOn(int year, int month, int day);
+  // Writes what the screen shows to <build>/shots/<name>.png for a look by eye.
+  void Shot(const std::string& name);
+  // Types `utf8` into the name entry at `path` as a player does: tap, then text.
+  void Type(const std::string& path, const std::string& utf8);
+
   SaveManager* record() const;
   Setting* setting() const;
   TitleUIManger* ui() const;

@@ -1,0 +1,24 @@
+#include "menus/LanguageSetter.h"
+
+#include "menus/MenuText.h"
+#include "menus/Setting.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+
+namespace tv {
+
+LanguageSetter::LanguageSetter() { RegisterHandler("LanguegeSet", &LanguageSetter::LanguegeSet); }
+
+void LanguageSetter::Start() {
+  _text = gameObject()->GetComponent<Text>();
+  if (GameObject* o = GameObject::FindWithTag("Setting")) setting = o->GetComponent<Setting>();
+  LanguegeSet();
+}
+
+void LanguageSetter::LanguegeSet() {
+  if (!setting || setting->language != 1 || !_text) return;
+  SetMenuText(_text, Japanese, true);
+  if (TextSize != 0) _text->SetFontSize(static_cast<float>(TextSize));
+}
+
+}  // namespace tv

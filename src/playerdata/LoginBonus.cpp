@@ -1,0 +1,46 @@
+#include "playerdata/LoginBonus.h"
+
+#include <string>
+
+#include "menus/TitleUIManger.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
+#include "playerdata/SaveManager.h"
+
+namespace tv {
+
+void LoginBonus::Start() {
+  if (GameObject* o = GameObject::FindWithTag("TitleManager")) {
+    if (!_animator) _animator = o->GetComponent<Animator>();
+    if (!titleUIManger) titleUIManger = o->GetComponent<TitleUIManger>();
+  }
+  if (GameObject* o = GameObject::FindWithTag("Setting")) saveManager = o->GetComponent<SaveManager>();
+  if (!saveManager) {
+    Log::Warning("LoginBonus: no SaveManager on the object tagged \"Setting\"; no bonus");
+    return;
+  }
+  saveManager->Load();
+  SaveData& save = saveManager->save;
+  Log::Info("today" + std::to_string(saveManager->_today) + "  /login date" + std::to_string(save.loginDate));
+  // Day keys compare as integers: any later date grants once, an earlier one never.
+  if (saveManager->_today - save.loginDate < 1) return;
+
+  if (_animator) _animator->SetBool("login_bonus", true);
+  Log::Info("Get Bonus!");
+  if (Confetti) GameObject::Instantiate(*Confetti, gameObject());
+  saveManager->CheckMonth();
+  save.curretMonthPoint += BonusPoints;
+  save.point += BonusPoints;
+  if (save.curretMonthPoint >= save.bestMonthPoint) {
+    save.bestMonthPoint = save.curretMonthPoint;
+    save.bestMonth = save.currentMonth;
+    save.bestYear = save.currentYear;
+  }
+  save.loginDate = saveManager->_today;
+  saveManager->Save();
+  if (titleUIManger && titleUIManger->pointText) titleUIManger->pointText->SetText(std::to_string(save.point));
+}
+
+}  // namespace tv

@@ -1,0 +1,80 @@
+// Fixed texts and the two languages: LanguageSetter follows the game's
+// setting, TextLocalizer the device's system language.
+#include "menus/LanguageSetter.h"
+
+#include "menus/Setting.h"
+#include "menus/TextLocalizer.h"
+#include "platform/core/GameObject.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
+
+namespace tv {
+namespace {
+
+class LanguageTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    GameObject* o = GameObject::Create("Setting");
+    o->SetTag("Setting");
+    setting = o->AddComponent<Setting>();
+  }
+  void TearDown() override {
+    Device::SetSystemLanguage(std::nullopt);
+    EngineFixture::TearDown();
+  }
+  Text* Fixed(const std::string& english, float size) {
+    GameObject* o = GameObject::Create("Label");
+    Text* t = o->AddComponent<Text>();
+    t->SetText(english);
+    t->SetFontSize(size);
+    return t;
+  }
+  Setting* setting = nullptr;
+};
+
+TEST_F(LanguageTest, LanguageSetterSwapsTextFontAndSizeOnlyInJapanese) {
+  struct Case {
+    int language;
+    int textSize;
+    const char* text;
+    float size;
+    bool japaneseFont;
+  } cases[] = {{1, 0, "はじめる", 44, true}, {1, 30, "はじめる", 30, true}, {0, 30, "Start", 44, false},
+               {2, 30, "Start", 44, false}};
+  for (const Case& c : cases) {
+    setting->language = c.language;
+    Text* t = Fixed("Start", 44);
+    auto* setter = t->gameObject()->AddComponent<LanguageSetter>();
+    setter->Japanese = "はじめる";
+    setter->TextSize = c.textSize;
+    Frames(1);
+    EXPECT_EQ(t->text(), c.text) << c.language << "/" << c.textSize;
+    EXPECT_EQ(t->fontSize(), c.size) << c.language << "/" << c.textSize;
+    EXPECT_EQ(t->font() == Font::Load("Fonts/hgp"), c.japaneseFont) << c.language;
+  }
+}
+
+TEST_F(LanguageTest, TextLocalizerFollowsTheDeviceNotTheGame) {
+  setting->language = 1;
+  Device::SetSystemLanguage(SystemLanguage::English);
+  Text* english = Fixed("News", 44);
+  english->gameObject()->AddComponent<TextLocalizer>()->JapaneseText = "ニュース";
+  EXPECT_EQ(english->text(), "News");
+
+  setting->language = 0;
+  Device::SetSystemLanguage(SystemLanguage::Japanese);
+  GameObject* o = GameObject::Create("Localized");
+  o->SetActive(false);  // the creation hook runs once the fields are set
+  Text* japanese = o->AddComponent<Text>();
+  japanese->SetText("News");
+  o->AddComponent<TextLocalizer>()->JapaneseText = "ニュース";
+  o->SetActive(true);
+  EXPECT_EQ(japanese->text(), "ニュース");
+  EXPECT_EQ(japanese->font(), Font::Load("Fonts/hgp"));
+}
+
+}  // namespace
+}  // namespace tv
