@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "ads/ad.h"
 #include "audio/SESystem.h"
+#include "platform/ads/InterstitialAd.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -43,7 +45,7 @@ ButtonManager::ButtonManager() {
 void ButtonManager::Start() {
   if (GameObject* o = GameObject::FindWithTag("GameController")) gamemanager = o->GetComponent<GameManager>();
   if (GameObject* o = GameObject::FindWithTag("SEAudio")) _SESystem = o->GetComponent<SESystem>();
-  // The interstitial holder joins this object with the adverts.
+  _ad = gameObject()->GetComponent<ad>();
   if (!gamemanager) {
     Log::Error("ButtonManager: no GameManager on the object tagged GameController");
     return;
@@ -228,17 +230,23 @@ void ButtonManager::CoverAndClear() {
   }
 }
 
-// The interstitial advert is shown before each of these once adverts exist.
+void ButtonManager::AdCheck() {
+  if (_ad && _ad->interstitial) _ad->interstitial->Show();
+}
+
 void ButtonManager::Retry() {
+  AdCheck();
   CoverAndClear();
   if (Scene* scene = SceneManager::GetActiveScene()) SceneManager::LoadScene(scene->name());
 }
 
 void ButtonManager::Next() {
+  AdCheck();
   if (gamemanager) SceneManager::LoadScene(gamemanager->level + 1);
 }
 
 void ButtonManager::GoTitle() {
+  AdCheck();
   CoverAndClear();
   SceneManager::LoadScene("Title");
 }

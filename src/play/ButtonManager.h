@@ -13,6 +13,7 @@ namespace tv {
 class GameManager;
 class GameObject;
 class SESystem;
+class ad;
 class Template;
 class Text;
 
@@ -27,6 +28,7 @@ class ButtonManager : public Component {
   std::string Answer;
   GameManager* gamemanager = nullptr;
   SESystem* _SESystem = nullptr;
+  ad* _ad = nullptr;
   std::vector<Text*> MoveText;
 
   void Start() override;
@@ -41,6 +43,8 @@ class ButtonManager : public Component {
   void Quit();
 
  private:
+  // Shows the interstitial that `_ad` has loaded, if any, before the level is left.
+  void AdCheck();
   void SEPlay(int number);
   void DestroyEffects();
   // Shows `black` and removes the level's panels before leaving.

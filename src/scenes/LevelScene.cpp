@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/ad.h"
 #include "content/AssetBundleManager.h"
 #include "menus/StringExtension.h"
 #include "menus/buttonPressedGame.h"
@@ -715,6 +716,7 @@ void BuildLevelScene(const LevelConfig& row) {
   controller->SetTag("GameController");
   auto* gm = controller->AddComponent<GameManager>();
   auto* bm = controller->AddComponent<ButtonManager>();
+  controller->AddComponent<ad>();
   controller->AddComponent<KeyboardInput>()->digits = DigitMode(row);
   gm->challenge = row.challenge;
   gm->level = row.level;
