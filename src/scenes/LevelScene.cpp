@@ -59,7 +59,7 @@ constexpr float kInfoY = 776;
 constexpr float kGaugeY = 640;
 constexpr float kPanelY = 368;          // question panel and answer slots
 constexpr Vector2 kPanelSize{900, 400};
-constexpr float kGridY = 236;           // question and answer grids
+constexpr float kGridY = 190;           // question and answer grids, clear of the gauge
 constexpr float kGridSide = 800;
 constexpr float kKeyRows[4] = {-100, -310, -520, -730};
 constexpr Vector2 kKeySize{250, 180};
