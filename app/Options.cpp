@@ -37,6 +37,8 @@ Tolvane, a memory-training game. Without options it opens the game window.
                            --until-scene they count from that scene's load
   --software-renderer      draw with SDL's software renderer
   --window WxH             window size in pixels (default 540x960)
+  --ads off|fail|ok        adverts: none, always failing, or working (default ok)
+  --console                show the log console and frame rate (F3 toggles them)
   --log                    write the debug log to stderr
   --help                   show this text
 )";
@@ -61,6 +63,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--log") {
       o.log = true;
+    } else if (a == "--ads") {
+      if (!value(o.ads)) return std::nullopt;
+      if (o.ads != "off" && o.ads != "fail" && o.ads != "ok") {
+        error = "--ads is off, fail or ok, not '" + o.ads + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--console") {
+      o.console = true;
     } else if (a == "--frames") {
       long long n = 0;
       if (!value(v)) return std::nullopt;

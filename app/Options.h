@@ -28,6 +28,8 @@ struct Options {
   double timeoutSeconds = 120; // wall-time limit while waiting for untilScene
   std::string startScene;      // the scene after the download, instead of "Title"
   std::string contentUrl;      // the content server's base address
+  std::string ads = "ok";      // the simulated advert provider: off, fail or ok
+  bool console = false;        // the diagnostics overlay shown from the start (F3 toggles)
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

@@ -22,7 +22,10 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "ads/AdsMode.h"
 #include "content/AssetBundleManager.h"
+#include "platform/ads/MobileAds.h"
+#include "diagnostics/DiagnosticsOverlay.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
     return std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
   };
   if (!opt.headless) engine.SetRealClock(seconds);
+  AttachDiagnosticsOverlay(opt.console);
+  if (std::optional<AdsOptions> ads = ParseAdsMode(opt.ads)) MobileAds::Configure(*ads);
   RegisterScenes();
   if (!opt.startScene.empty()) {
     if (!SceneManager::Exists(opt.startScene)) {

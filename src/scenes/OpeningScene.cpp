@@ -72,11 +72,11 @@ void BuildOpeningScene() {
   fill->SetFillAmount(0);
 
   // Ask dialog: shown only by a build whose manager does not start on its own.
-  GameObject* ask = Rect(canvas, "AskAnime", {0, -200}, {880, 600});
-  Picture(ask, "Panel", "texture/ui/panel", {0, 0}, {880, 600});
-  Text* askText = Label(ask, "AskText", "Download the pictures and sounds of the game now?", 44, kInk, {0, 90},
-                        {760, 260});
-  Button* download = PushButton(ask, "Download", "texture/ui/button", "Download", {0, -170}, {420, 150});
+  GameObject* ask = Rect(canvas, "AskAnime", {0, -200}, {880, 720});
+  Picture(ask, "Panel", "texture/ui/panel", {0, 0}, {880, 720});
+  Text* askText = Label(ask, "AskText", "Download the pictures and sounds of the game now?", 44, kInk, {0, 110},
+                        {760, 300});
+  Button* download = PushButton(ask, "Download", "texture/ui/button", "Download", {0, -220}, {340, 150});
   download->gameObject()->AddComponent<AskIos>();
   download->gameObject()->AddComponent<Animator>()->SetController(PressController());
   download->BindClick(download->gameObject(), "DownloadPressed");

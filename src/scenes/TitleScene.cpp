@@ -1,23 +1,556 @@
-// The "Title" scene. For now the landing screen after the download, with the
-// title music and the sound-effect player; the menus join it later.
+// The "Title" scene: every menu page (main menu, stage and level lists,
+// challenge list, player info, settings, unlock dialog), the login bonus and
+// new-player overlays, the title animator that moves between them, and a
+// background the player has reached.
 #include "scenes/TitleScene.h"
 
+#include <memory>
+#include <string>
+
+#include "menus/StageSetButton.h"
+#include "menus/TitleKeyboard.h"
+#include "menus/TitleStartAnime.h"
+#include "menus/TitleUIManger.h"
+#include "menus/UnlockAnime.h"
+#include "menus/buttonPressedTitle.h"
+#include "menus/stageButton.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Motions.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "play/BackGround.h"
 #include "scenes/Layout.h"
 #include "scenes/Scenes.h"
+#include "scenes/TitleLayout.h"
 
 namespace tv {
+namespace {
 
 using namespace layout;
+
+constexpr float kSlide = 1080;
+constexpr float kPageSeconds = 0.3f;
+constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
+constexpr Color kLavender{0xA2 / 255.f, 0x9B / 255.f, 1.0f, 1};
+constexpr Color kTangerine{1.0f, 0x9F / 255.f, 0x43 / 255.f, 1};
+constexpr Color kCreamDeep{0xF3 / 255.f, 0xE3 / 255.f, 0xC6 / 255.f, 1};
+
+// --- The title animator --------------------------------------------------
+
+using Clip = std::shared_ptr<AnimationClip>;
+
+Clip NewClip(const std::string& name, float length) { return std::make_shared<AnimationClip>(name, length); }
+
+// Page `out` slides off towards `outTo`, page `in` slides in from `inFrom`.
+void Slide(AnimationClip& c, const std::string& out, float outTo, const std::string& in, float inFrom) {
+  float t = c.length();
+  c.AddTrack(out, TrackProperty::LocalPosition).Key(0, Vector2{0, 0}, Ease::InOutQuad).Key(t, Vector2{outTo, 0});
+  c.AddTrack(in, TrackProperty::Active).Key(0, 1.0f);
+  c.AddTrack(in, TrackProperty::LocalPosition).Key(0, Vector2{inFrom, 0}, Ease::InOutQuad).Key(t, Vector2{0, 0});
+}
+
+Clip Forward(const std::string& name, const std::string& page, const std::string& endHandler) {
+  Clip c = NewClip(name, kPageSeconds);
+  Slide(*c, "MainUI", -kSlide, page, kSlide);
+  c->AddEndEvent(endHandler);
+  return c;
+}
+
+Clip Backward(const std::string& name, const std::string& page, const std::string& endHandler) {
+  Clip c = NewClip(name, kPageSeconds);
+  Slide(*c, page, kSlide, "MainUI", -kSlide);
+  c->AddEndEvent(endHandler);
+  return c;
+}
+
+Clip FadeOut(const std::string& name, const std::string& endHandler) {
+  Clip c = std::make_shared<AnimationClip>(motions::FadeToBlack(name, "Fade"));
+  c->AddEndEvent(endHandler);
+  return c;
+}
+
+// A panel over a dim backdrop: the backdrop fades to `dim`, the card and its
+// contents grow in with the house overshoot.
+Clip PanelIn(const std::string& name, const std::string& root, std::initializer_list<std::string> cards,
+             float dim = kDim.a) {
+  Clip c = NewClip(name, motions::kAppearSeconds);
+  c->AddTrack(root, TrackProperty::Active).Key(0, 1.0f);
+  c->AddTrack(root, TrackProperty::Alpha).Key(0, 0.0f, Ease::OutQuad).Key(motions::kAppearSeconds, dim);
+  for (const std::string& card : cards) {
+    c->AddTrack(card, TrackProperty::LocalScale).Key(0, 0.6f, Ease::OutBack).Key(motions::kAppearSeconds, 1.0f);
+  }
+  return c;
+}
+
+Clip PanelOut(const std::string& name, const std::string& root, std::initializer_list<std::string> cards,
+              bool hide, float dim = kDim.a) {
+  Clip c = NewClip(name, motions::kLeaveSeconds);
+  c->AddTrack(root, TrackProperty::Alpha).Key(0, dim, Ease::InQuad).Key(motions::kLeaveSeconds, 0.0f);
+  for (const std::string& card : cards) {
+    c->AddTrack(card, TrackProperty::LocalScale).Key(0, 1.0f, Ease::InQuad).Key(motions::kLeaveSeconds, 0.6f);
+  }
+  if (hide) c->AddTrack(root, TrackProperty::Active).Key(0, 1.0f).Key(motions::kLeaveSeconds, 0.0f);
+  return c;
+}
+
+std::shared_ptr<const AnimatorController> TitleController() {
+  static std::shared_ptr<const AnimatorController> controller = [] {
+    auto c = std::make_shared<AnimatorController>("title");
+    for (const char* p : {"main_to_play", "stage_select", "stage_to_main", "stage_to_level", "level_to_stage",
+                          "stage_to_play", "main_to_challenge", "challenge_to_main", "main_to_user", "user_to_main",
+                          "user_to_edit", "edit_to_user", "main_to_setting", "setting_to_main", "login_bonus",
+                          "bonus_finish", "NewPlayer", "NewInputEnd", "NewPlayerEnd"}) {
+      c->AddBool(p);
+    }
+    c->AddState("main", nullptr);
+    c->AddState("main_to_play", FadeOut("main_to_play", "finishMainToPlay"));
+    c->AddState("main_to_stage", Forward("main_to_stage", "StageSelect", "finish_main_to_stage"));
+    c->AddState("stage_to_main", Backward("stage_to_main", "StageSelect", "finish_stage_to_main"));
+    {
+      Clip in = PanelIn("stage_to_level", "StageSelect/LevelPanel", {"StageSelect/LevelPanel/Card", "StageSelect/LevelContents"});
+      in->AddEndEvent("finish_stage_to_level");
+      c->AddState("stage_to_level", in);
+      Clip out = PanelOut("level_to_stage", "StageSelect/LevelPanel",
+                          {"StageSelect/LevelPanel/Card", "StageSelect/LevelContents"}, true);
+      out->AddEndEvent("finish_level_to_stage");
+      c->AddState("level_to_stage", out);
+    }
+    c->AddState("stage_to_play", FadeOut("stage_to_play", "finish_stage_to_play"));
+    c->AddState("main_to_challenge", Forward("main_to_challenge", "Challenge", "finish_main_to_challenge"));
+    c->AddState("challenge_to_main", Backward("challenge_to_main", "Challenge", "finish_challenge_to_main"));
+    c->AddState("challenge_to_play", FadeOut("challenge_to_play", "finish_challenge_to_play"));
+    c->AddState("main_to_user", Forward("main_to_user", "UserInfo", "finish_to_user"));
+    c->AddState("user_to_main", Backward("user_to_main", "UserInfo", "finish_user_to_main"));
+    {
+      Clip in = PanelIn("user_to_edit", "UserInfo/Editor", {"UserInfo/Editor/Card"});
+      in->AddEvent(0, "ProfileUpdate");
+      c->AddState("user_to_edit", in);
+      Clip out = PanelOut("edit_to_user", "UserInfo/Editor", {"UserInfo/Editor/Card"}, true);
+      out->AddEvent(0, "UserInfoUpdate");
+      out->AddEndEvent("finish_edit_to_user");
+      c->AddState("edit_to_user", out);
+    }
+    c->AddState("main_to_setting", Forward("main_to_setting", "GameSetting", "finish_main_to_setting"));
+    c->AddState("setting_to_main", Backward("setting_to_main", "GameSetting", "finish_setting_to_main"));
+    c->AddState("login_bonus", PanelIn("login_bonus", "LoginBonus", {"LoginBonus/Card"}));
+    {
+      Clip out = PanelOut("bonus_finish", "LoginBonus", {"LoginBonus/Card"}, true);
+      out->AddEndEvent("finishBonus");
+      c->AddState("bonus_finish", out);
+    }
+    c->AddState("new_player", PanelIn("new_player", "NewIntro", {"NewIntro/Card"}, 0.7f));
+    {
+      Clip greet = NewClip("new_input_end", motions::kAppearSeconds);
+      greet->AddTrack("NewIntro/Card/Greeting", TrackProperty::Active).Key(0, 1.0f);
+      greet->AddTrack("NewIntro/Card/Greeting", TrackProperty::LocalScale)
+          .Key(0, 0.6f, Ease::OutBack)
+          .Key(motions::kAppearSeconds, 1.0f);
+      c->AddState("new_input_end", greet);
+      // Hidden by DestroyNewIntro, which finds the overlay by its tag: the clip keeps it active.
+      Clip out = PanelOut("new_player_end", "NewIntro", {"NewIntro/Card"}, false, 0.7f);
+      out->AddEndEvent("DestroyNewIntro");
+      out->AddEndEvent("finish_new_intro");
+      c->AddState("new_player_end", out);
+    }
+
+    // Where each page rests between transitions (a forward transition ends
+    // with the animator off, holding its last pose), and where it can go.
+    c->AddTransition("main", "main_to_play").When("main_to_play");
+    c->AddTransition("main", "main_to_stage").When("stage_select");
+    c->AddTransition("main", "main_to_challenge").When("main_to_challenge");
+    c->AddTransition("main", "main_to_user").When("main_to_user");
+    c->AddTransition("main", "main_to_setting").When("main_to_setting");
+    c->AddTransition("main", "new_player").When("NewPlayer").When("NewPlayerEnd", false);
+    c->AddTransition("main", "login_bonus").When("login_bonus").When("bonus_finish", false);
+    for (const char* rest : {"main_to_stage", "level_to_stage"}) {
+      c->AddTransition(rest, "stage_to_main").When("stage_to_main");
+      c->AddTransition(rest, "stage_to_level").When("stage_to_level");
+    }
+    c->AddTransition("stage_to_level", "level_to_stage").When("level_to_stage");
+    c->AddTransition("stage_to_level", "stage_to_play").When("stage_to_play");
+    c->AddTransition("main_to_challenge", "challenge_to_main").When("challenge_to_main");
+    c->AddTransition("main_to_challenge", "challenge_to_play").When("stage_to_play");
+    for (const char* rest : {"main_to_user", "edit_to_user"}) {
+      c->AddTransition(rest, "user_to_main").When("user_to_main");
+      c->AddTransition(rest, "user_to_edit").When("user_to_edit");
+    }
+    c->AddTransition("user_to_edit", "edit_to_user").When("edit_to_user");
+    c->AddTransition("main_to_setting", "setting_to_main").When("setting_to_main");
+    // Back on the main menu once the end handler has cleared the flag.
+    c->AddTransition("stage_to_main", "main").When("stage_to_main", false).ExitTime();
+    c->AddTransition("challenge_to_main", "main").When("challenge_to_main", false).ExitTime();
+    c->AddTransition("user_to_main", "main").When("user_to_main", false).ExitTime();
+    // The settings' way back ends with the animator off: it passes "main" when next switched on.
+    c->AddTransition("setting_to_main", "main").When("setting_to_main", false).ExitTime();
+    c->AddTransition("login_bonus", "bonus_finish").When("bonus_finish");
+    c->AddTransition("bonus_finish", "main").ExitTime();
+    c->AddTransition("new_player", "new_input_end").When("NewInputEnd");
+    c->AddTransition("new_input_end", "new_player_end").When("NewPlayerEnd");
+    c->AddTransition("new_player_end", "main").When("NewPlayer", false).ExitTime();
+    return c;
+  }();
+  return controller;
+}
+
+// The unlock dialog's own machine: "Appear" opens it, "Back" closes it.
+std::shared_ptr<const AnimatorController> UnlockController() {
+  static std::shared_ptr<const AnimatorController> controller = [] {
+    auto c = std::make_shared<AnimatorController>("unlock");
+    c->AddBool("Appear");
+    c->AddBool("Back");
+    c->AddState("hidden", nullptr);
+    c->AddState("appear", PanelIn("appear", "", {"Card"}));
+    // The dialog hides itself after the flags are cleared: an active track
+    // on its own object would stop this animator before the end event.
+    Clip back = PanelOut("back", "", {"Card"}, false);
+    back->AddEndEvent("EndAnime");
+    back->AddEndEvent("Hide");
+    c->AddState("back", back);
+    c->AddTransition("hidden", "appear").When("Appear").When("Back", false);
+    c->AddTransition("back", "appear").When("Appear").When("Back", false);
+    c->AddTransition("appear", "back").When("Back");
+    return c;
+  }();
+  return controller;
+}
+
+// --- Pages ---------------------------------------------------------------
+
+GameObject* Page(GameObject* canvas, const char* name, bool shown) {
+  GameObject* page = Stretch(canvas, name);
+  page->SetActive(shown);
+  return page;
+}
+
+// The back button and title at the top of a page.
+Button* Header(GameObject* page, const UiParts& parts, const std::string& title, int backAction) {
+  Button* back = ActionButton(page, "Back", parts, "button_blue", backAction, {-330, 770}, {300, 140}, kPeriwinkle);
+  OnColourLabel(back->gameObject(), "Label", "Back", 56, {0, 4}, {300, 140});
+  Label(page, "Title", title, 84, kInk, {170, 770}, {620, 140});
+  return back;
+}
+
+// A dim full-screen backdrop that takes the taps meant for what lies below.
+GameObject* Backdrop(GameObject* parent, const char* name, Color dim = kDim) {
+  Image* shade = Picture(parent, name, "", {0, 0}, {1080, 1920}, dim);
+  shade->transform().StretchToParent();
+  return shade->gameObject();
+}
+
+struct StarRow {
+  std::vector<Image*> images;
+};
+
+StarRow Stars(GameObject* parent, const UiParts& parts, Vector2 centre, float size) {
+  StarRow row;
+  for (int i = 0; i < 3; ++i) {
+    float x = centre.x + (static_cast<float>(i) - 1) * size * 1.05f;
+    row.images.push_back(Part(parent, "Star" + std::to_string(i), parts, "star_off", {x, centre.y}, {size, size},
+                              kCreamDeep));
+  }
+  return row;
+}
+
+// The lock over a closed entry: a dim cover that swallows taps, with a padlock.
+GameObject* Cover(GameObject* entry, const UiParts& parts, Vector2 size, Vector2 lockAt, float lockSize) {
+  Image* cover = Picture(entry, "lock", "", {0, 0}, size, {0.2f, 0.14f, 0.2f, 0.55f});
+  Part(cover->gameObject(), "Padlock", parts, "icon_lock", lockAt, {lockSize, lockSize}, kLavender);
+  return cover->gameObject();
+}
+
+void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, TitleKeyboard* keys) {
+  Image* card = Part(page, "Totals", parts, "panel_info", {0, 740}, {984, 200}, kCream);
+  GameObject* c = card->gameObject();
+  ui->pointText = Label(c, "Points", "0", 64, kInk, {-230, 22}, {440, 90});
+  Label(c, "PointsCaption", "points", 32, kInk, {-230, -48}, {440, 50});
+  Part(c, "StarIcon", parts, "star_on", {100, 30}, {76, 76}, kTangerine);
+  ui->starCount = Label(c, "StarCount", "0/0", 56, kInk, {290, 30}, {280, 80}, TextAnchor::MiddleLeft);
+  Part(c, "ChallengeIcon", parts, "icon_challenges", {100, -48}, {60, 60}, kLavender);
+  ui->ChallengeStarCount = Label(c, "ChallengeStarCount", "0/0", 40, kInk, {290, -48}, {280, 60}, TextAnchor::MiddleLeft);
+
+  if (parts.Get("logo")) {
+    Part(page, "Logo", parts, "logo", {0, 430}, {860, 260}, kCream);
+  } else {
+    Label(page, "Logo", "Tolvane", 180, kInk, {0, 430}, {960, 260});
+  }
+  Label(page, "Tagline", "memory training", 44, kInk, {0, 270}, {900, 70});
+
+  Button* start = ActionButton(page, "StartButton", parts, "button_play", 0, {0, -10}, {740, 250}, kCoral);
+  OnColourLabel(start->gameObject(), "Play", "PLAY", 100, {0, 32}, {700, 130});
+  ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "Level 1", 48, {0, -66}, {700, 70});
+  keys->startButton = start;
+
+  struct Icon {
+    const char* name;
+    const char* sprite;
+    const char* caption;
+    int action;
+    Color fallback;
+  };
+  const Icon icons[] = {{"Stages", "icon_stages", "Stages", 1, kPeriwinkle},
+                        {"Challenges", "icon_challenges", "Challenges", 6, kLavender},
+                        {"Player", "icon_player", "Player", 12, kMint},
+                        {"Settings", "icon_settings", "Settings", 2, kTangerine}};
+  float x = -375;
+  for (const Icon& icon : icons) {
+    ActionButton(page, std::string(icon.name) + "Button", parts, icon.sprite, icon.action, {x, -340}, {210, 210},
+                 icon.fallback);
+    Label(page, std::string(icon.name) + "Caption", icon.caption, 40, kInk, {x, -480}, {250, 60});
+    x += 250;
+  }
+
+  struct Link {
+    const char* name;
+    const char* sprite;
+    const char* caption;
+    int action;
+    Color fallback;
+  };
+  const Link links[] = {{"RateButton", "button_orange", "Rate us", 9, kTangerine},
+                        {"TwitterButton", "button_blue", "News", 10, kPeriwinkle},
+                        {"MardleButton", "button_green", "Mardle", 21, kMint}};
+  x = -330;
+  for (const Link& link : links) {
+    Button* b = ActionButton(page, link.name, parts, link.sprite, link.action, {x, -650}, {300, 140}, link.fallback);
+    OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, 4}, {300, 140});
+    x += 330;
+  }
+}
+
+// A level button of the level list (the template StageSetButton copies).
+Template LevelButtonTemplate(std::shared_ptr<UiParts> parts) {
+  return Template("LevelButton", [parts](GameObject& root) {
+    const Vector2 size{880, 200};
+    root.transform().SetSizeDelta(size);
+    Image* card = root.AddComponent<Image>();
+    if (auto s = parts->Get("panel_info")) card->SetSprite(s);
+    else card->SetColor(kCream);
+    auto* entry = root.AddComponent<stageButton>();
+    root.AddComponent<buttonPressedTitle>();
+    Button* button = root.AddComponent<Button>();
+    button->BindClick(&root, "StageSet");
+    button->BindClick(&root, "ButtonPressed", 4);
+    entry->SamnailImage = Picture(&root, "Samnail", "", {-330, 0}, {160, 160});
+    entry->Level = Label(&root, "Level", "LEVEL", 64, kInk, {40, 34}, {420, 90}, TextAnchor::MiddleLeft);
+    entry->star = Stars(&root, *parts, {-60 + 62, -44}, 64).images;
+    entry->_star = parts->Get("star_on");
+    Cover(&root, *parts, size, {340, 0}, 120);
+  });
+}
+
+void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, TitleKeyboard* keys) {
+  Button* back = Header(page, parts, "Stages", 3);
+
+  // The level list of one stage sits over the grid; its buttons are made and
+  // destroyed under LevelContents, which stays active so its tag is found.
+  GameObject* grid = Rect(page, "Grid", {0, -30}, {984, 1374});
+  GameObject* levelPanel = Backdrop(page, "LevelPanel");
+  levelPanel->SetActive(false);
+  Image* panel = Part(levelPanel, "Card", parts, "panel_result", {0, -40}, {960, 1400}, kCream);
+  Button* levelBack =
+      ActionButton(panel->gameObject(), "Back", parts, "button_blue", 17, {-290, 590}, {300, 140}, kPeriwinkle);
+  OnColourLabel(levelBack->gameObject(), "Label", "Back", 56, {0, 4}, {300, 140});
+  Part(panel->gameObject(), "StarIcon", parts, "star_on", {120, 590}, {80, 80}, kTangerine);
+  Text* levelStars = Label(panel->gameObject(), "LevelStars", "", 56, kInk, {300, 590}, {260, 90}, TextAnchor::MiddleLeft);
+  GameObject* contents = Rect(page, "LevelContents", {0, -160}, {900, 1150});
+  contents->SetTag("LevelContents");
+
+  auto shared = std::make_shared<UiParts>(parts);
+  Template levelButton = LevelButtonTemplate(shared);
+  const Vector2 cell{234, 262};
+  for (int stage = 0; stage < 20; ++stage) {
+    int col = stage % 4, row = stage / 4;
+    Vector2 at{(static_cast<float>(col) - 1.5f) * (cell.x + 16), (2 - static_cast<float>(row)) * (cell.y + 16)};
+    Image* card = Part(grid, "Stage" + std::to_string(stage + 1), parts, "cell", at, cell, kCream);
+    GameObject* o = card->gameObject();
+    auto* stageSet = o->AddComponent<StageSetButton>();
+    o->AddComponent<buttonPressedTitle>();
+    Button* button = o->AddComponent<Button>();
+    button->BindClick(o, "LevelSet");
+    button->BindClick(o, "ButtonPressed", 16);
+    stageSet->_button = button;
+    stageSet->StartLevel = 5 * stage + 1;
+    stageSet->MaxLevel = 5 * stage + 5;
+    Image* picture = Picture(o, "Sumnail", "", {0, 52}, {210, 131});
+    ui->_sumnail.push_back(picture);
+    stageSet->StageTitle = Label(o, "StageTitle", "", 34, kInk, {0, -42}, {226, 50});
+    Part(o, "StarIcon", parts, "star_on", {-62, -92}, {40, 40}, kTangerine);
+    stageSet->Stars = Label(o, "Stars", "", 34, kInk, {22, -92}, {130, 50}, TextAnchor::MiddleLeft);
+    stageSet->Lock = Cover(o, parts, cell, {0, 10}, 110);
+    stageSet->LevelStars = levelStars;
+    stageSet->LevelContents = contents;
+    stageSet->LevelButton = levelButton;
+  }
+  keys->backs.push_back({levelPanel, levelBack});
+  keys->backs.push_back({page, back});
+}
+
+void BuildChallengeList(GameObject* page, const UiParts& parts, GameObject* titleManager, TitleKeyboard* keys) {
+  Button* back = Header(page, parts, "Challenges", 8);
+  GameObject* grid = Rect(page, "Grid", {0, -40}, {970, 1414});
+  const Vector2 cell{310, 270};
+  for (int n = 1; n <= 15; ++n) {
+    int col = (n - 1) % 3, row = (n - 1) / 3;
+    Vector2 at{(static_cast<float>(col) - 1) * (cell.x + 20), (2 - static_cast<float>(row)) * (cell.y + 16)};
+    Image* card = Part(grid, "Challenge" + std::to_string(n), parts, "cell", at, cell, kCream);
+    GameObject* o = card->gameObject();
+    o->SetTag("ChallengeButton");
+    auto* entry = o->AddComponent<stageButton>();
+    entry->Challenge = true;
+    entry->buttonLevel = n;
+    Button* button = o->AddComponent<Button>();
+    button->BindClick(o, "StageSet");
+    button->BindClick(titleManager, "SE", 15);
+    button->BindClick(titleManager, "ChallengePressed");
+    entry->SamnailImage = Picture(o, "Samnail", "", {0, 40}, {240, 176});
+    entry->challengeText = Label(o, "ChallengeText", "", 38, kInk, {0, -75}, {300, 50});
+    entry->star = Stars(o, parts, {0, -110}, 40).images;
+    entry->_star = parts.Get("star_on");
+    // A closed challenge: its own button is off, so the cover offers the unlock dialog.
+    GameObject* cover = Cover(o, parts, cell, {0, 78}, 90);
+    cover->AddComponent<buttonPressedTitle>();
+    Button* unlock = cover->AddComponent<Button>();
+    unlock->colorTint = false;
+    unlock->BindClick(o, "StageSet");
+    unlock->BindClick(cover, "ButtonPressed", 18);
+    Text* condition = OnColourLabel(cover, "Condition", "", 34, {0, -2}, {300, 96});
+    entry->conditonText = condition;
+  }
+  keys->backs.push_back({page, back});
+}
+
+void BuildUserInfo(GameObject* page, const UiParts& parts, TitleKeyboard* keys) {
+  Button* back = Header(page, parts, "Player", 13);
+  Image* card = Part(page, "Card", parts, "panel_dialog", {0, 220}, {900, 640}, kCream);
+  Part(card->gameObject(), "Picture", parts, "icon_player", {0, 120}, {240, 240}, kMint);
+  Label(card->gameObject(), "Name", "", 64, kInk, {0, -60}, {800, 90});
+  Button* edit = ActionButton(card->gameObject(), "Edit", parts, "button_green", 14, {0, -200}, {360, 150}, kMint);
+  OnColourLabel(edit->gameObject(), "Label", "Edit", 64, {0, 4}, {360, 150});
+
+  GameObject* editor = Backdrop(page, "Editor");
+  editor->SetActive(false);
+  Image* editCard = Part(editor, "Card", parts, "panel_dialog", {0, 100}, {900, 640}, kCream);
+  Label(editCard->gameObject(), "Title", "Your profile", 84, kInk, {0, 200}, {800, 120});
+  Button* done = ActionButton(editCard->gameObject(), "Done", parts, "button_green", 15, {0, -200}, {360, 150}, kMint);
+  OnColourLabel(done->gameObject(), "Label", "Done", 64, {0, 4}, {360, 150});
+  keys->backs.insert(keys->backs.begin(), {editor, done});
+  keys->backs.push_back({page, back});
+}
+
+void BuildSettings(GameObject* page, const UiParts& parts, TitleKeyboard* keys) {
+  Button* back = Header(page, parts, "Settings", 5);
+  Image* card = Part(page, "Card", parts, "panel_dialog", {0, 250}, {900, 640}, kCream);
+  const char* rows[][2] = {{"icon_music", "Music"}, {"icon_sound", "Sound"}, {"icon_language", "Language"}};
+  float y = 190;
+  for (const auto& row : rows) {
+    Part(card->gameObject(), std::string(row[1]) + "Icon", parts, row[0], {-300, y}, {150, 150}, kSky);
+    Label(card->gameObject(), row[1], row[1], 64, kInk, {60, y}, {500, 100}, TextAnchor::MiddleLeft);
+    y -= 190;
+  }
+  keys->backs.push_back({page, back});
+}
+
+GameObject* BuildUnlockDialog(GameObject* canvas, const UiParts& parts, TitleUIManger* ui, TitleKeyboard* keys) {
+  GameObject* dialog = Backdrop(canvas, "UnlockBlack");
+  Image* card = Part(dialog, "Card", parts, "panel_dialog", {0, 0}, {900, 640}, kCream);
+  GameObject* c = card->gameObject();
+  Label(c, "Title", "Open this challenge?", 64, kInk, {0, 210}, {800, 100});
+  Label(c, "Text", "Watch a short video and it opens at once.", 44, kInk, {0, 70}, {780, 140});
+  Button* watch = ActionButton(c, "Watch", parts, "button_green", 20, {190, -190}, {340, 150}, kMint);
+  OnColourLabel(watch->gameObject(), "Label", "Watch", 64, {0, 4}, {340, 150});
+  Button* back = ActionButton(c, "Back", parts, "button_blue", 19, {-190, -190}, {340, 150}, kPeriwinkle);
+  OnColourLabel(back->gameObject(), "Label", "Back", 64, {0, 4}, {340, 150});
+  // The advert layer puts its rewarded-advert controller here.
+  GameObject* reward = GameObject::Create("Reward", dialog);
+  reward->SetActive(false);
+  auto* anime = dialog->AddComponent<UnlockAnime>();
+  anime->Reward = reward;
+  Animator* animator = dialog->AddComponent<Animator>();
+  animator->SetController(UnlockController());
+  anime->_animator = animator;
+  dialog->SetActive(false);
+  ui->UnlockBlack = dialog;
+  ui->UnlockBlackAnime = animator;
+  keys->backs.insert(keys->backs.begin(), {dialog, back});
+  return dialog;
+}
+
+void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleManager, Animator* animator) {
+  GameObject* bonus = Backdrop(canvas, "LoginBonus");
+  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 640}, kCream);
+  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 160}, {200, 200}, kCoral);
+  Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, -10}, {800, 110});
+  Label(card->gameObject(), "BonusText", "", 44, kInk, {0, -90}, {800, 70});
+  Button* claim = ActionButton(card->gameObject(), "Claim", parts, "button_orange", 11, {0, -210}, {360, 150}, kTangerine);
+  OnColourLabel(claim->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150});
+  claim->BindClick(titleManager, "BonusClaim");
+  bonus->SetActive(false);
+
+  GameObject* intro = Backdrop(canvas, "NewIntro", {0.12f, 0.06f, 0.1f, 0.7f});
+  intro->SetTag("NewIntro");
+  Image* introCard = Part(intro, "Card", parts, "panel_dialog", {0, 0}, {900, 640}, kCream);
+  Label(introCard->gameObject(), "Title", "Welcome!", 84, kInk, {0, 180}, {800, 120});
+  GameObject* greeting = Label(introCard->gameObject(), "Greeting", "Let's train your memory.", 44, kInk, {0, 40},
+                               {800, 100})->gameObject();
+  greeting->SetActive(false);
+  // Until the introduction's own controls arrive, one button walks it to its end.
+  Button* ok = ActionButton(introCard->gameObject(), "OK", parts, "button_green", 11, {0, -200}, {360, 150}, kMint);
+  OnColourLabel(ok->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150});
+  ok->onClick.push_back([animator] {
+    animator->SetBool("NewInputEnd", true);
+    animator->SetBool("NewPlayerEnd", true);
+  });
+  intro->SetActive(false);
+}
+
+}  // namespace
 
 void BuildTitleScene() {
   CreateSettingObject();
   CreateSoundObjects(0);
+  BackGround::RegisterOverlays();
+  const UiParts parts;
+
+  // Behind every canvas: a background the player has reached.
+  GameObject* background = GameObject::Create("BackGround");
+  background->AddComponent<SpriteRenderer>();
+  background->AddComponent<BackGround>();
+
   GameObject* canvas = Canvas("Canvas");
-  Picture(canvas, "Background", "texture/ui/opening_bg", {0, 0}, {1080, 1920})->transform().StretchToParent();
-  Label(canvas, "Logo", "Tolvane", 180, kInk, {0, 480}, {960, 240});
-  Label(canvas, "Note", "The menus are on their way.", 44, kInk, {0, 0}, {900, 100});
+  canvas->SetTag("TitleManager");
+  auto* ui = canvas->AddComponent<TitleUIManger>();
+  auto* anime = canvas->AddComponent<TitleStartAnime>();
+  auto* keys = canvas->AddComponent<TitleKeyboard>();
+
+  ui->mainUI = Page(canvas, "MainUI", true);
+  ui->stageSelect = Page(canvas, "StageSelect", false);
+  ui->challenge = Page(canvas, "Challenge", false);
+  ui->userInfo = Page(canvas, "UserInfo", false);
+  ui->gameSetting = Page(canvas, "GameSetting", false);
+  keys->mainUI = ui->mainUI;
+
+  BuildMainMenu(ui->mainUI, parts, ui, keys);
+  BuildStageList(ui->stageSelect, parts, ui, keys);
+  BuildChallengeList(ui->challenge, parts, canvas, keys);
+  BuildUserInfo(ui->userInfo, parts, keys);
+  BuildSettings(ui->gameSetting, parts, keys);
+  BuildUnlockDialog(canvas, parts, ui, keys);
+
+  // The title animator: handlers first, so the controller's events find them.
+  Animator* animator = canvas->AddComponent<Animator>();
+  animator->SetController(TitleController());
+  anime->_animator = animator;
+  BuildOverlays(canvas, parts, canvas, animator);
+
+  // The black-out before a level loads, above everything; it never takes taps.
+  Image* fade = Picture(canvas, "Fade", "", {0, 0}, {1080, 1920}, Color::Clear());
+  fade->transform().StretchToParent();
+  fade->raycastTarget = false;
 }
 
 }  // namespace tv

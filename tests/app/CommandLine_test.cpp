@@ -78,6 +78,16 @@ TEST_F(CommandLine, AGarbageSaveFileIsKeptAsideAndTheRunSucceeds) {
   EXPECT_TRUE(SaveData::FromJson(SaveText()).has_value());
 }
 
+TEST_F(CommandLine, AHeadlessStartDownloadsTheContentAndPlaysTheTitleMusicWithoutErrors) {
+  auto r = test::RunTool({"--headless", "--until-scene", "Title", "--frames", "120", "--timeout", "60", "--data-dir",
+                          dir, "--log"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("All Done!!"), std::string::npos);
+  EXPECT_NE(r.output.find("Title audio Name 0.mp3"), std::string::npos);
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output.substr(r.output.find("[error]"), 300);
+  EXPECT_EQ(r.output.find("[exception]"), std::string::npos);
+}
+
 TEST_F(CommandLine, HelpAndBadOptions) {
   auto help = test::RunTool({"--help"});
   EXPECT_EQ(help.exitCode, 0);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundleFixtures.h"
@@ -24,6 +25,9 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
+#include "content/AskIos.h"
+#include "content/OpeningLoad.h"
+#include "platform/anim/Animator.h"
 #include "support/EngineFixture.h"
 #include "support/LocalServer.h"
 
@@ -43,12 +47,14 @@ class OpeningDownload : public test::EngineFixture {
     fs::create_directories(served + "/Android");
     for (const char* name : kNames) WriteBundle(name);
     BundleCache::SetRoot(dataDir + "/cache");
+    AudioSystem::Init(AudioSystem::Mode::Headless);
     RegisterScenes();
   }
   void TearDown() override {
     server.reset();
     BundleCache::SetRoot("");
     EngineFixture::TearDown();
+    AudioSystem::Shutdown();
   }
   void WriteBundle(const std::string& name) {
     std::string error;
@@ -97,7 +103,9 @@ class OpeningDownload : public test::EngineFixture {
   std::unique_ptr<test::LocalServer> server;
 };
 
-TEST_F(OpeningDownload, FirstStartDownloadsAllAndASecondStartMakesNoRequest) {
+TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest) {
+  // The real content folder that the build generates, served over HTTP.
+  served = TOLVANE_BINARY_DIR "/content";
   Serve();
   LoadScene("Opening");
   RunSequence();
@@ -113,9 +121,11 @@ TEST_F(OpeningDownload, FirstStartDownloadsAllAndASecondStartMakesNoRequest) {
   EXPECT_EQ(m->CacheUI->name(), "ui");
   // The lookups read their own bundle; a name it does not hold gives nothing, silently.
   size_t lines = logLines.size();
-  EXPECT_EQ(m->GetSpriteFromAssetBundle("7"), nullptr);
+  EXPECT_EQ(m->GetSpriteFromAssetBundle("20"), nullptr);
+  EXPECT_EQ(m->GetSEFromAssetBundle("99"), nullptr);
   EXPECT_EQ(logLines.size(), lines);
   EXPECT_NE(m->GetSpriteFromAssetBundle("3"), nullptr);
+  EXPECT_NE(m->GetSEFromAssetBundle("15"), nullptr);
 
   // A new run on the same data folder: the cache serves everything.
   logLines.clear();
@@ -198,6 +208,60 @@ TEST_F(OpeningDownload, DamagedBundlesFailAndRetryAfterTheFixKeepsOneManager) {
   EXPECT_NE(m->CacheSE, nullptr);
   // Only the two that failed were fetched again.
   EXPECT_EQ(server->Requests() - requestsBefore, 2);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(OpeningDownload, TheAskDialogStartsTheFetchOnlyWhenItsPressAnimationEnds) {
+  Serve();
+  // A scene whose manager waits for the ask dialog: its own start is switched off.
+  LoadScene("Opening");
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  // Stop the automatic sequence, show the dialog, and press as a player would.
+  m->StopAllCoroutines();
+  m->AskAnime->SetActive(true);
+  Frames(1);  // the dialog is on screen
+  int before = server->Requests();
+  auto corners = Canvas::GetWorldCorners(*GameObject::Find("Download"));
+  Input::InjectClick((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+  Frames(1);
+  auto* ask = GameObject::Find("Download")->GetComponent<AskIos>();
+  ASSERT_NE(ask, nullptr);
+  EXPECT_TRUE(GameObject::Find("Download")->GetComponent<Animator>()->GetBool("Pressed"));
+  EXPECT_TRUE(m->AskAnime->activeSelf());  // the press animation is still playing
+  EXPECT_EQ(server->Requests(), before);
+  RunSequence();
+  EXPECT_FALSE(GameObject::Find("Download"));  // the dialog went with the loading screen
+  EXPECT_EQ(Scene(), "Title");
+}
+
+TEST_F(OpeningDownload, TheReducedStartFetchesNineBundlesAndGoesToTheTitle) {
+  Serve();
+  SceneManager::Register("Reduced", 51, [](tv::Scene&) {
+    GameObject* o = GameObject::Create("Manager");
+    o->SetTag("GameController");
+    o->AddComponent<AssetBundleManager>()->SetEnabled(false);  // holds bundles, starts nothing
+    GameObject::DontDestroyOnLoad(o);
+    GameObject::Create("Starter")->AddComponent<OpeningLoad>();
+  });
+  LoadScene("Reduced");
+  AssetBundleManager* m = GameObject::FindWithTag("GameController")->GetComponent<AssetBundleManager>();
+  RunSequence();
+  EXPECT_EQ(server->Requests(), 9);
+  for (const char* line : {"BG Done!!", "Challenge Done!!", "ChallengeSamnail Done!!", "Gameplay Done!!",
+                           "Result Done!!", "SE Done!!", "StaggeSamnail Done!!", "Sumnail Done!!", "Title Done!!"}) {
+    EXPECT_EQ(CountLogged(line), 1) << line;
+  }
+  EXPECT_TRUE(Logged("Hello!"));
+  EXPECT_FALSE(Logged("UI Done!!"));
+  EXPECT_EQ(Scene(), "Title");
+  EXPECT_EQ(m->CacheUI, nullptr);
+  EXPECT_EQ(m->CacheShape0, nullptr);
 }
 
 }  // namespace

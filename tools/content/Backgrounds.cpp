@@ -94,6 +94,14 @@ void BuildLevelBackgrounds(Job& bg) {
   }
 }
 
+void BuildOpeningBackground(Job& resources) {
+  // Sky into periwinkle: the first band's family, a little brighter.
+  Look look{Hex(0xDDF4FF), Hex(0xD6DCFF), Rgb{1, 1, 1}, Hex(0x8FA8FF), 6, 0.35, 0.10};
+  Surface img(kW, kH, CAIRO_FORMAT_RGB24);
+  Paint(img, look, resources.rng, 1);
+  AddPicture(resources, "texture/ui/opening_bg", img);
+}
+
 void BuildChallengeBackgrounds(Job& challenge) {
   // Deep indigo, magenta and gold: darker and more dramatic than the levels.
   const Look looks[kChallengeBackgrounds] = {

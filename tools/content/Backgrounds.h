@@ -14,5 +14,7 @@ void BuildLevelBackgrounds(Job& bg);
 void BuildChallengeBackgrounds(Job& challenge);
 // The overlay particles, as built-in resources "prefabs/BGEffect<n>", "prefabs/CHEffect<r>".
 void BuildOverlayPictures(Job& resources);
+// The start-up screen's background, a built-in resource "texture/ui/opening_bg".
+void BuildOpeningBackground(Job& resources);
 
 }  // namespace tv::content

@@ -294,6 +294,41 @@ SurfacePtr Face(int kind, int size) {
   return s;
 }
 
+// The filled part of a progress bar: mint into sky, left to right.
+SurfacePtr ProgressFill(int w, int h) {
+  auto fill = Make(w, h);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.11, 0.82, 0.63);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.28, 0.86, 0.98);
+  cairo_set_source(fill->cr, g);
+  RoundedRect(fill->cr, 4, 4, w - 8, h - 8, (h - 8) / 2.0);
+  cairo_fill(fill->cr);
+  cairo_pattern_destroy(g);
+  return fill;
+}
+
+// The loading ring: three quarters of a circle with round ends, fading at its tail.
+SurfacePtr Spinner(int size) {
+  auto s = Make(size, size);
+  double c = size / 2.0, r = size * 0.38;
+  cairo_set_line_width(s->cr, size * 0.11);
+  cairo_set_line_cap(s->cr, CAIRO_LINE_CAP_ROUND);
+  const int steps = 24;
+  for (int i = 0; i < steps; ++i) {
+    double a0 = -M_PI / 2 + i * (1.5 * M_PI / steps), a1 = a0 + 1.5 * M_PI / steps;
+    Rgb col = Mix(pal::Candy(6), pal::Candy(4), double(i) / steps);
+    col.a = 0.25 + 0.75 * double(i) / steps;
+    SetColor(s->cr, col);
+    cairo_new_path(s->cr);
+    cairo_arc(s->cr, c, c, r, a0, a1);
+    cairo_stroke(s->cr);
+  }
+  return s;
+}
+
+// A plain button face for labels the game draws itself.
+SurfacePtr GlyphlessKey(Rgb colour) { return Key(colour, 340, 150); }
+
 }  // namespace
 
 void IconGlyph(cairo_t* cr, const std::string& icon, double cx, double cy, double size) {
@@ -589,17 +624,7 @@ void BuildUi(Job& ui) {
                  }()});
     v.push_back({"key_ok", GlyphKey(Hex(0x10AC84), 260, 190, "OK")});
     v.push_back({"progress_back", Inset(760, 48, Hex(0xFFFFFF, 0.7), 24)});
-    {
-      auto fill = Make(760, 48);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 760, 0);
-      cairo_pattern_add_color_stop_rgb(g, 0, 0.11, 0.82, 0.63);
-      cairo_pattern_add_color_stop_rgb(g, 1, 0.28, 0.86, 0.98);
-      cairo_set_source(fill->cr, g);
-      RoundedRect(fill->cr, 4, 4, 752, 40, 20);
-      cairo_fill(fill->cr);
-      cairo_pattern_destroy(g);
-      v.push_back({"progress_fill", std::move(fill)});
-    }
+    v.push_back({"progress_fill", ProgressFill(760, 48)});
     AddSheet(ui, "parts", v);
   }
 }
@@ -619,6 +644,17 @@ void BuildUiResources(Job& resources) {
     DrawFigure(s->cr, 600, 190, 0, 120, 86, 96, false);
     DrawText(s->cr, "Rate us", 330, 84, OnColour(68));
     AddPicture(resources, "prefabs/RateUsButton", *s);
+  }
+  // The start-up screen's pieces: it is shown before any bundle is in.
+  {
+    auto panel = Make(880, 720);
+    CandyTile(panel->cr, 880, 720, 16, 10, 848, 690, 72, pal::kCream);
+    AddPicture(resources, "texture/ui/panel", *panel);
+    AddPicture(resources, "texture/ui/button", *GlyphlessKey(pal::Candy(0)));
+    AddPicture(resources, "texture/ui/button_grey", *GlyphlessKey(Hex(0xB8AE9C)));
+    AddPicture(resources, "texture/ui/bar_back", *Inset(760, 48, Hex(0xFFFFFF, 0.7), 24));
+    AddPicture(resources, "texture/ui/bar_fill", *ProgressFill(760, 48));
+    AddPicture(resources, "texture/ui/spinner", *Spinner(160));
   }
 }
 

@@ -109,6 +109,7 @@ std::vector<JobPlan> AllJobs() {
       {"resources", false, [](Job& j) {
          BuildUiResources(j);
          BuildOverlayPictures(j);
+         BuildOpeningBackground(j);
        }},
   };
 }

@@ -68,25 +68,25 @@ CanvasRenderer::~CanvasRenderer() {
   Texture::ReleaseUploads(renderer_);
 }
 
-void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, bool onCanvas) {
+void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas) {
   if (!o.activeSelf() || o.destroyed()) return;
   RectLayout layout = Canvas::ChildLayout(o.transform(), parent);
-  if (!onCanvas) {
+  if (!canvas) {
     if (const Canvas* c = o.GetComponent<Canvas>()) {
       if (!c->enabled()) return;
-      onCanvas = true;
+      canvas = c;
     }
   }
   for (const auto& comp : o.components()) {
     const auto* g = dynamic_cast<const Graphic*>(comp.get());
     if (!g || !g->enabled()) continue;
-    if (dynamic_cast<const SpriteRenderer*>(g)) {
-      world_.push_back({g, layout});
-    } else if (onCanvas) {
-      canvas_.push_back({g, layout});
+    if (const auto* sr = dynamic_cast<const SpriteRenderer*>(g)) {
+      world_.push_back({g, layout, sr->sortingOrder()});
+    } else if (canvas) {
+      canvas_.push_back({g, layout, canvas->sortingOrder()});
     }
   }
-  for (const auto& child : o.children()) Collect(*child, layout, onCanvas);
+  for (const auto& child : o.children()) Collect(*child, layout, canvas);
 }
 
 void CanvasRenderer::Draw() {
@@ -108,14 +108,13 @@ void CanvasRenderer::Draw() {
   for (auto& t : texts_) t.second.used = false;
   Engine& e = Engine::Current();
   RectLayout root = Canvas::RootLayout();
-  for (const auto& child : e.persistentRoot().children()) Collect(*child, root, false);
+  for (const auto& child : e.persistentRoot().children()) Collect(*child, root, nullptr);
   if (e.activeScene()) {
-    for (const auto& child : e.activeScene()->root().children()) Collect(*child, root, false);
+    for (const auto& child : e.activeScene()->root().children()) Collect(*child, root, nullptr);
   }
-  std::stable_sort(world_.begin(), world_.end(), [](const Item& a, const Item& b) {
-    return static_cast<const SpriteRenderer*>(a.graphic)->sortingOrder() <
-           static_cast<const SpriteRenderer*>(b.graphic)->sortingOrder();
-  });
+  auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
+  std::stable_sort(world_.begin(), world_.end(), byOrder);
+  std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
   for (const Item& item : world_) DrawItem(item);
   for (const Item& item : canvas_) DrawItem(item);
 
@@ -152,6 +151,28 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
   vertices_.clear();
   indices_.clear();
   const Affine2D full = toPixels_ * m;
+  // Unturned pictures go through a plain copy: SDL 2.26's software geometry
+  // path crashes when it scales a texture of over 1024 pixels a side down,
+  // and full-screen backgrounds are exactly that.
+  if (tex && std::fabs(full.b) < 1e-6f && std::fabs(full.c) < 1e-6f) {
+    Vector2 p0 = full.Apply({r.x, r.y});                     // lower left
+    Vector2 p2 = full.Apply({r.x + r.width, r.y + r.height});  // upper right
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x), std::fabs(p2.y - p0.y)};
+    int flip = (p2.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p0.y < p2.y ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    if (SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
+      Log::Warning(std::string("Renderer: picture not drawn: ") + SDL_GetError());
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return;
+  }
   auto vert = [&](float x, float y, float u, float v) {
     Vector2 p = full.Apply({x, y});
     vertices_.push_back({{p.x, p.y}, color, {u, v}});

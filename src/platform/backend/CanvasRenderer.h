@@ -1,6 +1,7 @@
 // Draws the element tree with an SDL_Renderer: world-space sprites first, then
-// every active canvas in hierarchy order (persistent objects, then the active
-// scene), each object's graphics before its children. Shared by both backends.
+// every active canvas by its sorting order, in hierarchy order among equals
+// (persistent objects, then the active scene), each object's graphics before
+// its children. Shared by both backends.
 #pragma once
 
 #include <SDL.h>
@@ -46,8 +47,10 @@ class CanvasRenderer {
   struct Item {
     const Graphic* graphic;
     RectLayout layout;
+    int order;  // sorting order: the sprite's, or its canvas's
   };
-  void Collect(const GameObject& o, const RectLayout& parent, bool onCanvas);
+  // `canvas`: the outermost enabled canvas above `o`, or nullptr off canvas.
+  void Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas);
   void DrawItem(const Item& item);
   void DrawImage(const Image& img, const RectLayout& layout, SDL_Color color);
   void DrawRawImage(const RawImage& img, const RectLayout& layout, SDL_Color color);

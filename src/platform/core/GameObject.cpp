@@ -31,6 +31,7 @@ GameObject* GameObject::Instantiate(const Template& tmpl, GameObject* parent) {
   GameObject* raw = owned.get();
   p->AdoptChild(std::move(owned));
   if (p->live_) raw->GoLive();
+  if (raw->keepOnLoad_ && raw->live_ && p->isRoot_) MoveKeptChildrenToPersistent(*p);
   return raw;
 }
 
@@ -55,8 +56,27 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
   while (top->parent_ && !top->parent_->isRoot_) top = top->parent_;
   Engine& engine = Engine::Current();
   if (top->parent_ == &engine.persistentRoot()) return;
+  if (!top->live_) {
+    // Still inside a scene or template builder: it moves once it goes live
+    // with the rest, so that its creation hooks run like everyone else's.
+    top->keepOnLoad_ = true;
+    return;
+  }
   std::unique_ptr<GameObject> owned = top->DetachFromParent();
   engine.persistentRoot().AdoptChild(std::move(owned));
+}
+
+void GameObject::MoveKeptChildrenToPersistent(GameObject& root) {
+  Engine& engine = Engine::Current();
+  for (size_t i = 0; i < root.children_.size();) {
+    GameObject* child = root.children_[i].get();
+    if (child->keepOnLoad_ && child->live_) {
+      child->keepOnLoad_ = false;
+      engine.persistentRoot().AdoptChild(child->DetachFromParent());
+    } else {
+      ++i;
+    }
+  }
 }
 
 namespace {

@@ -127,6 +127,9 @@ class GameObject {
   void RunActivation();     // this subtree has just become active in hierarchy
   void RunDeactivation();   // this subtree has just become inactive in hierarchy
   void MarkDestroyed();
+  // Moves the children of a scene root that asked to outlive loads while
+  // being built to the persistent root.
+  static void MoveKeptChildrenToPersistent(GameObject& root);
   std::unique_ptr<GameObject> DetachFromParent();
   void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
 
@@ -145,6 +148,7 @@ class GameObject {
   bool destroyed_ = false;
   bool live_ = false;
   bool isRoot_ = false;  // a scene's or the persistent hidden root
+  bool keepOnLoad_ = false;  // asked to outlive scene loads while still being built
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

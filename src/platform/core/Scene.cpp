@@ -130,6 +130,7 @@ void Engine::RunSceneLoad() {
   buildingScene_ = nullptr;
   activeScene_ = std::move(scene);
   activeScene_->root().GoLive();
+  GameObject::MoveKeptChildrenToPersistent(activeScene_->root());
   MarkCanvasDirty();
 
   std::vector<LoadedCallback> callbacks = LoadedCallbacks();

@@ -38,6 +38,12 @@ Affine2D Affine2D::RotateScale(float degrees, float sx, float sy) {
 
 void Canvas::Awake() { transform().StretchToParent(); }
 
+void Canvas::SetSortingOrder(int order) {
+  if (order == sortingOrder_) return;
+  sortingOrder_ = order;
+  Engine::MarkCanvasDirty();
+}
+
 RectLayout Canvas::RootLayout() {
   return {Affine2D{}, LocalRect{-kWidth / 2, -kHeight / 2, kWidth, kHeight}};
 }
@@ -94,28 +100,34 @@ bool TakesHits(const GameObject& o) {
   return false;
 }
 
-void HitWalk(const GameObject& o, const RectLayout& parent, bool onCanvas, Vector2 point,
-             const GameObject*& hit) {
+struct Hit {
+  const GameObject* object = nullptr;
+  int order = 0;
+};
+
+// `canvas`: the outermost canvas above `o`, or nullptr off canvas. Later
+// objects win among equal canvas orders, as they are drawn later.
+void HitWalk(const GameObject& o, const RectLayout& parent, const Canvas* canvas, Vector2 point, Hit& hit) {
   if (!o.activeSelf() || o.destroyed()) return;
   RectLayout layout = Canvas::ChildLayout(o.transform(), parent);
-  onCanvas = onCanvas || o.GetComponent<Canvas>() != nullptr;
-  if (onCanvas && TakesHits(o)) {
+  if (!canvas) canvas = o.GetComponent<Canvas>();
+  if (canvas && TakesHits(o) && (!hit.object || canvas->sortingOrder() >= hit.order)) {
     Affine2D inv;
-    if (layout.toCanvas.Inverse(&inv) && layout.rect.Contains(inv.Apply(point))) hit = &o;
+    if (layout.toCanvas.Inverse(&inv) && layout.rect.Contains(inv.Apply(point))) hit = {&o, canvas->sortingOrder()};
   }
-  for (const auto& child : o.children()) HitWalk(*child, layout, onCanvas, point, hit);
+  for (const auto& child : o.children()) HitWalk(*child, layout, canvas, point, hit);
 }
 }  // namespace
 
 GameObject* Canvas::Raycast(Vector2 canvasPoint) {
-  const GameObject* hit = nullptr;
+  Hit hit;
   Engine& e = Engine::Current();
   RectLayout root = RootLayout();
-  for (const auto& child : e.persistentRoot().children()) HitWalk(*child, root, false, canvasPoint, hit);
+  for (const auto& child : e.persistentRoot().children()) HitWalk(*child, root, nullptr, canvasPoint, hit);
   if (e.activeScene()) {
-    for (const auto& child : e.activeScene()->root().children()) HitWalk(*child, root, false, canvasPoint, hit);
+    for (const auto& child : e.activeScene()->root().children()) HitWalk(*child, root, nullptr, canvasPoint, hit);
   }
-  return const_cast<GameObject*>(hit);
+  return const_cast<GameObject*>(hit.object);
 }
 
 }  // namespace tv

@@ -43,6 +43,13 @@ class Canvas : public Component {
   // A canvas fills the reference canvas.
   void Awake() override;
 
+  // Top-level canvases are drawn in ascending order, hierarchy order among
+  // equals, so an overlay kept across scene loads can still sit over the
+  // scene; pointer hits follow the same order. Nested canvases take their
+  // outermost canvas's order.
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order);
+
   // The reference canvas itself: the parent of every top-level object.
   static RectLayout RootLayout();
   // One step down the tree: anchors within the parent's rectangle, pivot,
@@ -60,6 +67,9 @@ class Canvas : public Component {
   // (an enabled Image or RawImage with raycastTarget, on an active object
   // under an active canvas); objects drawn later are on top.
   static GameObject* Raycast(Vector2 canvasPoint);
+
+ private:
+  int sortingOrder_ = 0;
 };
 
 }  // namespace tv

@@ -71,6 +71,24 @@ TEST_F(RenderTest, LaterSiblingsDrawOnTopAndHiddenOnesNot) {
   EXPECT_EQ(At(50, 0).r, 255);
 }
 
+TEST_F(RenderTest, CanvasSortingOrderPutsAKeptCanvasOverTheScene) {
+  Image* scene = Rect({0, 0, 1, 1}, {0, 0}, {400, 400});
+  GameObject* kept = GameObject::Create("Overlay");
+  Canvas* overlay = kept->AddComponent<Canvas>();
+  GameObject::DontDestroyOnLoad(kept);
+  Image* top = Rect({1, 0, 0, 1}, {0, 0}, {400, 400}, kept);
+  // Equal orders: hierarchy order, so the kept canvas lies under the scene.
+  EXPECT_EQ(At(0, 0).b, 255);
+  EXPECT_EQ(Canvas::Raycast({0, 0}), scene->gameObject());
+  overlay->SetSortingOrder(1);
+  EXPECT_EQ(At(0, 0).r, 255);
+  EXPECT_EQ(Canvas::Raycast({0, 0}), top->gameObject());
+  // A lower order goes under the scene again, for pointer hits as well.
+  overlay->SetSortingOrder(-1);
+  EXPECT_EQ(At(0, 0).b, 255);
+  EXPECT_EQ(Canvas::Raycast({0, 0}), scene->gameObject());
+}
+
 TEST_F(RenderTest, RadialFillSweepsFromItsOrigin) {
   Image* img = Rect({1, 1, 1, 1}, {0, 0}, {1000, 1000});
   img->SetFillMethod(Image::FillMethod::Radial360);

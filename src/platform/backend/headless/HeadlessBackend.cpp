@@ -65,6 +65,9 @@ class HeadlessBackend : public Backend {
 
   bool EnsureRenderer() {
     if (canvas_) return true;
+    // Smooth scaling, as the window has it; set here too so a screenshot does
+    // not depend on whether a window was opened earlier in the process.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.windowWidth, options_.windowHeight, 32,
                                               SDL_PIXELFORMAT_RGBA32);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
