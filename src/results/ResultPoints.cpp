@@ -49,6 +49,8 @@ void ResultPoints::AddNum() {
 }
 
 void ResultPoints::Show(std::int64_t value) {
+  // The level's start sets the total while the panel is still hidden.
+  if (!_text) _text = gameObject()->GetComponent<Text>();
   if (_text) _text->SetText(std::to_string(value) + "P");
 }
 

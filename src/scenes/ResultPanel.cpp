@@ -204,6 +204,7 @@ const Template& NextTemplate() {
 void RegisterRateUsTemplate() {
   if (Template::Find(kRateUsPath)) return;
   Template::Register(Template(kRateUsPath, [](GameObject& root) {
+    root.SetName("RateUsButton");
     MakeButton(root, Resources::LoadSprite(kRateUsPath), {480, 152}, "", 3);
   }));
 }

@@ -10,6 +10,7 @@
 #include "play/PlayFixture.h"
 #include "playerdata/SaveManager.h"
 #include "results/Result.h"
+#include "results/ResultPoints.h"
 
 namespace tv::test {
 
@@ -21,6 +22,15 @@ class ResultFixture : public PlayFixture {
   void Finish(LevelConfig row, int corrects, float reaction, Prepare prepare) {
     Load(row);
     prepare(Save());
+    // The displayed total starts where the level's start left the record.
+    gm->ResultPoint->GetComponent<ResultPoints>()->initialNum(Save().point);
+    EndLevel(corrects, reaction);
+  }
+  // Ends the level of the scene loaded now.
+  void EndLevel(int corrects, float reaction) {
+    gm = GameObject::FindWithTag("GameController")->GetComponent<GameManager>();
+    // Played levels leave the start panel behind them; here it is skipped.
+    if (GameObject* start = GameObject::Find("StartPanel")) start->SetActive(false);
     gm->corrects = corrects;
     gm->amountReaction = reaction;
     gm->Gameover();
