@@ -352,8 +352,8 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1400})->SetAlpha(0);
   result->BlurTexure = veil->gameObject();
 
-  Image* home = Picture(panel, "HomeButton", "", {-372, kTitleY}, {140, 140});
-  MakeButton(*home->gameObject(), Part("icon_home"), {140, 140}, "", 2);
+  GameObject* home = Rect(panel, "HomeButton", {-372, kTitleY}, {140, 140});
+  MakeButton(*home, Part("icon_home"), {140, 140}, "", 2);
 
   result->gameLevel = Label(panel, "LevelText", "Level", 84, kInk, {0, kTitleY}, {600, 120});
   result->gameLevel->SetAlpha(0);
