@@ -46,6 +46,7 @@
 #include "play/informationUI.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Layout.h"
+#include "scenes/ResultPanel.h"
 #include "scenes/Scenes.h"
 
 namespace tv {
@@ -764,6 +765,7 @@ void BuildLevelScene(const LevelConfig& row) {
   InfoBar(canvas, *gm);
   GameObject* result = Stretch(canvas, "resultUI");
   gm->resultUI = result;
+  BuildResultPanel(result, *gm);
   StartPanel(canvas);
   Image* black = Deco(canvas, "black", nullptr, {0, 0}, {1080, 1920}, Color::Black());
   black->transform().StretchToParent();
