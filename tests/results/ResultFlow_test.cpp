@@ -2,6 +2,7 @@
 // follow-up buttons and their places, the rate-us prompt, and leaving.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/Config.h"
@@ -187,6 +188,35 @@ TEST_F(ResultCount, DestroyRemovesItsObjectWhenTimeIsUp) {
     EXPECT_EQ(GameObject::Find("Effect") != nullptr, time > 0) << time;
     Frames(2);
     EXPECT_EQ(GameObject::Find("Effect"), nullptr) << time;
+  }
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The panel at rest for a top, a middle and the lowest rank, written to
+// build/shots for a look.
+TEST_F(ResultFlow, PanelsOfRanksSCAndGAreDrawn) {
+  struct Case {
+    const char* name;
+    int corrects;
+    const char* letter;
+  } cases[] = {{"result_rank_s", 10, "s"}, {"result_rank_c", 7, "c"}, {"result_rank_g", 0, "g"}};
+  std::string dir = std::string(TOLVANE_BINARY_DIR) + "/shots";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Finish(Level(5, 10), c.corrects, 15);
+    UntilButtons();
+    Frames(120);
+    std::string path = dir + "/" + c.name + ".png";
+    EXPECT_TRUE(backend->SaveScreenshot(path));
+    EXPECT_GT(std::filesystem::file_size(path), 10000u);
   }
 }
 
