@@ -2,6 +2,7 @@
 #include "menus/buttonPressedGame.h"
 
 #include "audio/SESystem.h"
+#include "menus/PressPulse.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -29,21 +30,7 @@ void buttonPressedGame::ButtonPressed(int _buttonNum) {
 }
 
 void buttonPressedGame::Update() {
-  if (animePhase == 0) return;
-  const float s = scaleSpeed * Time::deltaTime;
-  RectTransform& t = transform();
-  if (animePhase == 1) {
-    Vector3 v = t.localScale();
-    t.SetLocalScale({v.x - s, v.y - s, v.z});
-    if (v.x - s > maxScale && v.y - s > maxScale) return;
-    animePhase = 2;
-  }
-  Vector3 v = t.localScale();
-  t.SetLocalScale({v.x + s, v.y + s, v.z});
-  if (v.x + s >= defaultScale || v.y + s >= defaultScale) {
-    animePhase = 0;
-    Action();
-  }
+  if (StepPressPulse(transform(), animePhase, scaleSpeed, maxScale, defaultScale)) Action();
 }
 
 void buttonPressedGame::Action() {

@@ -1,6 +1,7 @@
 #include "menus/buttonPressedTitle.h"
 
 #include "audio/SESystem.h"
+#include "menus/PressPulse.h"
 #include "menus/TitleUIManger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -28,23 +29,7 @@ void buttonPressedTitle::ButtonPressed(int _buttonNum) {
 void buttonPressedTitle::ChallengePressed(int _buttonNum) { ButtonPressed(_buttonNum); }
 
 void buttonPressedTitle::Update() {
-  if (animePhase == 0) return;
-  const float s = scaleSpeed * Time::deltaTime;
-  RectTransform& t = transform();
-  Vector3 scale = t.localScale();
-  if (animePhase == 1) {
-    scale.x -= s;
-    scale.y -= s;
-    t.SetLocalScale(scale);
-    if (scale.x > maxScale && scale.y > maxScale) return;
-    animePhase = 2;
-  }
-  scale.x += s;
-  scale.y += s;
-  t.SetLocalScale(scale);
-  if (scale.x < defaultScale && scale.y < defaultScale) return;
-  animePhase = 0;
-  RunAction();
+  if (StepPressPulse(transform(), animePhase, scaleSpeed, maxScale, defaultScale)) RunAction();
 }
 
 void buttonPressedTitle::RunAction() {
