@@ -1,11 +1,14 @@
 #include "scenes/Layout.h"
 
+#include "content/AssetBundleManager.h"
+#include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 
 namespace tv::layout {
 namespace {
@@ -59,6 +62,26 @@ Text* Label(GameObject* parent, std::string name, std::string text, float size, 
   t->SetAlignment(alignment);
   t->SetText(std::move(text));
   return t;
+}
+
+std::shared_ptr<Sprite> UiSprite(const std::string& sheet, const std::string& name) {
+  GameObject* o = GameObject::FindWithTag("AssetBundle");
+  AssetBundleManager* m = o ? o->GetComponent<AssetBundleManager>() : nullptr;
+  if (!m || !m->CacheUI) return nullptr;
+  for (auto& s : m->CacheUI->LoadAllSprites(sheet)) {
+    if (s && s->name() == name) return s;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Sprite> Part(const std::string& name) { return UiSprite("parts", name); }
+
+Image* Deco(GameObject* parent, std::string name, std::shared_ptr<Sprite> sprite, Vector2 position, Vector2 size,
+            Color tint) {
+  Image* image = Picture(parent, std::move(name), "", position, size, tint);
+  image->SetSprite(std::move(sprite));
+  image->raycastTarget = false;
+  return image;
 }
 
 Button* PushButton(GameObject* parent, std::string name, std::string_view resource, std::string label,

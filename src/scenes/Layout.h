@@ -40,6 +40,15 @@ Image* Picture(GameObject* parent, std::string name, std::string_view resource, 
 // A text box; English texts use the UI font, Japanese ones "Fonts/hgp".
 Text* Label(GameObject* parent, std::string name, std::string text, float size, Color color, Vector2 position,
             Vector2 box, TextAnchor alignment = TextAnchor::MiddleCenter);
+// A sprite of a sheet of the "ui" content bundle by its name; none (null)
+// while the bundle is not in.
+std::shared_ptr<Sprite> UiSprite(const std::string& sheet, const std::string& name);
+// A piece of the "ui" bundle's "parts" sheet (panels, buttons, icons).
+std::shared_ptr<Sprite> Part(const std::string& name);
+// A picture that never takes pointer hits (panels, effects, decorations).
+Image* Deco(GameObject* parent, std::string name, std::shared_ptr<Sprite> sprite, Vector2 position, Vector2 size,
+            Color tint = Color::White());
+
 // A button with a picture and a centred label (white with a soft outline).
 Button* PushButton(GameObject* parent, std::string name, std::string_view resource, std::string label,
                    Vector2 position, Vector2 size, Color tint = Color::White());

@@ -74,27 +74,6 @@ AssetBundleManager* Bundles() {
   return o ? o->GetComponent<AssetBundleManager>() : nullptr;
 }
 
-// A sprite of a "ui" sheet by its name; none without the bundle.
-std::shared_ptr<Sprite> UiSprite(const std::string& sheet, const std::string& name) {
-  AssetBundleManager* m = Bundles();
-  if (!m || !m->CacheUI) return nullptr;
-  for (auto& s : m->CacheUI->LoadAllSprites(sheet)) {
-    if (s && s->name() == name) return s;
-  }
-  return nullptr;
-}
-
-std::shared_ptr<Sprite> Part(const std::string& name) { return UiSprite("parts", name); }
-
-// A picture that never takes pointer hits (panels, effects, decorations).
-Image* Deco(GameObject* parent, std::string name, std::shared_ptr<Sprite> sprite, Vector2 position, Vector2 size,
-            Color tint = Color::White()) {
-  Image* image = Picture(parent, std::move(name), "", position, size, tint);
-  image->SetSprite(std::move(sprite));
-  image->raycastTarget = false;
-  return image;
-}
-
 Text* Caption(GameObject* parent, std::string name, std::string text, float size, Color color, Vector2 position,
               Vector2 box) {
   return Label(parent, std::move(name), std::move(text), size, color, position, box);

@@ -55,27 +55,6 @@ constexpr Color kSoftOutline{0, 0, 0, 0.35f};
 constexpr const char* kRateUsPath = "prefabs/RateUsButton";
 constexpr int kSparkles = 10;
 
-std::shared_ptr<Sprite> UiSprite(const std::string& sheet, const std::string& name) {
-  GameObject* o = GameObject::FindWithTag("AssetBundle");
-  AssetBundleManager* m = o ? o->GetComponent<AssetBundleManager>() : nullptr;
-  if (!m || !m->CacheUI) return nullptr;
-  for (auto& s : m->CacheUI->LoadAllSprites(sheet)) {
-    if (s && s->name() == name) return s;
-  }
-  return nullptr;
-}
-
-std::shared_ptr<Sprite> Part(const std::string& name) { return UiSprite("parts", name); }
-
-// A picture that takes no taps.
-Image* Deco(GameObject* parent, std::string name, std::shared_ptr<Sprite> sprite, Vector2 position, Vector2 size,
-            Color tint = Color::White()) {
-  Image* image = Picture(parent, std::move(name), "", position, size, tint);
-  image->SetSprite(std::move(sprite));
-  image->raycastTarget = false;
-  return image;
-}
-
 std::shared_ptr<const AnimationClip> Clip(AnimationClip clip) {
   return std::make_shared<const AnimationClip>(std::move(clip));
 }
