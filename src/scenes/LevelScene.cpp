@@ -143,12 +143,12 @@ ControllerPtr QuestionPanelController() {
   return shared;
 }
 
-// The answer keys: they pop up for the answer and leave once it is judged.
-// `stays` keeps them on screen after judging (the answer grids show the
-// right answer in their cells).
-ControllerPtr KeysController(bool stays) {
-  auto build = [](bool keep) {
-    auto c = std::make_shared<AnimatorController>(keep ? "AnswerGrid" : "AnswerKeys");
+// The answer keys: they pop up for the answer and, once it is judged, leave
+// or stay: the answer grids keep the right answer in their cells, and the
+// shape keys keep the variant that was shown after a wrong pick.
+ControllerPtr KeysController(bool staysRight, bool staysWrong) {
+  auto build = [](bool keepOk, bool keepNg) {
+    auto c = std::make_shared<AnimatorController>(keepOk ? "AnswerGrid" : (keepNg ? "ShapeKeys" : "AnswerKeys"));
     c->AddBool("showUp");
     c->AddBool("okPressed");
     c->AddBool("not_cleared");
@@ -156,8 +156,8 @@ ControllerPtr KeysController(bool stays) {
     hidden.AddTrack("", TrackProperty::LocalScale).Key(0, 0.0f);
     AnimationClip show = ScaleIn("showUp");
     show.AddEndEvent("showupEnd");
-    AnimationClip ok("okPressed", keep ? 0.3f : 0.2f);
-    if (keep) {
+    AnimationClip ok("okPressed", keepOk ? 0.3f : 0.2f);
+    if (keepOk) {
       ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::OutQuad).Key(0.15f, 1.04f, Ease::InOutQuad).Key(0.3f, 1.0f);
     } else {
       ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::InQuad).Key(0.2f, 0.0f);
@@ -166,28 +166,30 @@ ControllerPtr KeysController(bool stays) {
     // Both end before the next-round button can be pressed (its appear and
     // pulse take 0.35 s): a later end would clear the next round's "showUp".
     AnimationClip ng("not_cleared", 0.3f);
-    AddShake(ng, "", {0, 0}, 0, 28, keep ? 0.05f : 0.03f);
-    if (!keep) ng.AddTrack("", TrackProperty::LocalScale).Key(0.18f, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
+    AddShake(ng, "", {0, 0}, 0, 28, keepNg ? 0.05f : 0.03f);
+    if (!keepNg) ng.AddTrack("", TrackProperty::LocalScale).Key(0.18f, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
     ng.AddEndEvent("not_clear_animeEnd");
     c->AddState("Hidden", Clip(std::move(hidden)));
     c->AddState("ShowUp", Clip(std::move(show)));
     c->AddState("Shown", nullptr);
     c->AddState("Ok", Clip(std::move(ok)));
     c->AddState("Ng", Clip(std::move(ng)));
-    const char* after = keep ? "Shown" : "Hidden";
     c->AddTransition("Hidden", "ShowUp").When("showUp");
     for (const char* from : {"ShowUp", "Shown"}) {
       c->AddTransition(from, "Ok").When("okPressed");
       c->AddTransition(from, "Ng").When("not_cleared");
     }
     c->AddTransition("ShowUp", "Shown").ExitTime(1);
-    if (keep) c->AddTransition("Shown", "ShowUp").When("showUp").When("okPressed", false).When("not_cleared", false);
-    c->AddTransition("Ok", after).When("okPressed", false).ExitTime(1);
-    c->AddTransition("Ng", after).When("not_cleared", false).ExitTime(1);
+    if (keepOk || keepNg) {
+      c->AddTransition("Shown", "ShowUp").When("showUp").When("okPressed", false).When("not_cleared", false);
+    }
+    c->AddTransition("Ok", keepOk ? "Shown" : "Hidden").When("okPressed", false).ExitTime(1);
+    c->AddTransition("Ng", keepNg ? "Shown" : "Hidden").When("not_cleared", false).ExitTime(1);
     return ControllerPtr(c);
   };
-  static ControllerPtr leaving = build(false), staying = build(true);
-  return stays ? staying : leaving;
+  static ControllerPtr leaving = build(false, false), staying = build(true, true), wrongStays = build(false, true);
+  if (staysRight) return staying;
+  return staysWrong ? wrongStays : leaving;
 }
 
 // The row of answer slots: pops up for the answer, then nods (right, with a
@@ -553,8 +555,8 @@ void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int plac
 // pictures) that stays while its item blinks on and off. The picture place
 // sits inside the digit place, so a turned place turns pictures as well.
 void FlashPlace(GameObject* p, const LevelConfig& row, GameManager& gm) {
-  Image* tile = Deco(p, "FlashTile", row.FlashGeo ? Part("slot") : UiSprite("buttons2", "buttons2_1"), {0, -20}, {300, 300});
-  Text* digit = Label(tile->gameObject(), "Digit0", "", 180, Color::White(), {0, 8}, {300, 300});
+  Image* tile = Deco(p, "FlashTile", row.FlashGeo ? Part("slot") : UiSprite("buttons2", "buttons2_1"), {0, -30}, {280, 280});
+  Text* digit = Label(tile->gameObject(), "Digit0", "", 180, Color::White(), {0, 8}, {280, 280});
   digit->SetOutline(kDigitOutline, 8);
   gm.QuestionNumber2.push_back(digit);
   if (row.FlashGeo) {
@@ -636,6 +638,8 @@ void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const
   } else {
     KeyLabel(o, std::to_string(value), 96, size);
   }
+  // The flash keys' show-up leaves the highlight alone, so they get none.
+  if (row.gameMode == GameMode::Flash) return;
   Image* add = Deco(o, "add", nullptr, {0, 0}, size, {1, 1, 1, 0.35f});
   add->transform().StretchToParent();
   add->SetMaterial(Material::AdditiveGlow);
@@ -645,11 +649,13 @@ void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const
 // (the shape component's answer pictures, index = variant).
 void ShapeKeys(GameObject* keys, GameManager& gm, GameObject* controller) {
   shape* sp = gm.gameObject()->GetComponent<shape>();
-  const Vector2 size{400, 270};
+  // The rows leave room between them for the next-round button at (0, -256),
+  // which shows over the keys kept after a wrong pick.
+  const Vector2 size{364, 259};
   for (int v = 0; v < 4; ++v) {
-    Vector2 at{v % 2 == 0 ? -215.0f : 215.0f, v < 2 ? -130.0f : -430.0f};
+    Vector2 at{v % 2 == 0 ? -200.0f : 200.0f, v < 2 ? 10.0f : -470.0f};
     Image* image = Picture(keys, "Key" + std::to_string(v), "", at, size);
-    image->SetSprite(gm.defaultAnswerButton);
+    image->SetSprite(Part("panel_dialog"));
     GameObject* o = image->gameObject();
     o->SetTag("Buttons");
     o->AddComponent<Button>()->BindClick(controller, "ButtonPressed", v);
@@ -666,7 +672,7 @@ void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameOb
   GameObject* keys = Stretch(answers, "Keys");
   keys->SetTag("numButton");
   keys->AddComponent<buttonNumAnime>();
-  keys->AddComponent<Animator>(KeysController(false));
+  keys->AddComponent<Animator>(KeysController(false, row.gameMode == GameMode::Shape));
   const float cols3[3] = {-280, 0, 280};
   if (DigitMode(row)) {
     for (int d = 1; d <= 9; ++d) {
@@ -725,7 +731,7 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
   GameObject* g = panel->gameObject();
   g->SetTag("numButton");
   g->AddComponent<buttonNumAnime>();
-  g->AddComponent<Animator>(KeysController(true));
+  g->AddComponent<Animator>(KeysController(true, true));
   const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
   const float step = kGridSide / static_cast<float>(side);
   for (int c = 0; c < row.randomNum; ++c) {
