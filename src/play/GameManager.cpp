@@ -31,6 +31,7 @@
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "playerdata/SaveManager.h"
+#include "results/ResultPoints.h"
 
 namespace tv {
 namespace {
@@ -163,6 +164,7 @@ void GameManager::Start() {
     if (Text* t = ResultPoint ? ResultPoint->GetComponent<Text>() : nullptr) {
       t->SetText(std::to_string(saveManager->save.point) + "P");
     }
+    if (ResultPoints* total = ResultPoint ? ResultPoint->GetComponent<ResultPoints>() : nullptr) total->initialNum(saveManager->save.point);
   }
 
   std::shared_ptr<AssetBundle> ui = assetBundleManager ? assetBundleManager->CacheUI : nullptr;

@@ -47,6 +47,7 @@
 #include "play/shape.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Layout.h"
+#include "scenes/ResultPanel.h"
 #include "scenes/Scenes.h"
 
 namespace tv {
@@ -60,7 +61,7 @@ constexpr float kInfoY = 776;
 constexpr float kGaugeY = 640;
 constexpr float kPanelY = 368;          // question panel and answer slots
 constexpr Vector2 kPanelSize{900, 400};
-constexpr float kGridY = 236;           // question and answer grids
+constexpr float kGridY = 190;           // question and answer grids, clear of the gauge
 constexpr float kGridSide = 800;
 constexpr float kKeyRows[4] = {-100, -310, -520, -730};
 constexpr Vector2 kKeySize{250, 180};
@@ -836,6 +837,7 @@ void BuildLevelScene(const LevelConfig& row) {
   InfoBar(canvas, *gm);
   GameObject* result = Stretch(canvas, "resultUI");
   gm->resultUI = result;
+  BuildResultPanel(result, *gm);
   StartPanel(canvas);
   Image* black = Deco(canvas, "black", nullptr, {0, 0}, {1080, 1920}, Color::Black());
   black->transform().StretchToParent();

@@ -2,6 +2,8 @@
 // challenge list, player info, settings, unlock dialog), the login bonus and
 // new-player overlays, the title animator that moves between them, and a
 // background the player has reached.
+#include "ads/GoogleAds.h"
+#include "ads/RewardAdd.h"
 #include "scenes/TitleScene.h"
 
 #include <cmath>
@@ -603,9 +605,10 @@ GameObject* BuildUnlockDialog(GameObject* canvas, const UiParts& parts, TitleUIM
   Ja(OnColourLabel(watch->gameObject(), "Label", "Watch", 64, {0, 4}, {340, 150}), "見る");
   Button* back = ActionButton(c, "Back", parts, "button_blue", 19, {-190, -190}, {340, 150}, kPeriwinkle);
   BackLabel(back, 64);
-  // The advert layer puts its rewarded-advert controller here.
-  GameObject* reward = GameObject::Create("Reward", dialog);
-  reward->SetActive(false);
+  // The rewarded advert's controller lives from the scene's start, so its
+  // advert has loaded by the time the player asks for it.
+  GameObject* reward = GameObject::Create("Reward");
+  reward->AddComponent<RewardAdd>();
   auto* anime = dialog->AddComponent<UnlockAnime>();
   anime->Reward = reward;
   Animator* animator = dialog->AddComponent<Animator>();
@@ -707,6 +710,7 @@ void BuildTitleScene() {
   CreateSettingObject();
   CreateSoundObjects(0);
   BackGround::RegisterOverlays();
+  GameObject::Create("Adverts")->AddComponent<GoogleAds>();  // the bottom banner
   const UiParts parts;
 
   // Behind every canvas: a background the player has reached.

@@ -2,6 +2,8 @@
 // title animator's transitions to their end handlers, and the scene hand-over.
 #include <SDL_keycode.h>
 
+#include <filesystem>
+
 #include "menus/Setting.h"
 #include "menus/TitleUIManger.h"
 #include "menus/stageButton.h"
@@ -305,6 +307,34 @@ TEST_F(TitleScene, OutsidePagesOpenTheConfiguredAddresses) {
     logLines.clear();
     Tap(c.button);
     EXPECT_TRUE(Logged(std::string("OpenURL ") + c.expected)) << c.button << " " << c.expected;
+  }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// Every page with the generated content, written to build/shots for a look.
+TEST_F(TitleScene, EveryPageIsDrawn) {
+  OpenTitle([](SaveData& s) {
+    s.playerLevel = 12;
+    for (int i = 1; i < 12; ++i) s.star[static_cast<size_t>(i)] = 1 + i % 3;
+  });
+  Shot("title_main");
+  Tap("MainUI/StagesButton");
+  Shot("title_stages");
+  Tap("StageSelect/Grid/Stage1");
+  Shot("title_levels");
+  Tap("StageSelect/LevelPanel/Card/Back");
+  Tap("StageSelect/Back");
+  Tap("MainUI/ChallengesButton");
+  Shot("title_challenges");
+  Tap("Challenge/Grid/Challenge4/lock");
+  Shot("title_unlock");
+  for (const char* name : {"title_main", "title_stages", "title_levels", "title_challenges", "title_unlock"}) {
+    EXPECT_TRUE(std::filesystem::exists(std::string(TOLVANE_BINARY_DIR) + "/shots/" + name + ".png")) << name;
   }
 }
 

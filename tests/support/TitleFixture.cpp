@@ -91,6 +91,7 @@ void TitleFixture::SetUp() {
   m->CacheUI = Generated("ui");
   if (!m->CacheUI) m->CacheUI = SheetBundle("ui", "parts", {"star_on", "star_off", "cell", "icon_lock"});
   m->CacheSamnail = Generated("sumnail");
+  m->SetBackgroundBundles(Generated("bg"), Generated("challenge"));
   m->CacheStageSamnail = Generated("stagge_samnail");
   if (!m->CacheStageSamnail) m->CacheStageSamnail = SheetBundle("stagge_samnail", "stage_samnail", Numbered("stage_samnail", 100));
   m->CacheChallengeSamnail = Generated("challenge_samnail");
