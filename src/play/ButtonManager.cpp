@@ -16,6 +16,7 @@
 #include "play/AnswerImageEF.h"
 #include "play/AnswerImageSetting.h"
 #include "play/GameManager.h"
+#include "play/shape.h"
 
 namespace tv {
 namespace {
@@ -120,11 +121,19 @@ void ButtonManager::ButtonPressed(int PressedNum) {
     case GameMode::Flash: gm.FlashGeo ? showPicture() : showDigit(); break;
     case GameMode::Geometry: showPicture(); break;
     case GameMode::Place: makeEffect(At(gm.AnserButtons, PressedNum)); break;
-    case GameMode::Shape:
-      // The chosen variant's picture comes from the shape mode once it exists.
-      if (gm.ShapeModeImage) gm.ShapeModeImage->SetEnabled(false);
-      makeEffect(At(gm.AnswerImage, k));
+    case GameMode::Shape: {
+      std::shared_ptr<Sprite> picture = gm.sp ? gm.sp->Load(PressedNum) : nullptr;
+      if (gm.ShapeModeImage) {
+        gm.ShapeModeImage->SetSprite(picture);
+        gm.ShapeModeImage->SetEnabled(false);
+      }
+      if (AnswerImageEF* ef = makeEffect(At(gm.AnswerImage, k))) {
+        for (Image* image : ef->_image) {
+          if (image) image->SetSprite(picture);
+        }
+      }
       break;
+    }
     case GameMode::MovementFlash: {
       if (AnswerImageEF* ef = makeEffect(At(gm.AnserButtons, PressedNum))) {
         for (Text* t : ef->_text) {

@@ -29,6 +29,7 @@
 #include "play/ComboEffect.h"
 #include "play/RandomButtonSet.h"
 #include "play/informationUI.h"
+#include "play/shape.h"
 #include "playerdata/SaveManager.h"
 #include "results/ResultPoints.h"
 
@@ -39,6 +40,10 @@ namespace {
 // given on the frame of a rating limit keeps that rating.
 constexpr float kTimeEps = 1e-4f;
 constexpr float kAnswerSeconds = 10;
+// A flash step ends on the frame its time is used up; the tolerance keeps the
+// float sum of frame times from adding a frame to a step of whole frames.
+constexpr float kFlashEps = 1e-5f;
+constexpr float kFlashBlank = 0.05f;
 
 void Show(GameObject* o, bool on) {
   if (o) o->SetActive(on);
@@ -199,7 +204,12 @@ void GameManager::Start() {
       PlaceIncorrectNum.clear();
       break;
     case GameMode::Shape:
-      // The shape component's set-up joins here with the shape mode.
+      sp = gameObject()->GetComponent<shape>();
+      if (sp) {
+        sp->shapeSet();
+      } else {
+        Log::Error("GameManager: a shape level without the shape component; its pictures stay empty");
+      }
       MaxNum = 1;
       slotBackgrounds();
       break;
@@ -269,15 +279,36 @@ void GameManager::QuestionTimer() {
   totalTime -= Time::deltaTime;
   switch (gameMode) {
     case GameMode::MovementFlash:
+      // The display step runs before the timer test, so every cell is lit for
+      // at least one frame however long the frame is.
+      MoveMentFlash(FlashNum);
+      if (totalTime <= kFlashEps) {
+        FlashNum += 1;
+        totalTime = FlashTime;
+        if (FlashNum >= MaxNum) EndSweep();
+        TurnFlashPlace();
+      }
+      return;
     case GameMode::Flash:
-      // The flash step of these modes joins here with the flash modes.
-      break;
+      if (FlashIntervalOK) {
+        FlashInterval();
+      } else {
+        Flash(FlashNum);
+      }
+      if (totalTime <= kFlashEps) {
+        totalTime = kFlashBlank;
+        FlashIntervalOK = true;
+      }
+      return;
     default: break;
   }
   if (totalTime > 0) return;
   switch (gameMode) {
     case GameMode::Shape:
-      // The shape mode's question picture is taken off here once it exists.
+      if (sp) {
+        Enable(sp->q_image, false);
+        sp->answerImageSet();
+      }
       [[fallthrough]];
     case GameMode::Numbers:
     case GameMode::Geometry:
@@ -288,6 +319,70 @@ void GameManager::QuestionTimer() {
       break;
     default: break;
   }
+}
+
+void GameManager::EndSweep() {
+  Show(QuestionImage, false);
+  QusstionCountDownOK = false;
+  AnswerSet();
+  FlashNum = 0;
+}
+
+void GameManager::MoveMentFlash(int _num) {
+  auto cellOf = [&](int item) {
+    return item >= 0 && static_cast<size_t>(item) < Num.size() ? At(QuestionImagePlace, Num[static_cast<size_t>(item)]) : nullptr;
+  };
+  if (_num > 0) SetSprite(cellOf(_num - 1), defaultAnswerButton);
+  SetSprite(cellOf(_num), sprites.empty() ? nullptr : sprites[0]);
+}
+
+void GameManager::Flash(int _num) {
+  const int v = _num >= 0 && static_cast<size_t>(_num) < Num.size() ? Num[static_cast<size_t>(_num)] : -1;
+  if (FlashGeo) {
+    if (Image* place = At(QuestionGeometry2, 0)) {
+      place->SetColor({1, 1, 1, 1});
+      place->SetSprite(v >= 0 && v < static_cast<int>(GeoSprites.size()) ? GeoSprites[static_cast<size_t>(v)] : nullptr);
+    }
+  } else if (Text* place = At(QuestionNumber2, 0)) {
+    place->SetText(v >= 0 ? std::to_string(v) : std::string());
+  }
+}
+
+void GameManager::FlashInterval() {
+  if (FlashGeo) {
+    if (Image* place = At(QuestionGeometry2, 0)) {
+      place->SetColor({1, 1, 1, 0});
+      place->SetSprite(nullptr);
+    }
+  } else if (Text* place = At(QuestionNumber2, 0)) {
+    place->SetText("");
+  }
+  if (totalTime > kFlashEps) return;
+  FlashIntervalOK = false;
+  totalTime = FlashTime;
+  FlashNum += 1;
+  if (FlashNum >= MaxNum) EndSweep();
+  TurnFlashPlace();
+}
+
+void GameManager::TurnFlashPlace() {
+  Text* digit = At(QuestionNumber2, 0);
+  GameObject* place = digit ? digit->gameObject() : nullptr;
+  if (!RotateOk || !place || RotateDegree.empty()) return;
+  if (RotateDegree.size() == 1) {
+    place->transform().SetRotation(static_cast<float>(RotateDegree[0]));
+    return;
+  }
+  const int angles = static_cast<int>(RotateDegree.size());
+  int k = Random::Range(0, angles);
+  if (FlashNum == 0) return;  // the sweep has just ended
+  // Only mode 5 keeps the angle of each item; the level table allows a
+  // single angle in mode 4.
+  if (static_cast<size_t>(FlashNum) >= PreNum.size() || static_cast<size_t>(FlashNum) >= Num.size()) return;
+  const size_t n = static_cast<size_t>(FlashNum);
+  while (k == PreNum[n - 1] && Num[n] == Num[n - 1]) k = Random::Range(0, angles);
+  place->transform().SetRotation(static_cast<float>(RotateDegree[static_cast<size_t>(k)]));
+  PreNum[n] = k;
 }
 
 void GameManager::AnswerTimer() {
@@ -465,12 +560,14 @@ void GameManager::QuestionSet() {
       break;
     case GameMode::Shape:
       writeTexts(false);
-      // The shape mode shows its variant here once it exists.
+      if (sp) sp->questionImageSet();
       break;
     case GameMode::MovementFlash:
     case GameMode::Flash: {
       writeTexts(true);
       totalTime = FlashTime;
+      FlashNum = 0;
+      FlashIntervalOK = false;
       Text* first = At(QuestionNumber2, 0);
       GameObject* place = first ? first->gameObject() : nullptr;
       if (RotateOk && place && !RotateDegree.empty()) {
@@ -694,7 +791,12 @@ void GameManager::correctNumSet() {
       for (int c : PlaceIncorrectNum) SetColor(At(_answerButtonsImage, c), kGray);
       break;
     case GameMode::Shape:
-      // The shape mode leaves only the shown variant here once it exists.
+      // Only the variant that was shown stays on the keys.
+      if (sp) {
+        for (int i = 0; i < static_cast<int>(sp->a_image.size()); ++i) {
+          if (Num.empty() || i != Num[0]) Enable(sp->a_image[static_cast<size_t>(i)], false);
+        }
+      }
       break;
     case GameMode::MovementFlash: {
       const std::vector<Text*>& moveText = buttonmanager ? buttonmanager->MoveText : std::vector<Text*>{};
@@ -758,6 +860,9 @@ void GameManager::ResetAnswerDisplay() {
     case GameMode::Shape:
       Enable(ShapeModeImage, false);
       hideSlots();
+      if (sp) {
+        for (Image* picture : sp->a_image) Enable(picture, true);
+      }
       break;
     case GameMode::MovementFlash:
       if (buttonmanager) {

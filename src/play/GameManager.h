@@ -28,6 +28,7 @@ class SpriteRenderer;
 class Template;
 class Text;
 class informationUI;
+class shape;
 
 // The integer game mode of a level (`GameManager.gameMode`); any other value
 // does nothing in every switch.
@@ -132,6 +133,7 @@ class GameManager : public Component {
   AudioManager* _audioManager = nullptr;
   AssetBundleManager* assetBundleManager = nullptr;
   Setting* setting = nullptr;
+  shape* sp = nullptr;
   std::vector<std::shared_ptr<Sprite>> buttons, buttons2, letter, Numbers, NumbersAdd;
 
   void Awake() override;
@@ -150,6 +152,10 @@ class GameManager : public Component {
   void KPointSet();
 
   void QuestionSet();
+  // The flash steps, run by the question timer every frame of a sweep.
+  void MoveMentFlash(int _num);
+  void Flash(int _num);
+  void FlashInterval();
   void AnswerSet();
   void gage();
   void CheckAnswer();
@@ -167,6 +173,10 @@ class GameManager : public Component {
   void ShowRoundCounter();
   int DrawItem(int index);
   void TurnAndMirror(GameObject* place, bool mirrorAllowed);
+  // The question phase of a flash mode is over: on to the answer phase.
+  void EndSweep();
+  // Turns the flash place for the item `FlashNum` that comes next.
+  void TurnFlashPlace();
 };
 
 }  // namespace tv

@@ -25,7 +25,11 @@ void KeyboardInput::Update() {
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) digit = key - SDLK_KP_1 + 1;
     if (key == SDLK_KP_0) digit = 0;
     if (digit >= 0) {
-      if (digits) PressIfOpen(("Key" + std::to_string(digit)).c_str());
+      if (digits) {
+        PressIfOpen(("Key" + std::to_string(digit)).c_str());
+      } else if (shapeKeys && digit >= 1 && digit <= 4) {
+        PressIfOpen(("Key" + std::to_string(digit - 1)).c_str());
+      }
     } else if (key == SDLK_BACKSPACE) {
       PressIfOpen("KeyDelete");
     } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {

@@ -44,6 +44,7 @@
 #include "play/RandomButtonSet.h"
 #include "play/buttonNumAnime.h"
 #include "play/informationUI.h"
+#include "play/shape.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Layout.h"
 #include "scenes/ResultPanel.h"
@@ -122,12 +123,12 @@ ControllerPtr QuestionPanelController() {
   return shared;
 }
 
-// The answer keys: they pop up for the answer and leave once it is judged.
-// `stays` keeps them on screen after judging (the answer grids show the
-// right answer in their cells).
-ControllerPtr KeysController(bool stays) {
-  auto build = [](bool keep) {
-    auto c = std::make_shared<AnimatorController>(keep ? "AnswerGrid" : "AnswerKeys");
+// The answer keys: they pop up for the answer and, once it is judged, leave
+// or stay: the answer grids keep the right answer in their cells, and the
+// shape keys keep the variant that was shown after a wrong pick.
+ControllerPtr KeysController(bool staysRight, bool staysWrong) {
+  auto build = [](bool keepOk, bool keepNg) {
+    auto c = std::make_shared<AnimatorController>(keepOk ? "AnswerGrid" : (keepNg ? "ShapeKeys" : "AnswerKeys"));
     c->AddBool("showUp");
     c->AddBool("okPressed");
     c->AddBool("not_cleared");
@@ -135,8 +136,8 @@ ControllerPtr KeysController(bool stays) {
     hidden.AddTrack("", TrackProperty::LocalScale).Key(0, 0.0f);
     AnimationClip show = ScaleIn("showUp");
     show.AddEndEvent("showupEnd");
-    AnimationClip ok("okPressed", keep ? 0.3f : 0.2f);
-    if (keep) {
+    AnimationClip ok("okPressed", keepOk ? 0.3f : 0.2f);
+    if (keepOk) {
       ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::OutQuad).Key(0.15f, 1.04f, Ease::InOutQuad).Key(0.3f, 1.0f);
     } else {
       ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::InQuad).Key(0.2f, 0.0f);
@@ -145,28 +146,30 @@ ControllerPtr KeysController(bool stays) {
     // Both end before the next-round button can be pressed (its appear and
     // pulse take 0.35 s): a later end would clear the next round's "showUp".
     AnimationClip ng("not_cleared", 0.3f);
-    AddShake(ng, "", {0, 0}, 0, 28, keep ? 0.05f : 0.03f);
-    if (!keep) ng.AddTrack("", TrackProperty::LocalScale).Key(0.18f, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
+    AddShake(ng, "", {0, 0}, 0, 28, keepNg ? 0.05f : 0.03f);
+    if (!keepNg) ng.AddTrack("", TrackProperty::LocalScale).Key(0.18f, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
     ng.AddEndEvent("not_clear_animeEnd");
     c->AddState("Hidden", Clip(std::move(hidden)));
     c->AddState("ShowUp", Clip(std::move(show)));
     c->AddState("Shown", nullptr);
     c->AddState("Ok", Clip(std::move(ok)));
     c->AddState("Ng", Clip(std::move(ng)));
-    const char* after = keep ? "Shown" : "Hidden";
     c->AddTransition("Hidden", "ShowUp").When("showUp");
     for (const char* from : {"ShowUp", "Shown"}) {
       c->AddTransition(from, "Ok").When("okPressed");
       c->AddTransition(from, "Ng").When("not_cleared");
     }
     c->AddTransition("ShowUp", "Shown").ExitTime(1);
-    if (keep) c->AddTransition("Shown", "ShowUp").When("showUp").When("okPressed", false).When("not_cleared", false);
-    c->AddTransition("Ok", after).When("okPressed", false).ExitTime(1);
-    c->AddTransition("Ng", after).When("not_cleared", false).ExitTime(1);
+    if (keepOk || keepNg) {
+      c->AddTransition("Shown", "ShowUp").When("showUp").When("okPressed", false).When("not_cleared", false);
+    }
+    c->AddTransition("Ok", keepOk ? "Shown" : "Hidden").When("okPressed", false).ExitTime(1);
+    c->AddTransition("Ng", keepNg ? "Shown" : "Hidden").When("not_cleared", false).ExitTime(1);
     return ControllerPtr(c);
   };
-  static ControllerPtr leaving = build(false), staying = build(true);
-  return stays ? staying : leaving;
+  static ControllerPtr leaving = build(false, false), staying = build(true, true), wrongStays = build(false, true);
+  if (staysRight) return staying;
+  return staysWrong ? wrongStays : leaving;
 }
 
 // The row of answer slots: pops up for the answer, then nods (right, with a
@@ -473,6 +476,10 @@ void Gauge(GameObject* gameUI, GameManager& gm) {
   gm.gageTime = Label(back->gameObject(), "Seconds", "10.0", 56, kInk, {480, 0}, {130, 80});
 }
 
+void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int places);
+void FlashPlace(GameObject* p, const LevelConfig& row, GameManager& gm);
+void ShapeQuestion(GameObject* p, GameManager& gm);
+
 // The question panel: digit or picture places, or the question grid.
 void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) {
   const bool grid = GridMode(row);
@@ -483,9 +490,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
   p->AddComponent<QuestionAnime>();
   p->AddComponent<Animator>(QuestionPanelController());
   gm.QuestionImage = p;
-  const int items = std::max(1, row.gameMode == GameMode::Shape ? 1 : row.MaxNum);
-  // The flash modes show their items one at a time in one place.
-  const int places = row.gameMode == GameMode::Flash ? 1 : items;
+  const int items = std::max(1, row.MaxNum);
   if (grid) {
     const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
     const float step = kGridSide / static_cast<float>(side);
@@ -498,6 +503,18 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
     return;
   }
   Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60});
+  if (row.gameMode == GameMode::Shape) {
+    ShapeQuestion(p, gm);
+  } else if (row.gameMode == GameMode::Flash) {
+    FlashPlace(p, row, gm);
+  } else {
+    ItemPlaces(p, row, gm, items);
+  }
+  Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -260}, {900, 90})->SetOutline(kDigitOutline, 5);
+}
+
+// One place per item, side by side (modes 0 and 1).
+void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int places) {
   const float step = std::min(200.0f, (kPanelSize.x - 80) / static_cast<float>(places));
   for (int i = 0; i < places; ++i) {
     float x = (static_cast<float>(i) - (places - 1) / 2.0f) * step;
@@ -507,12 +524,35 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
       place->SetEnabled(false);
       gm.QuestionGeometry2.push_back(place);
     }
-    if (!PictureMode(row) || row.gameMode == GameMode::Flash) {
+    if (!PictureMode(row)) {
       Text* digit = Label(p, "Digit" + std::to_string(i), "", std::min(180.0f, step * 1.1f), kInk, {x, -20}, {step, 240});
       gm.QuestionNumber2.push_back(digit);
     }
   }
-  Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -260}, {900, 90})->SetOutline(kDigitOutline, 5);
+}
+
+// The single flash place of mode 5: a candy tile for digits (a cream one for
+// pictures) that stays while its item blinks on and off. The picture place
+// sits inside the digit place, so a turned place turns pictures as well.
+void FlashPlace(GameObject* p, const LevelConfig& row, GameManager& gm) {
+  Image* tile = Deco(p, "FlashTile", row.FlashGeo ? Part("slot") : UiSprite("buttons2", "buttons2_1"), {0, -30}, {280, 280});
+  Text* digit = Label(tile->gameObject(), "Digit0", "", 180, Color::White(), {0, 8}, {280, 280});
+  digit->SetOutline(kDigitOutline, 8);
+  gm.QuestionNumber2.push_back(digit);
+  if (row.FlashGeo) {
+    Image* picture = Deco(digit->gameObject(), "Picture0", nullptr, {0, -8}, {230, 230}, {1, 1, 1, 0});
+    picture->SetPreserveAspect(true);
+    picture->SetEnabled(false);
+    gm.QuestionGeometry2.push_back(picture);
+  }
+}
+
+// The shape question: one large picture, turned by the shape component.
+void ShapeQuestion(GameObject* p, GameManager& gm) {
+  Image* picture = Deco(p, "ShapePicture", nullptr, {0, -20}, {300, 300});
+  picture->SetPreserveAspect(true);
+  picture->SetEnabled(false);
+  if (shape* sp = gm.gameObject()->GetComponent<shape>()) sp->q_image = picture;
 }
 
 // The row of answer slots (modes with slots).
@@ -575,21 +615,44 @@ void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const
     Image* picture = Deco(o, "Picture", Resources::LoadSprite(gm.GeoPath + std::to_string(value)), {0, 6},
                           {size.y * 0.72f, size.y * 0.72f});
     picture->SetPreserveAspect(true);
-  } else if (row.gameMode == GameMode::Shape) {
-    Deco(o, "Picture", nullptr, {0, 6}, {size.y * 0.72f, size.y * 0.72f})->SetEnabled(false);
   } else {
     KeyLabel(o, std::to_string(value), 96, size);
   }
+  // The flash keys' show-up leaves the highlight alone, so they get none.
+  if (row.gameMode == GameMode::Flash) return;
   Image* add = Deco(o, "add", nullptr, {0, 0}, size, {1, 1, 1, 0.35f});
   add->transform().StretchToParent();
   add->SetMaterial(Material::AdditiveGlow);
+}
+
+// The four shape keys, two by two: cream cards, each showing one variant
+// (the shape component's answer pictures, index = variant).
+void ShapeKeys(GameObject* keys, GameManager& gm, GameObject* controller) {
+  shape* sp = gm.gameObject()->GetComponent<shape>();
+  // The rows leave room between them for the next-round button at (0, -256),
+  // which shows over the keys kept after a wrong pick.
+  const Vector2 size{364, 259};
+  for (int v = 0; v < 4; ++v) {
+    Vector2 at{v % 2 == 0 ? -200.0f : 200.0f, v < 2 ? 10.0f : -470.0f};
+    Image* image = Picture(keys, "Key" + std::to_string(v), "", at, size);
+    image->SetSprite(Part("panel_dialog"));
+    GameObject* o = image->gameObject();
+    o->SetTag("Buttons");
+    o->AddComponent<Button>()->BindClick(controller, "ButtonPressed", v);
+    Image* picture = Deco(o, "Picture", nullptr, {0, 6}, {220, 220});
+    picture->SetPreserveAspect(true);
+    if (sp) sp->a_image[static_cast<size_t>(v)] = picture;
+    Image* add = Deco(o, "add", nullptr, {0, 0}, size, {1, 1, 1, 0.35f});
+    add->transform().StretchToParent();
+    add->SetMaterial(Material::AdditiveGlow);
+  }
 }
 
 void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameObject* controller) {
   GameObject* keys = Stretch(answers, "Keys");
   keys->SetTag("numButton");
   keys->AddComponent<buttonNumAnime>();
-  keys->AddComponent<Animator>(KeysController(false));
+  keys->AddComponent<Animator>(KeysController(false, row.gameMode == GameMode::Shape));
   const float cols3[3] = {-280, 0, 280};
   if (DigitMode(row)) {
     for (int d = 1; d <= 9; ++d) {
@@ -600,7 +663,13 @@ void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameOb
     ControlKey(keys, "KeyOK", "key_ok", {cols3[2], kKeyRows[3]}, kKeySize, controller, "CheckAnswer");
     return;
   }
-  const int values = row.gameMode == GameMode::Shape ? 4 : std::max(1, row.randomNum);
+  if (row.gameMode == GameMode::Shape) {
+    ShapeKeys(keys, gm, controller);
+    ControlKey(keys, "KeyDelete", "key_delete", {-280, kKeyRows[3]}, kKeySize, controller, "NumDelete");
+    ControlKey(keys, "KeyOK", "key_ok", {280, kKeyRows[3]}, kKeySize, controller, "CheckAnswer");
+    return;
+  }
+  const int values = std::max(1, row.randomNum);
   const int cols = values <= 6 && values != 4 ? 3 : (values == 4 ? 2 : 4);
   const float width = cols == 4 ? 200 : kKeySize.x;
   const float pitch = cols == 4 ? 215 : 280;
@@ -642,7 +711,7 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
   GameObject* g = panel->gameObject();
   g->SetTag("numButton");
   g->AddComponent<buttonNumAnime>();
-  g->AddComponent<Animator>(KeysController(true));
+  g->AddComponent<Animator>(KeysController(true, true));
   const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
   const float step = kGridSide / static_cast<float>(side);
   for (int c = 0; c < row.randomNum; ++c) {
@@ -697,7 +766,10 @@ void BuildLevelScene(const LevelConfig& row) {
   auto* gm = controller->AddComponent<GameManager>();
   auto* bm = controller->AddComponent<ButtonManager>();
   controller->AddComponent<ad>();
-  controller->AddComponent<KeyboardInput>()->digits = DigitMode(row);
+  auto* keyboard = controller->AddComponent<KeyboardInput>();
+  keyboard->digits = DigitMode(row);
+  keyboard->shapeKeys = row.gameMode == GameMode::Shape;
+  if (row.gameMode == GameMode::Shape) controller->AddComponent<shape>()->gameLevel = row.gameLevel;
   gm->challenge = row.challenge;
   gm->level = row.level;
   gm->FlashGeo = row.FlashGeo;

@@ -49,17 +49,6 @@ TEST_F(LevelPlay, FastCorrectRoundsShowTopBannersComboAndFinish) {
   EXPECT_EQ(gm->gameUI, nullptr);
 }
 
-// Puts a known question in place of the drawn one (the answer phase is open).
-void SetQuestion(GameManager& gm, std::vector<int> items) {
-  gm.Num.assign(items.begin(), items.end());
-  gm.QuestionNumber.clear();
-  gm.qNumber.clear();
-  for (int v : items) {
-    gm.QuestionNumber += std::to_string(v);
-    gm.qNumber.push_back(std::to_string(v));
-  }
-}
-
 TEST_F(LevelPlay, AWrongOrderShowsTheRightDigitsInRedAndResetsTheCombo) {
   Load(Row(GameMode::Numbers, 3, 10, 3));
   StartPlay();

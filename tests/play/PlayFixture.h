@@ -133,9 +133,16 @@ class PlayFixture : public EngineFixture {
   }
   void Confirm() { TapNamed("KeyOK"); }
 
+  // Until the next-round button takes taps. It is created during the frame
+  // of the judgement and closes itself in its start hook, a frame later.
+  void WaitForNextRoundButton() {
+    Frames(1);
+    StepUntil([] { return Open("NumRoundButton"); }, 60);
+  }
+
   // The next-round button once it takes taps, tapped.
   void NextRound() {
-    StepUntil([] { return Open("NumRoundButton"); }, 60);
+    WaitForNextRoundButton();
     TapNamed("NumRoundButton");
     StepUntil([] { return GameObject::Find("NumRoundButton") == nullptr; }, 30);
   }
@@ -146,6 +153,18 @@ class PlayFixture : public EngineFixture {
     AudioSource* s = o ? o->GetComponent<AudioSource>() : nullptr;
     auto clips = s ? s->playingClips() : std::vector<std::shared_ptr<AudioClip>>{};
     return clips.empty() ? std::string() : clips.back()->name();
+  }
+
+  // Puts a known question in place of the drawn one (during the question or
+  // the answer phase).
+  static void SetQuestion(GameManager& gm, std::vector<int> items) {
+    gm.Num.assign(items.begin(), items.end());
+    gm.QuestionNumber.clear();
+    gm.qNumber.clear();
+    for (int v : items) {
+      gm.QuestionNumber += std::to_string(v);
+      gm.qNumber.push_back(std::to_string(v));
+    }
   }
 
   // "Parent/Child" names a direct child of the object found by name.

@@ -5,8 +5,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "play/PlayFixture.h"
+#include "play/shape.h"
 #include "scenes/Scenes.h"
 
 namespace tv::test {
@@ -41,6 +45,51 @@ TEST_F(LevelScene, EachModeBuildsWhatTheControllerLooksFor) {
     EXPECT_EQ(manager->AnswerButton2 != nullptr, slots);
     EXPECT_EQ(manager->AnserButtons.size(), slots ? 0u : static_cast<size_t>(manager->randomNum));
     EXPECT_FALSE(Logged("Button: no handler"));
+  }
+  for (const auto& e : logLines) EXPECT_NE(e.type, LogType::Error) << e.message;
+}
+
+TEST_F(LevelScene, FlashAndShapeLevelsBuildTheirPlacesAndKeys) {
+  RegisterLevelScenes();
+  auto open = [&](const std::string& name) {
+    LoadScene(name);
+    Frames(1);
+    return GameObject::FindWithTag("GameController")->GetComponent<GameManager>();
+  };
+  {
+    SCOPED_TRACE("a shape level on bundle 2");
+    GameManager* manager = open("Level59");
+    shape* sp = manager->gameObject()->GetComponent<shape>();
+    ASSERT_NE(sp, nullptr);
+    EXPECT_EQ(manager->sp, sp);
+    EXPECT_EQ(sp->gameLevel, 2);
+    EXPECT_NE(sp->q_image, nullptr);
+    EXPECT_NE(manager->ShapeModeImage, nullptr);
+    for (int v = 0; v < 4; ++v) {
+      ASSERT_NE(sp->a_image[static_cast<size_t>(v)], nullptr) << v;
+      EXPECT_EQ(sp->a_image[static_cast<size_t>(v)]->gameObject()->parent()->name(), "Key" + std::to_string(v)) << v;
+    }
+    EXPECT_EQ(manager->Buttons.size(), 6u);  // four shape keys, delete and confirm
+  }
+  {
+    SCOPED_TRACE("a lit sweep");
+    GameManager* manager = open("Level5");
+    EXPECT_EQ(manager->QuestionImagePlace.size(), 9u);
+    ASSERT_EQ(manager->sprites.size(), 1u);
+    ASSERT_NE(manager->sprites[0], nullptr);
+    EXPECT_EQ(manager->sprites[0]->name(), "buttons2_0");
+    ButtonManager* keys = manager->gameObject()->GetComponent<ButtonManager>();
+    ASSERT_EQ(keys->MoveText.size(), 9u);
+    for (Text* t : keys->MoveText) EXPECT_NE(t, nullptr);
+  }
+  {
+    SCOPED_TRACE("flashed pictures");
+    GameManager* manager = open("Level28");
+    ASSERT_EQ(manager->QuestionNumber2.size(), 1u);
+    ASSERT_EQ(manager->QuestionGeometry2.size(), 1u);
+    // The picture place turns with the digit place.
+    EXPECT_EQ(manager->QuestionGeometry2[0]->gameObject()->parent(), manager->QuestionNumber2[0]->gameObject());
+    EXPECT_FALSE(manager->GeoSprites.empty());
   }
   for (const auto& e : logLines) EXPECT_NE(e.type, LogType::Error) << e.message;
 }
