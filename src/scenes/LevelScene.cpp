@@ -70,11 +70,6 @@ constexpr Color kDigitOutline{0.32f, 0.13f, 0.0f, 0.55f};
 
 using ControllerPtr = std::shared_ptr<const AnimatorController>;
 
-AssetBundleManager* Bundles() {
-  GameObject* o = GameObject::FindWithTag("AssetBundle");
-  return o ? o->GetComponent<AssetBundleManager>() : nullptr;
-}
-
 Text* Caption(GameObject* parent, std::string name, std::string text, float size, Color color, Vector2 position,
               Vector2 box) {
   return Label(parent, std::move(name), std::move(text), size, color, position, box);
