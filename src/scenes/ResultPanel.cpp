@@ -136,23 +136,29 @@ ControllerPtr PanelController() {
 
 // ---- Buttons ----
 
-ControllerPtr ButtonController() {
-  static ControllerPtr shared = [] {
-    auto c = std::make_shared<AnimatorController>("ResultButton");
-    c->AddBool("Pressed");
-    AnimationClip appear = motions::Appear("appear");
+ControllerPtr MakeButtonController(bool withLabel) {
+  auto c = std::make_shared<AnimatorController>("ResultButton");
+  c->AddBool("Pressed");
+  AnimationClip appear = motions::Appear("appear");
+  if (withLabel) {
     appear.AddTrack("Label", TrackProperty::Alpha).Key(0, 0.0f, Ease::OutQuad).Key(motions::kAppearSeconds, 1.0f);
-    AnimationClip pressed = motions::PressPulse("Pressed");
-    pressed.AddEvent(0, "SE", 15);
-    c->AddState("Appear", Clip(std::move(appear)));
-    c->AddState("Idle", nullptr);
-    c->AddState("Pressed", Clip(std::move(pressed)));
-    c->AddTransition("Appear", "Pressed").When("Pressed");
-    c->AddTransition("Appear", "Idle").ExitTime(1);
-    c->AddTransition("Idle", "Pressed").When("Pressed");
-    return ControllerPtr(c);
-  }();
-  return shared;
+  }
+  AnimationClip pressed = motions::PressPulse("Pressed");
+  pressed.AddEvent(0, "SE", 15);
+  c->AddState("Appear", Clip(std::move(appear)));
+  c->AddState("Idle", nullptr);
+  c->AddState("Pressed", Clip(std::move(pressed)));
+  c->AddTransition("Appear", "Pressed").When("Pressed");
+  c->AddTransition("Appear", "Idle").ExitTime(1);
+  c->AddTransition("Idle", "Pressed").When("Pressed");
+  return ControllerPtr(c);
+}
+
+// Buttons with a label fade it in with the button; the icon-only Home has none.
+ControllerPtr ButtonController(bool withLabel) {
+  static ControllerPtr labelled = MakeButtonController(true);
+  static ControllerPtr plain = MakeButtonController(false);
+  return withLabel ? labelled : plain;
 }
 
 // The button parts on `root`: its picture, label, press binding and animation.
@@ -162,7 +168,7 @@ void MakeButton(GameObject& root, std::shared_ptr<Sprite> sprite, Vector2 size, 
   if (!label.empty()) Label(&root, "Label", label, 64, Color::White(), {0, 6}, size)->SetOutline(kSoftOutline, 4);
   root.AddComponent<Button>()->BindClick(&root, "ButtonSet", number);
   root.AddComponent<ResultButtons>();
-  root.AddComponent<Animator>(ButtonController());
+  root.AddComponent<Animator>(ButtonController(!label.empty()));
 }
 
 const Template& RetryTemplate() {
