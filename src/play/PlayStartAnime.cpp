@@ -2,6 +2,7 @@
 #include "play/PlayStartAnime.h"
 
 #include "audio/SESystem.h"
+#include "menus/PressPulse.h"
 #include "menus/Setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -42,21 +43,7 @@ void PlayStartAnime::ButtonPressed() {
 }
 
 void PlayStartAnime::ButtonScale() {
-  if (!button || animePhase == 0) return;
-  const float s = scaleSpeed * Time::deltaTime;
-  RectTransform& t = button->transform();
-  if (animePhase == 1) {
-    Vector3 v = t.localScale();
-    t.SetLocalScale({v.x - s, v.y - s, v.z});
-    if (v.x - s > maxScale && v.y - s > maxScale) return;
-    animePhase = 2;
-  }
-  Vector3 v = t.localScale();
-  t.SetLocalScale({v.x + s, v.y + s, v.z});
-  if (v.x + s >= defaultScale || v.y + s >= defaultScale) {
-    animePhase = 0;
-    animeFinish();
-  }
+  if (button && StepPressPulse(button->transform(), animePhase, scaleSpeed, maxScale, defaultScale)) animeFinish();
 }
 
 void PlayStartAnime::animeFinish() {
