@@ -323,7 +323,9 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
   ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "Level 1", 48, {0, -66}, {700, 70});
   keys->startButton = start;
 
-  struct Icon {
+  // A button of the main menu: its name, picture, caption in both languages,
+  // action number and the colour used when the picture is missing.
+  struct Entry {
     const char* name;
     const char* sprite;
     const char* caption;
@@ -331,31 +333,23 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
     int action;
     Color fallback;
   };
-  const Icon icons[] = {{"Stages", "icon_stages", "Stages", "ステージ", 1, kPeriwinkle},
+  const Entry icons[] = {{"Stages", "icon_stages", "Stages", "ステージ", 1, kPeriwinkle},
                         {"Challenges", "icon_challenges", "Challenges", "チャレンジ", 6, kLavender},
                         {"Player", "icon_player", "Player", "プレイヤー", 12, kMint},
                         {"Settings", "icon_settings", "Settings", "せってい", 2, kTangerine}};
   float x = -375;
-  for (const Icon& icon : icons) {
+  for (const Entry& icon : icons) {
     ActionButton(page, std::string(icon.name) + "Button", parts, icon.sprite, icon.action, {x, -340}, {210, 210},
                  icon.fallback);
     Ja(Label(page, std::string(icon.name) + "Caption", icon.caption, 40, kInk, {x, -480}, {250, 60}), icon.japanese);
     x += 250;
   }
 
-  struct Link {
-    const char* name;
-    const char* sprite;
-    const char* caption;
-    const char* japanese;
-    int action;
-    Color fallback;
-  };
-  const Link links[] = {{"RateButton", "button_orange", "Rate us", "ひょうか", 9, kTangerine},
+  const Entry links[] = {{"RateButton", "button_orange", "Rate us", "ひょうか", 9, kTangerine},
                         {"TwitterButton", "button_blue", "News", "ニュース", 10, kPeriwinkle},
                         {"MardleButton", "button_green", "Mardle", "Mardle", 21, kMint}};
   x = -330;
-  for (const Link& link : links) {
+  for (const Entry& link : links) {
     Button* b = ActionButton(page, link.name, parts, link.sprite, link.action, {x, -650}, {300, 140}, link.fallback);
     Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, 4}, {300, 140});
     if (link.action == 10) {
