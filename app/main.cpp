@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   if (!opt.headless) engine.SetRealClock(seconds);
   AttachDiagnosticsOverlay(opt.console);
   if (std::optional<AdsOptions> ads = ParseAdsMode(opt.ads)) MobileAds::Configure(*ads);
-  RegisterScenes();
+  RegisterScenes(*levels);
   if (!opt.startScene.empty()) {
     if (!SceneManager::Exists(opt.startScene)) {
       std::fprintf(stderr, "tolvane: --scene: there is no scene '%s'\n", opt.startScene.c_str());

@@ -819,14 +819,8 @@ void BuildLevelScene(const LevelConfig& row) {
   gm->black = black->gameObject();
 }
 
-void RegisterLevelScenes() {
-  std::string error;
-  std::optional<LevelTable> table = LevelTable::Load(LevelTable::DefaultPath(), error);
-  if (!table) {
-    Log::Error("No level scenes: " + error);
-    return;
-  }
-  for (const LevelConfig& row : table->rows()) {
+void RegisterLevelScenes(const LevelTable& levels) {
+  for (const LevelConfig& row : levels.rows()) {
     std::string name = (row.challenge ? "Challenge" : "Level") + std::to_string(row.level);
     SceneManager::Register(name, row.challenge ? -1 : row.level, [row](Scene&) { BuildLevelScene(row); });
   }

@@ -4,11 +4,13 @@
 
 namespace tv {
 
+class LevelTable;
+
 struct LevelConfig;
 
 // Registers "Level<n>" at build index n and "Challenge<n>" (by name only) for
 // every row of the shipped level table.
-void RegisterLevelScenes();
+void RegisterLevelScenes(const LevelTable& levels);
 
 // Builds the scene of `row` under the scene being built.
 void BuildLevelScene(const LevelConfig& row);

@@ -5,10 +5,12 @@
 #include "menus/Setting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelScene.h"
+#include "scenes/LevelTable.h"
 #include "scenes/OpeningScene.h"
 #include "scenes/TitleScene.h"
 
@@ -38,11 +40,21 @@ AudioManager* CreateSoundObjects(int musicMode) {
   return manager;
 }
 
-void RegisterScenes() {
+void RegisterScenes(const LevelTable& levels) {
   // Build index 0: start-up and download; levels take the indices 1 to 100.
   SceneManager::Register("Opening", 0, [](Scene&) { BuildOpeningScene(); });
   SceneManager::Register("Title", GameConfig::kMaxLevel + 1, [](Scene&) { BuildTitleScene(); });
-  RegisterLevelScenes();
+  RegisterLevelScenes(levels);
+}
+
+void RegisterScenes() {
+  std::string error;
+  if (std::optional<LevelTable> levels = LevelTable::Load(LevelTable::DefaultPath(), error)) {
+    RegisterScenes(*levels);
+  } else {
+    Log::Error("No level scenes: " + error);
+    RegisterScenes(LevelTable{});
+  }
 }
 
 }  // namespace tv

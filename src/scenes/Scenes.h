@@ -3,6 +3,11 @@
 
 namespace tv {
 
+class LevelTable;
+
+// With the level table the caller has already read and checked; without,
+// the shipped table is read here.
+void RegisterScenes(const LevelTable& levels);
 void RegisterScenes();
 
 // The object tagged "Setting" with Setting and SaveManager, configured with

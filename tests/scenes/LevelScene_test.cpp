@@ -1,5 +1,6 @@
 // The level scenes registered from the shipped table, and what one needs to play.
 #include "scenes/LevelScene.h"
+#include "scenes/LevelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,23 @@ namespace {
 
 class LevelScene : public PlayFixture {};
 
+// The shipped table, read as the game reads it at start.
+void RegisterShippedLevels() {
+  std::string error;
+  auto table = LevelTable::Load(LevelTable::DefaultPath(), error);
+  ASSERT_TRUE(table) << error;
+  RegisterLevelScenes(*table);
+}
+
 TEST_F(LevelScene, EveryRowOfTheTableIsAScene) {
-  RegisterLevelScenes();
+  RegisterShippedLevels();
   for (int n = 1; n <= 100; ++n) EXPECT_TRUE(SceneManager::Exists(n)) << n;
   for (int n = 1; n <= 15; ++n) EXPECT_TRUE(SceneManager::Exists("Challenge" + std::to_string(n))) << n;
   EXPECT_FALSE(SceneManager::Exists(101));
 }
 
 TEST_F(LevelScene, EachModeBuildsWhatTheControllerLooksFor) {
-  RegisterLevelScenes();
+  RegisterShippedLevels();
   for (int level : {1, 2, 3, 4, 5, 6}) {  // the six modes, in table order
     SCOPED_TRACE("Level" + std::to_string(level));
     LoadScene("Level" + std::to_string(level));
@@ -50,7 +59,7 @@ TEST_F(LevelScene, EachModeBuildsWhatTheControllerLooksFor) {
 }
 
 TEST_F(LevelScene, FlashAndShapeLevelsBuildTheirPlacesAndKeys) {
-  RegisterLevelScenes();
+  RegisterShippedLevels();
   auto open = [&](const std::string& name) {
     LoadScene(name);
     Frames(1);
