@@ -2,7 +2,6 @@
 // picks a backend and runs the frame loop.
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 #include <cstdio>
 #include <string>
@@ -11,6 +10,7 @@
 #include "Options.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/ScreenshotSchedule.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
@@ -115,12 +115,12 @@ int main(int argc, char** argv) {
   int loadedHandle = SceneManager::OnSceneLoaded([&](Scene& scene) {
     if (waiting && scene.name() == opt.untilScene) waiting = false;
   });
-  std::vector<long> shots = opt.screenshotFrames;
-  if (!opt.screenshotDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(opt.screenshotDir, ec);
-  }
-  if (!opt.screenshotDir.empty() && shots.empty() && opt.frames > 0) shots.push_back(opt.frames - 1);
+  // Frames counted by this loop (from the awaited scene's load, if any).
+  BackendOptions shotOptions;
+  shotOptions.screenshotDir = opt.screenshotDir;
+  shotOptions.screenshotFrames = opt.screenshotFrames;
+  if (shotOptions.screenshotFrames.empty() && opt.frames > 0) shotOptions.screenshotFrames.push_back(opt.frames - 1);
+  const ScreenshotSchedule shots(shotOptions);
   SceneManager::LoadScene("Opening");
 
   int exitCode = 0;
@@ -144,8 +144,7 @@ int main(int argc, char** argv) {
       last = now;
     }
     engine.Step(dt);
-    if (!opt.screenshotDir.empty() && counted >= 0 && std::find(shots.begin(), shots.end(), counted) != shots.end()) {
-      std::string path = opt.screenshotDir + "/frame_" + std::to_string(counted) + ".png";
+    if (std::string path = counted >= 0 ? shots.PathFor(counted) : std::string(); !path.empty()) {
       if (!backend->SaveScreenshot(path)) std::fprintf(stderr, "tolvane: cannot write %s\n", path.c_str());
     }
     if (engine.quitRequested() || backend->quitRequested()) break;
