@@ -97,9 +97,7 @@ Task AssetBundleManager::LoadStart() {
   if (!error) Next();
 }
 
-Task AssetBundleManager::Loader(int index) { return LoadBundle(index); }
-
-Task AssetBundleManager::LoadBundle(int index) {
+Task AssetBundleManager::Loader(int index) {
   const BundleRow& row = kBundles[index];
   std::shared_ptr<AssetBundle>& field = Field(index);
   if (field) {
@@ -130,20 +128,20 @@ Task AssetBundleManager::LoadBundle(int index) {
   }
 }
 
-Task AssetBundleManager::LoadAssetBundleCoroutineBG() { return LoadBundle(0); }
-Task AssetBundleManager::LoadAssetBundleCoroutineChallenge() { return LoadBundle(1); }
-Task AssetBundleManager::LoadAssetBundleCoroutineChallengeSamnail() { return LoadBundle(2); }
-Task AssetBundleManager::LoadAssetBundleCoroutineGameplay() { return LoadBundle(3); }
-Task AssetBundleManager::LoadAssetBundleCoroutineResult() { return LoadBundle(4); }
-Task AssetBundleManager::LoadAssetBundleCoroutineSE() { return LoadBundle(5); }
-Task AssetBundleManager::LoadAssetBundleCoroutineStaggeSamnail() { return LoadBundle(6); }
-Task AssetBundleManager::LoadAssetBundleCoroutineSumnail() { return LoadBundle(7); }
-Task AssetBundleManager::LoadAssetBundleCoroutineTitle() { return LoadBundle(8); }
-Task AssetBundleManager::LoadAssetBundleCoroutineShape0() { return LoadBundle(9); }
-Task AssetBundleManager::LoadAssetBundleCoroutineShape1() { return LoadBundle(10); }
-Task AssetBundleManager::LoadAssetBundleCoroutineShape2() { return LoadBundle(11); }
-Task AssetBundleManager::LoadAssetBundleCoroutineShape3() { return LoadBundle(12); }
-Task AssetBundleManager::LoadAssetBundleCoroutineUI() { return LoadBundle(13); }
+Task AssetBundleManager::LoadAssetBundleCoroutineBG() { return Loader(0); }
+Task AssetBundleManager::LoadAssetBundleCoroutineChallenge() { return Loader(1); }
+Task AssetBundleManager::LoadAssetBundleCoroutineChallengeSamnail() { return Loader(2); }
+Task AssetBundleManager::LoadAssetBundleCoroutineGameplay() { return Loader(3); }
+Task AssetBundleManager::LoadAssetBundleCoroutineResult() { return Loader(4); }
+Task AssetBundleManager::LoadAssetBundleCoroutineSE() { return Loader(5); }
+Task AssetBundleManager::LoadAssetBundleCoroutineStaggeSamnail() { return Loader(6); }
+Task AssetBundleManager::LoadAssetBundleCoroutineSumnail() { return Loader(7); }
+Task AssetBundleManager::LoadAssetBundleCoroutineTitle() { return Loader(8); }
+Task AssetBundleManager::LoadAssetBundleCoroutineShape0() { return Loader(9); }
+Task AssetBundleManager::LoadAssetBundleCoroutineShape1() { return Loader(10); }
+Task AssetBundleManager::LoadAssetBundleCoroutineShape2() { return Loader(11); }
+Task AssetBundleManager::LoadAssetBundleCoroutineShape3() { return Loader(12); }
+Task AssetBundleManager::LoadAssetBundleCoroutineUI() { return Loader(13); }
 
 std::shared_ptr<AssetBundle>& AssetBundleManager::Field(int index) {
   switch (index) {

@@ -99,7 +99,6 @@ class AssetBundleManager : public Component {
   }
 
  private:
-  Task LoadBundle(int index);
   std::shared_ptr<AssetBundle>& Field(int index);
   void Next();
   template <class Asset, class Load>
