@@ -330,7 +330,7 @@ Template BannerTemplate(int rating) {
     root.SetTag("correctEffect");
     root.transform().SetSize(680, 220);
     const float peak = 1.05f + 0.1f * static_cast<float>(rating);
-    Deco(&root, "Word", UiSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
+    Deco(&root, "Word", WordSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
     auto c = std::make_shared<AnimatorController>("Banner");
     AnimationClip pop("pop", 0.35f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.3f, Ease::OutBack).Key(0.25f, peak, Ease::InOutQuad).Key(0.35f, 1.0f);
@@ -376,7 +376,7 @@ Template ComboTemplate() {
       combo->NumAdd[static_cast<size_t>(i)]->SetMaterial(Material::AdditiveGlow);
       combo->Num[static_cast<size_t>(i)] = Deco(&root, "Digit" + std::to_string(i), nullptr, {xs[i], 0}, {130, 170});
     }
-    Deco(&root, "Word", UiSprite("letter", "letter_7"), {150, -10}, {340, 110});
+    Deco(&root, "Word", WordSprite("letter", "letter_7"), {150, -10}, {340, 110});
     auto c = std::make_shared<AnimatorController>("Combo");
     AnimationClip pop("pop", 1.5f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.3f, 1.0f);

@@ -191,7 +191,7 @@ void RegisterRateUsTemplate() {
   if (Template::Find(kRateUsPath)) return;
   Template::Register(Template(kRateUsPath, [](GameObject& root) {
     root.SetName("RateUsButton");
-    MakeButton(root, Resources::LoadSprite(kRateUsPath), {480, 152}, "", 3);
+    MakeButton(root, WordPicture(kRateUsPath), {480, 152}, "", 3);
   }));
 }
 
