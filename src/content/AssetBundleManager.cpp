@@ -1,7 +1,6 @@
 #include "content/AssetBundleManager.h"
 
-#include "menus/MenuText.h"
-#include "menus/Setting.h"
+#include "menus/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundleFetch.h"
@@ -44,18 +43,13 @@ constexpr BundleRow kBundles[14] = {
 // The reason as the error panel shows it: a server's answer in the game's
 // language, anything else in the platform's own words (as the log has it).
 void ShowReason(Text* text, const BundleFetch& fetch, const std::string& bundle) {
-  GameObject* o = GameObject::FindWithTag("Setting");
-  Setting* setting = o ? o->GetComponent<Setting>() : nullptr;
-  const bool japanese = setting && setting->language == 1;
   if (fetch.httpStatus() == 0) {
-    SetMenuText(text, fetch.error(), japanese);
+    SetWording(text, fetch.error(), fetch.error());
     return;
   }
   const std::string status = std::to_string(fetch.httpStatus());
-  SetMenuText(text,
-              japanese ? bundle + " の取得で、サーバーが " + status + " を返しました"
-                       : "Server answered " + status + " for " + bundle,
-              japanese);
+  SetWording(text, "Server answered " + status + " for " + bundle,
+             bundle + " の取得で、サーバーが " + status + " を返しました");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "content/AssetBundleManager.h"
-#include "menus/LanguageSetter.h"
+#include "menus/Localizer.h"
 #include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
 #include "menus/TextLocalizer.h"
@@ -243,14 +243,6 @@ GameObject* Page(GameObject* canvas, const char* name, bool shown) {
   GameObject* page = Stretch(canvas, name);
   page->SetActive(shown);
   return page;
-}
-
-// Fixed texts follow the game's language through a LanguageSetter.
-Text* Ja(Text* text, std::string japanese, int size = 0) {
-  auto* setter = text->gameObject()->AddComponent<LanguageSetter>();
-  setter->Japanese = std::move(japanese);
-  setter->TextSize = size;
-  return text;
 }
 
 Text* BackLabel(Button* back, float size) {
@@ -679,7 +671,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   Image* okImage = Part(ic, "OK", parts, "button_green", {0, -200}, {360, 150}, kMint);
   Button* ok = okImage->gameObject()->AddComponent<Button>();
   ok->BindClick(ic, "InPutOk");
-  OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150});
+  Ja(OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
 
   // The greeting covers the entry once the name is confirmed.
   Image* greeting = Part(ic, "Greeting", parts, "panel_dialog", {0, 0}, {900, 900}, kCream);
