@@ -3,8 +3,6 @@
 // it the right answer in place of the player's own.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 
 namespace tv {
@@ -19,8 +17,6 @@ class RoundNotice : public Component {
   GameObject* yourAnswer = nullptr;   // the answer slots' usual caption
   GameObject* rightAnswer = nullptr;  // the caption of a revealed right answer
 
-  // Puts the captions into the game's language.
-  void Start() override;
   // After a judgement: a wrong answer shows the right one, labelled so.
   void Judged(bool correct, bool timedOut);
   // Before the next question: back to the usual captions.

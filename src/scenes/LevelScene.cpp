@@ -11,6 +11,7 @@
 
 #include "ads/ad.h"
 #include "content/AssetBundleManager.h"
+#include "menus/Localizer.h"
 #include "menus/StringExtension.h"
 #include "menus/buttonPressedGame.h"
 #include "platform/anim/AnimationClip.h"
@@ -332,7 +333,8 @@ Template NextRoundTemplate() {
     pulse->scaleSpeed = 2;
     auto* next = root.AddComponent<NumRoundButton>();
     next->_buttonPressedGame = pulse;
-    next->_Text = KeyLabel(&root, "NEXT", 64, {480, 160});
+    // Worded here: the button's own start hook may turn it into "FINISH".
+    next->_Text = KeyLabel(&root, Wording("NEXT", "つぎへ"), 64, {480, 160});
     button->BindClick(&root, "ButtonPressed", 3);
     root.AddComponent<Animator>(AppearController("NextRound", "animeFinish2"));
   });
@@ -344,7 +346,7 @@ Template BannerTemplate(int rating) {
     root.SetTag("correctEffect");
     root.transform().SetSize(680, 220);
     const float peak = 1.05f + 0.1f * static_cast<float>(rating);
-    Deco(&root, "Word", UiSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
+    Deco(&root, "Word", WordSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
     auto c = std::make_shared<AnimatorController>("Banner");
     AnimationClip pop("pop", 0.35f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.3f, Ease::OutBack).Key(0.25f, peak, Ease::InOutQuad).Key(0.35f, 1.0f);
@@ -397,7 +399,7 @@ Template ComboTemplate() {
       combo->NumAdd[static_cast<size_t>(i)]->SetMaterial(Material::AdditiveGlow);
       combo->Num[static_cast<size_t>(i)] = Deco(&root, "Digit" + std::to_string(i), nullptr, {xs[i], 0}, {130, 170});
     }
-    Deco(&root, "Word", UiSprite("letter", "letter_7"), {165, -10}, {330, 107});
+    Deco(&root, "Word", WordSprite("letter", "letter_7"), {165, -10}, {330, 107});
     auto c = std::make_shared<AnimatorController>("Combo");
     AnimationClip pop("pop", 1.5f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.3f, 1.0f);
@@ -467,10 +469,13 @@ bool DigitMode(const LevelConfig& row) { return row.gameMode == GameMode::Number
 bool PictureMode(const LevelConfig& row) { return row.gameMode == GameMode::Geometry || (row.gameMode == GameMode::Flash && row.FlashGeo); }
 bool GridMode(const LevelConfig& row) { return row.gameMode == GameMode::Place || row.gameMode == GameMode::MovementFlash; }
 
-const char* HintFor(const LevelConfig& row) {
-  if (GridMode(row)) return row.gameMode == GameMode::Place ? "Remember the cells!" : "Follow the lights!";
-  if (row.gameMode == GameMode::Shape) return "Remember the shape!";
-  return PictureMode(row) ? "Remember the pictures!" : "Remember the numbers!";
+// The question's hint line, in the game's language.
+std::string HintFor(const LevelConfig& row) {
+  if (row.gameMode == GameMode::Place) return Wording("Remember the cells!", "マスをおぼえよう!");
+  if (row.gameMode == GameMode::MovementFlash) return Wording("Follow the lights!", "光る順番をおぼえよう!");
+  if (row.gameMode == GameMode::Shape) return Wording("Remember the shape!", "形をおぼえよう!");
+  return PictureMode(row) ? Wording("Remember the pictures!", "絵をおぼえよう!")
+                          : Wording("Remember the numbers!", "数字をおぼえよう!");
 }
 
 void InfoBar(GameObject* canvas, GameManager& gm) {
@@ -520,7 +525,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
     Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -kGridFrame / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
     return;
   }
-  Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, kPanelSize.y / 2 - 40}, {600, 60});
+  Ja(Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, kPanelSize.y / 2 - 40}, {600, 60}), "おぼえて!");
   if (row.gameMode == GameMode::Shape) {
     ShapeQuestion(p, gm);
   } else if (row.gameMode == GameMode::Flash) {
@@ -580,8 +585,9 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   p->SetTag("AnswerButtons2");
   p->AddComponent<AnswerButton2Event>();
   p->AddComponent<Animator>(SlotRowController());
-  Text* caption = Caption(p, "Caption", "Your answer", 40, {0.55f, 0.42f, 0.33f, 1}, {0, kPanelSize.y / 2 - 40}, {600, 60});
-  Text* right = Caption(p, "RightAnswer", "Right answer", 40, kCoral, {0, kPanelSize.y / 2 - 40}, {600, 60});
+  Text* caption = Ja(Caption(p, "Caption", "Your answer", 40, {0.55f, 0.42f, 0.33f, 1}, {0, kPanelSize.y / 2 - 40}, {600, 60}),
+                     "あなたのこたえ");
+  Text* right = Ja(Caption(p, "RightAnswer", "Right answer", 40, kCoral, {0, kPanelSize.y / 2 - 40}, {600, 60}), "正しいこたえ");
   right->gameObject()->SetActive(false);
   // The shape keys themselves show the right variant; the slot stays the player's.
   auto* notice = row.gameMode == GameMode::Shape ? nullptr : gm.gameObject()->GetComponent<RoundNotice>();
@@ -765,7 +771,7 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     parts->_text->SetOutline(kDigitOutline, 5);
     gm.AnserButtons.push_back(o);
   }
-  Text* right = Caption(answers, "RightAnswer", "Right answer", 48, kCoral, {0, kGridCaptionY}, {900, 60});
+  Text* right = Ja(Caption(answers, "RightAnswer", "Right answer", 48, kCoral, {0, kGridCaptionY}, {900, 60}), "正しいこたえ");
   right->SetOutline(Color::White(), 4);
   right->gameObject()->SetActive(false);
   if (auto* notice = gm.gameObject()->GetComponent<RoundNotice>()) notice->rightAnswer = right->gameObject();
@@ -851,9 +857,9 @@ void BuildLevelScene(const LevelConfig& row) {
     SlotRow(answers, row, *gm);
     KeyPad(answers, row, *gm, controller);
   }
-  gm->CountDown = Label(gameUI, "CountDown", "Get ready!", 84, Color::White(), {0, -420}, {900, 140});
+  gm->CountDown = Ja(Label(gameUI, "CountDown", "Get ready!", 84, Color::White(), {0, -420}, {900, 140}), "よーい!");
   gm->CountDown->SetOutline(kDigitOutline, 6);
-  notice->timeUp = Label(gameUI, "TimeUp", "Time's up!", 60, kCoral, {0, kNoticeY}, {900, 76});
+  notice->timeUp = Ja(Label(gameUI, "TimeUp", "Time's up!", 60, kCoral, {0, kNoticeY}, {900, 76}), "時間切れ!");
   notice->timeUp->SetOutline(Color::White(), 5);
   notice->timeUp->gameObject()->SetActive(false);
   InfoBar(canvas, *gm);
