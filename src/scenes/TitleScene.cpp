@@ -37,6 +37,8 @@
 #include "playerdata/LoginBonus.h"
 #include "playerdata/NewPlayerIntroduction.h"
 #include "playerdata/ProfileEdit.h"
+#include "playerdata/SaveData.h"
+#include "playerdata/SaveNotice.h"
 #include "playerdata/UserInfo.h"
 #include "scenes/Layout.h"
 #include "scenes/Scenes.h"
@@ -50,7 +52,7 @@ using namespace layout;
 constexpr float kSlide = 1080;
 constexpr int kBonusPoints = 100;
 // Names fit the player info page at this length in either language.
-constexpr int kNameLimit = 10;
+constexpr int kNameLimit = SaveData::kNameLimit;
 constexpr float kPageSeconds = 0.3f;
 constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
 constexpr Color kLavender{0xA2 / 255.f, 0x9B / 255.f, 1.0f, 1};
@@ -685,6 +687,15 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   intro->SetActive(false);
   // Keys do nothing below the introduction: the name entry takes them.
   keys->backs.insert(keys->backs.begin(), {intro, nullptr});
+
+  // Shown for a while when progress cannot be saved; it never takes taps.
+  auto* saveNotice = Stretch(canvas, "SaveNoticeSystem")->AddComponent<SaveNotice>();
+  Image* note = Part(canvas, "SaveNotice", parts, "panel_info", {0, 560}, {984, 150}, kCream);
+  note->raycastTarget = false;
+  Ja(Label(note->gameObject(), "Label", "Progress cannot be saved: storage is full or locked.", 36, kInk, {0, 0},
+           {920, 130}),
+     "ほぞんできません: ストレージがいっぱいか書きこめません", 34);
+  saveNotice->notice = note->gameObject();
 }
 
 }  // namespace
