@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
+#include "menus/Localizer.h"
 #include "menus/Setting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +25,8 @@ GameObject* CreateSettingObject() {
   setting->maxChallenge = GameConfig::kMaxChallenge;
   setting->OPConditiion = GameConfig::ChallengeOpenLevels();
   object->AddComponent<SaveManager>();
+  // The record is read: the engine's own widgets learn its language.
+  PublishLanguage();
   return object;
 }
 

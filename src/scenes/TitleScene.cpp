@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "content/AssetBundleManager.h"
-#include "menus/LanguageSetter.h"
+#include "menus/Localizer.h"
 #include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
 #include "menus/TextLocalizer.h"
@@ -38,6 +38,8 @@
 #include "playerdata/LoginBonus.h"
 #include "playerdata/NewPlayerIntroduction.h"
 #include "playerdata/ProfileEdit.h"
+#include "playerdata/SaveData.h"
+#include "playerdata/SaveNotice.h"
 #include "playerdata/UserInfo.h"
 #include "scenes/Layout.h"
 #include "scenes/Scenes.h"
@@ -51,7 +53,7 @@ using namespace layout;
 constexpr float kSlide = 1080;
 constexpr int kBonusPoints = 100;
 // Names fit the player info page at this length in either language.
-constexpr int kNameLimit = 10;
+constexpr int kNameLimit = SaveData::kNameLimit;
 constexpr float kPageSeconds = 0.3f;
 constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
 constexpr Color kLavender{0xA2 / 255.f, 0x9B / 255.f, 1.0f, 1};
@@ -243,14 +245,6 @@ GameObject* Page(GameObject* canvas, const char* name, bool shown) {
   GameObject* page = Stretch(canvas, name);
   page->SetActive(shown);
   return page;
-}
-
-// Fixed texts follow the game's language through a LanguageSetter.
-Text* Ja(Text* text, std::string japanese, int size = 0) {
-  auto* setter = text->gameObject()->AddComponent<LanguageSetter>();
-  setter->Japanese = std::move(japanese);
-  setter->TextSize = size;
-  return text;
 }
 
 Text* BackLabel(Button* back, float size) {
@@ -679,7 +673,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   Image* okImage = Part(ic, "OK", parts, "button_green", {0, -200}, {360, 150}, kMint);
   Button* ok = okImage->gameObject()->AddComponent<Button>();
   ok->BindClick(ic, "InPutOk");
-  OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150});
+  Ja(OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
 
   // The greeting covers the entry once the name is confirmed.
   Image* greeting = Part(ic, "Greeting", parts, "panel_dialog", {0, 0}, {900, 900}, kCream);
@@ -696,6 +690,15 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   intro->SetActive(false);
   // Keys do nothing below the introduction: the name entry takes them.
   keys->backs.insert(keys->backs.begin(), {intro, nullptr});
+
+  // Shown for a while when progress cannot be saved; it never takes taps.
+  auto* saveNotice = Stretch(canvas, "SaveNoticeSystem")->AddComponent<SaveNotice>();
+  Image* note = Part(canvas, "SaveNotice", parts, "panel_info", {0, 560}, {984, 150}, kCream);
+  note->raycastTarget = false;
+  Ja(Label(note->gameObject(), "Label", "Progress cannot be saved: storage is full or locked.", 36, kInk, {0, 0},
+           {920, 130}),
+     "ほぞんできません: ストレージがいっぱいか書きこめません", 34);
+  saveNotice->notice = note->gameObject();
 }
 
 }  // namespace
