@@ -51,8 +51,7 @@ void Shoot(Backend& backend, const std::string& name) {
 void ExpectClean(const test::LanguageWatch& watch, const Language& language) {
   EXPECT_GT(watch.frames(), 0);
   for (const std::string& offence : watch.found()) {
-    ADD_FAILURE() << (language.japanese ? "English on a Japanese screen: " : "Japanese on an English screen: ")
-                  << offence;
+    ADD_FAILURE() << (language.japanese ? "On a Japanese screen: " : "On an English screen: ") << offence;
   }
 }
 
