@@ -101,7 +101,9 @@ TEST_P(OpeningLanguage, LoadingAskAndErrorPanelSpeakTheLanguage) {
     ASSERT_TRUE(m->ErrorSet->activeSelf());
     Frames(2);
     Shoot(*backend, std::string(language.prefix) + "opening_error");
-    // The ask dialog of a build that asks before it downloads.
+    // The ask dialog of a build that asks before it downloads, once every
+    // fetch has ended (each failure shows the panel again).
+    for (int i = 0; i < 20000 && !Logged("All Done!!"); ++i) Frames(1);
     m->ErrorSet->SetActive(false);
     m->AskAnime->SetActive(true);
     Frames(2);
