@@ -290,6 +290,14 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
     Shot(shot + "question");
     ToAnswer();
     Shot(shot + "answer");
+    // The pause dialog, opened and left by its own buttons.
+    TapNamed("PauseButton");
+    Frames(20);
+    Shot(shot + "pause");
+    GameObject* dialog = GameObject::Find("PauseDialog");
+    ASSERT_NE(dialog, nullptr);
+    Tap(dialog->FindChild("Card")->FindChild("Resume"));
+    Frames(20);
     for (int round = 0; round < 2; ++round) {  // two right in a row: banners, then the combo
       EnterQuestion();
       Confirm();
