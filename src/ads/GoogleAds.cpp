@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "menus/Localizer.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Config.h"
@@ -15,6 +16,7 @@ std::weak_ptr<BannerView> shownBanner;
 }  // namespace
 
 void GoogleAds::Start() {
+  PublishLanguage();  // the banner speaks the game's language
   MobileAds::Initialize(Config::Get(Config::kAdsAppId));
   RequestBanner();
 }

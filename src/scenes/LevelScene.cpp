@@ -11,6 +11,7 @@
 
 #include "ads/ad.h"
 #include "content/AssetBundleManager.h"
+#include "menus/Localizer.h"
 #include "menus/StringExtension.h"
 #include "menus/buttonPressedGame.h"
 #include "platform/anim/AnimationClip.h"
@@ -316,7 +317,8 @@ Template NextRoundTemplate() {
     pulse->scaleSpeed = 2;
     auto* next = root.AddComponent<NumRoundButton>();
     next->_buttonPressedGame = pulse;
-    next->_Text = KeyLabel(&root, "NEXT", 64, {480, 160});
+    // Worded here: the button's own start hook may turn it into "FINISH".
+    next->_Text = KeyLabel(&root, Wording("NEXT", "つぎへ"), 64, {480, 160});
     button->BindClick(&root, "ButtonPressed", 3);
     root.AddComponent<Animator>(AppearController("NextRound", "animeFinish2"));
   });
@@ -328,7 +330,7 @@ Template BannerTemplate(int rating) {
     root.SetTag("correctEffect");
     root.transform().SetSize(680, 220);
     const float peak = 1.05f + 0.1f * static_cast<float>(rating);
-    Deco(&root, "Word", UiSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
+    Deco(&root, "Word", WordSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
     auto c = std::make_shared<AnimatorController>("Banner");
     AnimationClip pop("pop", 0.35f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.3f, Ease::OutBack).Key(0.25f, peak, Ease::InOutQuad).Key(0.35f, 1.0f);
@@ -374,7 +376,7 @@ Template ComboTemplate() {
       combo->NumAdd[static_cast<size_t>(i)]->SetMaterial(Material::AdditiveGlow);
       combo->Num[static_cast<size_t>(i)] = Deco(&root, "Digit" + std::to_string(i), nullptr, {xs[i], 0}, {130, 170});
     }
-    Deco(&root, "Word", UiSprite("letter", "letter_7"), {150, -10}, {340, 110});
+    Deco(&root, "Word", WordSprite("letter", "letter_7"), {150, -10}, {340, 110});
     auto c = std::make_shared<AnimatorController>("Combo");
     AnimationClip pop("pop", 1.5f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.3f, 1.0f);
@@ -444,10 +446,13 @@ bool DigitMode(const LevelConfig& row) { return row.gameMode == GameMode::Number
 bool PictureMode(const LevelConfig& row) { return row.gameMode == GameMode::Geometry || (row.gameMode == GameMode::Flash && row.FlashGeo); }
 bool GridMode(const LevelConfig& row) { return row.gameMode == GameMode::Place || row.gameMode == GameMode::MovementFlash; }
 
-const char* HintFor(const LevelConfig& row) {
-  if (GridMode(row)) return row.gameMode == GameMode::Place ? "Remember the cells!" : "Follow the lights!";
-  if (row.gameMode == GameMode::Shape) return "Remember the shape!";
-  return PictureMode(row) ? "Remember the pictures!" : "Remember the numbers!";
+// The question's hint line, in the game's language.
+std::string HintFor(const LevelConfig& row) {
+  if (row.gameMode == GameMode::Place) return Wording("Remember the cells!", "マスをおぼえよう!");
+  if (row.gameMode == GameMode::MovementFlash) return Wording("Follow the lights!", "光る順番をおぼえよう!");
+  if (row.gameMode == GameMode::Shape) return Wording("Remember the shape!", "形をおぼえよう!");
+  return PictureMode(row) ? Wording("Remember the pictures!", "絵をおぼえよう!")
+                          : Wording("Remember the numbers!", "数字をおぼえよう!");
 }
 
 void InfoBar(GameObject* canvas, GameManager& gm) {
@@ -455,7 +460,7 @@ void InfoBar(GameObject* canvas, GameManager& gm) {
   GameObject* o = bar->gameObject();
   auto* info = o->AddComponent<informationUI>();
   info->round = Label(o, "Round", "1/10", 64, kInk, {-330, 4}, {240, 100});
-  info->gameMode = Label(o, "Title", "Level", 72, kInk, {0, 4}, {440, 100});
+  info->gameMode = Label(o, "Title", "", 72, kInk, {0, 4}, {440, 100});  // the round controller names the level
   Deco(o, "CheckBadge", Part("check"), {290, 4}, {64, 64});
   info->correct = Label(o, "Correct", "0", 64, kInk, {380, 4}, {120, 100});
   gm.i_Ui = o;
@@ -497,7 +502,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
     Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -(kGridSide + 60) / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
     return;
   }
-  Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60});
+  Ja(Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60}), "おぼえて!");
   if (row.gameMode == GameMode::Shape) {
     ShapeQuestion(p, gm);
   } else if (row.gameMode == GameMode::Flash) {
@@ -557,7 +562,7 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   p->SetTag("AnswerButtons2");
   p->AddComponent<AnswerButton2Event>();
   p->AddComponent<Animator>(SlotRowController());
-  Caption(p, "Caption", "Your answer", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60});
+  Ja(Caption(p, "Caption", "Your answer", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60}), "あなたのこたえ");
   Image* check = Deco(p, "Check", Part("check"), {390, 150}, {110, 110});
   check->gameObject()->SetActive(false);
   Image* cross = Deco(p, "Cross", Part("cross"), {390, 150}, {110, 110});
@@ -735,12 +740,13 @@ void StartPanel(GameObject* canvas) {
   RawImage* veil = panel->AddComponent<RawImage>();
   veil->SetColor(kVeil);
   Deco(panel, "Card", Part("panel_dialog"), {0, 60}, {860, 600});
-  Label(panel, "ReadyText", "Ready to play?", 84, kInk, {0, 190}, {800, 140});
+  // Worded at once too (the panel's own start hook words it a frame later).
+  Ja(Label(panel, "ReadyText", "Ready to play?", 84, kInk, {0, 190}, {800, 140}), "ゲームをはじめますか？", 64);
   Image* button = Picture(panel, "StartButton", "", {0, -60}, {560, 190});
   button->SetSprite(Part("button_play"));
   Button* press = button->gameObject()->AddComponent<Button>();
   press->BindClick(panel, "ButtonPressed");
-  KeyLabel(button->gameObject(), "START", 84, {560, 190})->gameObject()->SetName("Text");
+  Ja(KeyLabel(button->gameObject(), "START", 84, {560, 190}), "スタート")->gameObject()->SetName("Text");
   auto* start = panel->AddComponent<PlayStartAnime>();
   start->maxScale = 0.9f;
   start->scaleSpeed = 2;
@@ -806,7 +812,7 @@ void BuildLevelScene(const LevelConfig& row) {
     SlotRow(answers, row, *gm);
     KeyPad(answers, row, *gm, controller);
   }
-  gm->CountDown = Label(gameUI, "CountDown", "Get ready!", 84, Color::White(), {0, -420}, {900, 140});
+  gm->CountDown = Ja(Label(gameUI, "CountDown", "Get ready!", 84, Color::White(), {0, -420}, {900, 140}), "よーい!");
   gm->CountDown->SetOutline(kDigitOutline, 6);
   InfoBar(canvas, *gm);
   GameObject* result = Stretch(canvas, "resultUI");

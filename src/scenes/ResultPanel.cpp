@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/AssetBundleManager.h"
+#include "menus/Localizer.h"
 #include "menus/StringExtension.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -173,14 +174,14 @@ void MakeButton(GameObject& root, std::shared_ptr<Sprite> sprite, Vector2 size, 
 
 const Template& RetryTemplate() {
   static const Template t("RetryButton", [](GameObject& root) {
-    MakeButton(root, Part("button_blue"), {360, 150}, "Retry", 0);
+    MakeButton(root, Part("button_blue"), {360, 150}, Wording("Retry", "もう一度"), 0);
   });
   return t;
 }
 
 const Template& NextTemplate() {
   static const Template t("NextButton", [](GameObject& root) {
-    MakeButton(root, Part("button_green"), {360, 150}, "Next", 1);
+    MakeButton(root, Part("button_green"), {360, 150}, Wording("Next", "つぎへ"), 1);
   });
   return t;
 }
@@ -190,7 +191,7 @@ void RegisterRateUsTemplate() {
   if (Template::Find(kRateUsPath)) return;
   Template::Register(Template(kRateUsPath, [](GameObject& root) {
     root.SetName("RateUsButton");
-    MakeButton(root, Resources::LoadSprite(kRateUsPath), {480, 152}, "", 3);
+    MakeButton(root, WordPicture(kRateUsPath), {480, 152}, "", 3);
   }));
 }
 
@@ -260,7 +261,8 @@ const Template& BonusTemplate(int classNum) {
       return Template("ClassBonus" + rank, [rank, value, colour](GameObject& root) {
         root.transform().SetSize(560, 240);
         root.AddComponent<BonusGet>();
-        Label(&root, "Caption", "RANK " + rank + " BONUS", 44, Color::White(), {0, 78}, {560, 64})
+        Label(&root, "Caption", Wording("RANK " + rank + " BONUS", "ランク" + rank + "ボーナス"), 44, Color::White(),
+              {0, 78}, {560, 64})
             ->SetOutline(kSoftOutline, 4);
         Label(&root, "Value", value, 128, StringExtension::ToColor(colour), {0, -20}, {560, 160})
             ->SetOutline(Color::White(), 7);

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "content/AssetBundleManager.h"
-#include "menus/LanguageSetter.h"
+#include "menus/Localizer.h"
 #include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
-#include "menus/TextLocalizer.h"
 #include "menus/TitleKeyboard.h"
 #include "menus/TitleStartAnime.h"
 #include "menus/TitleUIManger.h"
@@ -38,6 +37,8 @@
 #include "playerdata/LoginBonus.h"
 #include "playerdata/NewPlayerIntroduction.h"
 #include "playerdata/ProfileEdit.h"
+#include "playerdata/SaveData.h"
+#include "playerdata/SaveNotice.h"
 #include "playerdata/UserInfo.h"
 #include "scenes/Layout.h"
 #include "scenes/Scenes.h"
@@ -51,7 +52,7 @@ using namespace layout;
 constexpr float kSlide = 1080;
 constexpr int kBonusPoints = 100;
 // Names fit the player info page at this length in either language.
-constexpr int kNameLimit = 10;
+constexpr int kNameLimit = SaveData::kNameLimit;
 constexpr float kPageSeconds = 0.3f;
 constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
 constexpr Color kLavender{0xA2 / 255.f, 0x9B / 255.f, 1.0f, 1};
@@ -245,14 +246,6 @@ GameObject* Page(GameObject* canvas, const char* name, bool shown) {
   return page;
 }
 
-// Fixed texts follow the game's language through a LanguageSetter.
-Text* Ja(Text* text, std::string japanese, int size = 0) {
-  auto* setter = text->gameObject()->AddComponent<LanguageSetter>();
-  setter->Japanese = std::move(japanese);
-  setter->TextSize = size;
-  return text;
-}
-
 Text* BackLabel(Button* back, float size) {
   return Ja(OnColourLabel(back->gameObject(), "Label", "Back", size, {0, 4}, back->gameObject()->transform().sizeDelta()),
             "もどる");
@@ -320,7 +313,8 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
 
   Button* start = ActionButton(page, "StartButton", parts, "button_play", 0, {0, -10}, {740, 250}, kCoral);
   Ja(OnColourLabel(start->gameObject(), "Play", "PLAY", 100, {0, 32}, {700, 130}), "プレイ", 88);
-  ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "Level 1", 48, {0, -66}, {700, 70});
+  // Named by the title manager's start hook, in the game's language.
+  ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "", 48, {0, -66}, {700, 70});
   keys->startButton = start;
 
   // A button of the main menu: its name, picture, caption in both languages,
@@ -352,12 +346,9 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
   for (const Entry& link : links) {
     Button* b = ActionButton(page, link.name, parts, link.sprite, link.action, {x, -650}, {300, 140}, link.fallback);
     Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, 4}, {300, 140});
-    if (link.action == 10) {
-      // The news page follows the device's language, as the link does.
-      caption->gameObject()->AddComponent<TextLocalizer>()->JapaneseText = link.japanese;
-    } else {
-      Ja(caption, link.japanese);
-    }
+    // The news link opens the page in the device's language; its caption,
+    // like every caption, follows the game's.
+    Ja(caption, link.japanese);
     x += 330;
   }
 }
@@ -498,7 +489,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   Part(c, "PictureRing", parts, "cell", {-290, 0}, {330, 330}, kCreamDeep);
   info->ProfileImage = Picture(c, "Picture", "", {-290, 0}, {280, 280});
   info->PlayerName = NameText(Label(c, "Name", "", 52, kInk, {170, 130}, {560, 100}, TextAnchor::MiddleLeft));
-  info->Level = Label(c, "Level", "LEVEL 1", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);
+  info->Level = Label(c, "Level", "", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);  // filled by UserInfo
   Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {130, -120}, {360, 150}, kMint);
   Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 64, {0, 4}, {360, 150}), "へんしゅう", 56);
 
@@ -677,7 +668,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   newPlayer->inputField = NameEntry(ic, {0, 50}, {760, 130});
   Image* okImage = Part(ic, "OK", parts, "button_green", {0, -200}, {360, 150}, kMint);
   PulseButton(okImage->gameObject())->BindClick(ic, "InPutOk");
-  OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150});
+  Ja(OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
 
   // The greeting covers the entry once the name is confirmed.
   Image* greeting = Part(ic, "Greeting", parts, "panel_dialog", {0, 0}, {900, 900}, kCream);
@@ -693,6 +684,15 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   intro->SetActive(false);
   // Keys do nothing below the introduction: the name entry takes them.
   keys->backs.insert(keys->backs.begin(), {intro, nullptr});
+
+  // Shown for a while when progress cannot be saved; it never takes taps.
+  auto* saveNotice = Stretch(canvas, "SaveNoticeSystem")->AddComponent<SaveNotice>();
+  Image* note = Part(canvas, "SaveNotice", parts, "panel_info", {0, 560}, {984, 150}, kCream);
+  note->raycastTarget = false;
+  Ja(Label(note->gameObject(), "Label", "Progress cannot be saved: storage is full or locked.", 36, kInk, {0, 0},
+           {920, 130}),
+     "ほぞんできません: ストレージがいっぱいか書きこめません", 34);
+  saveNotice->notice = note->gameObject();
 }
 
 }  // namespace

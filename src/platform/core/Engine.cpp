@@ -210,6 +210,32 @@ void Engine::RunUpdates() {
   if (activeScene_) UpdateTree(activeScene_->root());
 }
 
+void Engine::RunSceneLoad() {
+  if (!sceneLoadPending_) return;
+  sceneLoadPending_ = false;
+  std::string name;
+  int buildIndex = -1;
+  SceneManager::Builder build;
+  if (!SceneManager::FindForLoad(pendingScene_, name, buildIndex, build)) return;
+
+  if (activeScene_) {
+    GameObject& oldRoot = activeScene_->root();
+    while (!oldRoot.children_.empty()) DestroyTree(*oldRoot.children_.back());
+    RunDestroys();  // OnDestroy hooks may have asked for more
+  }
+  activeScene_.reset();
+
+  auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
+  buildingScene_ = scene.get();
+  if (build) build(*scene);
+  buildingScene_ = nullptr;
+  activeScene_ = std::move(scene);
+  activeScene_->root().GoLive();
+  GameObject::MoveKeptChildrenToPersistent(activeScene_->root());
+  MarkCanvasDirty();
+  SceneManager::NotifyLoaded(*activeScene_);
+}
+
 void Engine::RunDestroys() {
   while (!pendingDestroys_.empty()) {
     GameObject* o = pendingDestroys_.front();

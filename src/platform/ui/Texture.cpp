@@ -11,9 +11,11 @@
 
 namespace tv {
 namespace {
+// Never destroyed: textures held by other statics (the resource cache) leave
+// it during exit, after a function-local vector would already be gone.
 std::vector<Texture*>& Live() {
-  static std::vector<Texture*> live;
-  return live;
+  static auto* live = new std::vector<Texture*>();
+  return *live;
 }
 
 // Three box passes approximate a Gaussian; radius follows the picture size so
