@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLanguage.h"
 #include "play/PlayFixture.h"
+#include "results/ResultFixture.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -309,12 +310,40 @@ TEST_P(LevelLanguage, FromStartToTheAdvertSpeaksTheLanguage) {
   ExpectClean(watch, c.language);
 }
 
+// A rank-S result: its bonus caption, Next, Retry and the rate-us button.
+class ResultLanguage : public test::ResultFixture, public ::testing::WithParamInterface<Language> {
+ protected:
+  void TearDown() override {
+    ResultFixture::TearDown();
+    UiLanguage::SetJapanese(false);
+  }
+};
+
+TEST_P(ResultLanguage, RankSBonusAndEveryButtonSpeakTheLanguage) {
+  const Language& language = GetParam();
+  Device::SetSystemLanguage(language.japanese ? SystemLanguage::Japanese : SystemLanguage::English);
+  Load(Level(5, 15));  // from the scene before, the record's keeper is kept
+  PlayerPrefs::SetInt("RateUsTimes", 5);
+  test::LanguageWatch watch(*engine, language.japanese);
+  Finish(Level(5, 15), 15, 30);
+  StepUntil([] { return GameObject::Find("ClassBonusS") != nullptr; }, 300);
+  Frames(20);
+  Shoot(*backend, std::string(language.prefix) + "result_bonus");
+  UntilButtons();
+  Frames(30);
+  ASSERT_NE(GameObject::Find("RateUsButton"), nullptr);
+  ASSERT_NE(GameObject::Find("NextButton"), nullptr);
+  Shoot(*backend, std::string(language.prefix) + "result_buttons");
+  ExpectClean(watch, language);
+}
+
 std::string LanguageName(const ::testing::TestParamInfo<Language>& info) {
   return info.param.japanese ? "Japanese" : "English";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, OpeningLanguage, ::testing::ValuesIn(kLanguages), LanguageName);
 INSTANTIATE_TEST_SUITE_P(Both, TitleLanguage, ::testing::ValuesIn(kLanguages), LanguageName);
+INSTANTIATE_TEST_SUITE_P(Both, ResultLanguage, ::testing::ValuesIn(kLanguages), LanguageName);
 
 std::vector<LevelCase> EveryModeInBoth() {
   std::vector<LevelCase> cases;
