@@ -51,8 +51,7 @@ void Shoot(Backend& backend, const std::string& name) {
 void ExpectClean(const test::LanguageWatch& watch, const Language& language) {
   EXPECT_GT(watch.frames(), 0);
   for (const std::string& offence : watch.found()) {
-    ADD_FAILURE() << (language.japanese ? "English on a Japanese screen: " : "Japanese on an English screen: ")
-                  << offence;
+    ADD_FAILURE() << (language.japanese ? "On a Japanese screen: " : "On an English screen: ") << offence;
   }
 }
 
@@ -102,7 +101,9 @@ TEST_P(OpeningLanguage, LoadingAskAndErrorPanelSpeakTheLanguage) {
     ASSERT_TRUE(m->ErrorSet->activeSelf());
     Frames(2);
     Shoot(*backend, std::string(language.prefix) + "opening_error");
-    // The ask dialog of a build that asks before it downloads.
+    // The ask dialog of a build that asks before it downloads, once every
+    // fetch has ended (each failure shows the panel again).
+    for (int i = 0; i < 20000 && !Logged("All Done!!"); ++i) Frames(1);
     m->ErrorSet->SetActive(false);
     m->AskAnime->SetActive(true);
     Frames(2);
