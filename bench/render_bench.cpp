@@ -33,6 +33,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"
 #include "platform/resources/Resources.h"
@@ -157,6 +158,7 @@ class Bench {
 
   bool Open(const std::string& dataDir) {
     Device::SetHeadless(true);
+    Random::InitState(5);  // the same questions every run
     Device::SetFixedDate(Device::ParseDate("2024-06-15"));
     Device::SetSystemLanguage(SystemLanguage::English);
     Storage::SetPersistentDataPath(dataDir);
