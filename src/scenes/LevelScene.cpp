@@ -40,6 +40,7 @@
 #include "play/GameManager.h"
 #include "play/KeyboardInput.h"
 #include "play/NumRoundButton.h"
+#include "play/PauseMenu.h"
 #include "play/PlayStartAnime.h"
 #include "play/QuestionAnime.h"
 #include "play/RandomButtonSet.h"
@@ -478,15 +479,48 @@ std::string HintFor(const LevelConfig& row) {
                           : Wording("Remember the numbers!", "数字をおぼえよう!");
 }
 
-void InfoBar(GameObject* canvas, GameManager& gm) {
-  Image* bar = Deco(canvas, "InformationBar", Part("panel_info"), {0, kInfoY}, {984, 150});
+// The information bar, and the pause button beside it in the top corner
+// (it goes with the bar when the result panel takes over).
+void InfoBar(GameObject* canvas, GameManager& gm, GameObject* controller) {
+  Image* bar = Deco(canvas, "InformationBar", Part("panel_info"), {-72, kInfoY}, {840, 150});
   GameObject* o = bar->gameObject();
   auto* info = o->AddComponent<informationUI>();
-  info->round = Label(o, "Round", "1/10", 64, kInk, {-330, 4}, {240, 100});
-  info->gameMode = Label(o, "Title", "", 72, kInk, {0, 4}, {440, 100});  // the round controller names the level
-  Deco(o, "CheckBadge", Part("check"), {290, 4}, {64, 64});
-  info->correct = Label(o, "Correct", "0", 64, kInk, {380, 4}, {120, 100});
+  info->round = Label(o, "Round", "1/10", 60, kInk, {-325, 4}, {170, 100});
+  info->gameMode = Label(o, "Title", "", 64, kInk, {-15, 4}, {430, 100});  // the round controller names the level
+  Deco(o, "CheckBadge", Part("check"), {255, 4}, {64, 64});
+  info->correct = Label(o, "Correct", "0", 60, kInk, {345, 4}, {110, 100});
   gm.i_Ui = o;
+  Image* pause = Picture(o, "PauseButton", "", {494, 0}, {140, 140});
+  pause->SetSprite(Part("button_blue"));
+  pause->gameObject()->AddComponent<Button>()->BindClick(controller, "Pause");
+  for (float x : {-17.0f, 17.0f}) Deco(pause->gameObject(), "Bar", nullptr, {x, 4}, {20, 60}, Color::White());
+}
+
+// The pause dialog, on its own canvas over the level (under the adverts).
+GameObject* PauseDialog(GameObject* controller) {
+  GameObject* root = layout::Canvas("PauseDialog");
+  root->GetComponent<tv::Canvas>()->SetSortingOrder(10);
+  Image* shade = Picture(root, "Backdrop", "", {0, 0}, {1080, 1920}, kVeil);
+  shade->transform().StretchToParent();  // takes the taps meant for the level
+  Image* card = Deco(root, "Card", Part("panel_dialog"), {0, 40}, {760, 800});
+  GameObject* c = card->gameObject();
+  Ja(Label(c, "Title", "Paused", 84, kInk, {0, 270}, {680, 120}), "一時停止");
+  const struct {
+    const char* name;
+    const char* sprite;
+    const char* english;
+    const char* japanese;
+    float y;
+  } buttons[] = {{"Resume", "button_green", "Resume", "つづける", 90},
+                 {"Retry", "button_blue", "Retry", "やりなおす", -80},
+                 {"Home", "button_orange", "Home", "ホーム", -250}};
+  for (const auto& b : buttons) {
+    Image* image = Picture(c, b.name, "", {0, b.y}, {480, 150});
+    image->SetSprite(Part(b.sprite));
+    image->gameObject()->AddComponent<Button>()->BindClick(controller, b.name);
+    Ja(KeyLabel(image->gameObject(), b.english, 64, {480, 150}), b.japanese);
+  }
+  return root;
 }
 
 void Gauge(GameObject* gameUI, GameManager& gm) {
@@ -863,7 +897,7 @@ void BuildLevelScene(const LevelConfig& row) {
   notice->timeUp = Ja(Label(gameUI, "TimeUp", "Time's up!", 60, kCoral, {0, kNoticeY}, {900, 76}), "時間切れ!");
   notice->timeUp->SetOutline(Color::White(), 5);
   notice->timeUp->gameObject()->SetActive(false);
-  InfoBar(canvas, *gm);
+  InfoBar(canvas, *gm, controller);
   GameObject* result = Stretch(canvas, "resultUI");
   gm->resultUI = result;
   BuildResultPanel(result, *gm);
@@ -872,6 +906,7 @@ void BuildLevelScene(const LevelConfig& row) {
   black->transform().StretchToParent();
   black->gameObject()->AddComponent<Animator>(BlackController());
   gm->black = black->gameObject();
+  controller->AddComponent<PauseMenu>()->dialog = PauseDialog(controller);
 }
 
 void RegisterLevelScenes(const LevelTable& levels) {

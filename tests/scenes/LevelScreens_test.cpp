@@ -109,6 +109,9 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     Enter(gm->Num[0]);
     Frames(20);
     Look("answer");
+    Key(SDLK_ESCAPE);
+    Look("pause");
+    Key(SDLK_ESCAPE);
     for (size_t i = 1; i < gm->Num.size(); ++i) Enter(gm->Num[i]);
     Confirm();
     Settle();

@@ -105,9 +105,20 @@ bool ShowsWords(const GameObject& o) {
   return false;
 }
 
+// A dim backdrop over the whole canvas that takes the taps: what lies under
+// it is out of play while the dialog on it is open.
+bool ModalBackdrop(const GameObject& o) {
+  const Image* image = o.GetComponent<Image>();
+  if (!image || !image->enabled() || !image->raycastTarget || image->alpha() < 0.3f) return false;
+  ScreenRect r = RectOf(o);
+  return r.left <= -Canvas::kWidth / 2 + 1 && r.right >= Canvas::kWidth / 2 - 1 &&
+         r.bottom <= -Canvas::kHeight / 2 + 1 && r.top >= Canvas::kHeight / 2 - 1;
+}
+
 void Walk(GameObject& o, std::vector<ScreenElement>& out) {
   if (!o.activeInHierarchy() || o.destroyed()) return;
   if (Canvas::Of(o)) {
+    if (ModalBackdrop(o)) out.clear();
     if (Text* t = o.GetComponent<Text>()) {
       ScreenRect r;
       if (TextRect(*t, r)) out.push_back({&o, PathOf(o), r, false});
@@ -145,12 +156,20 @@ ScreenRect RectOf(const GameObject& o) {
 }
 
 std::vector<ScreenElement> VisibleElements() {
-  std::vector<ScreenElement> out;
+  // In drawing order: canvases by their sorting order, then tree order.
+  std::vector<GameObject*> roots;
   Engine& e = Engine::Current();
-  for (const auto& child : e.persistentRoot().children()) Walk(*child, out);
+  for (const auto& child : e.persistentRoot().children()) roots.push_back(child.get());
   if (e.activeScene()) {
-    for (const auto& child : e.activeScene()->root().children()) Walk(*child, out);
+    for (const auto& child : e.activeScene()->root().children()) roots.push_back(child.get());
   }
+  auto order = [](const GameObject* o) {
+    const Canvas* c = o->GetComponent<Canvas>();
+    return c ? c->sortingOrder() : 0;
+  };
+  std::stable_sort(roots.begin(), roots.end(), [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
+  std::vector<ScreenElement> out;
+  for (GameObject* root : roots) Walk(*root, out);
   return out;
 }
 
