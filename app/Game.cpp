@@ -114,6 +114,10 @@ int RunGame(const Options& opt) {
   run.timeoutSeconds = opt.timeoutSeconds;
   run.screenshotDir = opt.screenshotDir;
   run.screenshotFrames = opt.screenshotFrames;
+  run.yieldWhile = [] {  // the download
+    const Scene* scene = SceneManager::GetActiveScene();
+    return scene && scene->name() == "Opening";
+  };
   int exitCode = 0;
   {
     Runner runner(engine, *backend, run);

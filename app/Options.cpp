@@ -47,30 +47,41 @@ bool SetDate(Options& o, const std::string& v, std::string& error) {
   return o.date.has_value();
 }
 
-bool SetLanguage(Options& o, const std::string& v, std::string& error) {
-  if (v == "en") {
-    o.systemLanguage = SystemLanguage::English;
-  } else if (v == "ja") {
-    o.systemLanguage = SystemLanguage::Japanese;
-  } else {
-    error = "is en or ja" + Not(v);
-    return false;
+template <typename T>
+struct Choice {
+  const char* name;
+  T value;
+};
+
+// One of a few named values; the error lists them ("is a, b or c, not 'x'").
+template <typename T, size_t N>
+bool Choose(const std::string& v, const Choice<T> (&choices)[N], T& out, std::string& error) {
+  for (const Choice<T>& c : choices) {
+    if (v == c.name) {
+      out = c.value;
+      return true;
+    }
   }
+  error = "is ";
+  for (size_t i = 0; i < N; ++i) error += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + choices[i].name;
+  error += Not(v);
+  return false;
+}
+
+bool SetLanguage(Options& o, const std::string& v, std::string& error) {
+  static constexpr Choice<SystemLanguage> kChoices[] = {{"en", SystemLanguage::English},
+                                                        {"ja", SystemLanguage::Japanese}};
+  SystemLanguage language{};
+  if (!Choose(v, kChoices, language, error)) return false;
+  o.systemLanguage = language;
   return true;
 }
 
 bool SetPlatform(Options& o, const std::string& v, std::string& error) {
-  if (v == "iphone") {
-    o.platform = RuntimePlatform::IPhonePlayer;
-  } else if (v == "android") {
-    o.platform = RuntimePlatform::Android;
-  } else if (v == "other") {
-    o.platform = RuntimePlatform::Other;
-  } else {
-    error = "is iphone, android or other" + Not(v);
-    return false;
-  }
-  return true;
+  static constexpr Choice<RuntimePlatform> kChoices[] = {{"iphone", RuntimePlatform::IPhonePlayer},
+                                                         {"android", RuntimePlatform::Android},
+                                                         {"other", RuntimePlatform::Other}};
+  return Choose(v, kChoices, o.platform, error);
 }
 
 bool SetSeed(Options& o, const std::string& v, std::string& error) {
@@ -124,11 +135,10 @@ bool SetWindow(Options& o, const std::string& v, std::string& error) {
 }
 
 bool SetAds(Options& o, const std::string& v, std::string& error) {
-  if (v != "off" && v != "fail" && v != "ok") {
-    error = "is off, fail or ok" + Not(v);
-    return false;
-  }
-  o.ads = v;
+  static constexpr Choice<const char*> kChoices[] = {{"off", "off"}, {"fail", "fail"}, {"ok", "ok"}};
+  const char* mode = nullptr;
+  if (!Choose(v, kChoices, mode, error)) return false;
+  o.ads = mode;
   return true;
 }
 

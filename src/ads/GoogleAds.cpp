@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "menus/Localizer.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Config.h"
@@ -10,6 +11,7 @@
 namespace tv {
 
 void GoogleAds::Start() {
+  PublishLanguage();  // the banner speaks the game's language
   MobileAds::Initialize(Config::Get(Config::kAdsAppId));
   RequestBanner();
 }

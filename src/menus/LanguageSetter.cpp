@@ -9,6 +9,11 @@ namespace tv {
 
 LanguageSetter::LanguageSetter() { RegisterHandler("LanguegeSet", &LanguageSetter::LanguegeSet); }
 
+// Worded when created as well: the first frame of a scene, and a panel or
+// template shown in the frame that made or opened it, are drawn before any
+// start hook runs.
+void LanguageSetter::Awake() { Start(); }
+
 void LanguageSetter::Start() {
   _text = gameObject()->GetComponent<Text>();
   if (GameObject* o = GameObject::FindWithTag("Setting")) setting = o->GetComponent<Setting>();

@@ -22,6 +22,7 @@ class LanguageSetter : public Component {
   // Japanese font size; 0 keeps the text's size.
   std::int32_t TextSize = 0;
 
+  void Awake() override;
   void Start() override;
   void LanguegeSet();
 };

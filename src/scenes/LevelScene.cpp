@@ -460,7 +460,7 @@ void InfoBar(GameObject* canvas, GameManager& gm) {
   GameObject* o = bar->gameObject();
   auto* info = o->AddComponent<informationUI>();
   info->round = Label(o, "Round", "1/10", 64, kInk, {-330, 4}, {240, 100});
-  info->gameMode = Label(o, "Title", "Level", 72, kInk, {0, 4}, {440, 100});
+  info->gameMode = Label(o, "Title", "", 72, kInk, {0, 4}, {440, 100});  // the round controller names the level
   Deco(o, "CheckBadge", Part("check"), {290, 4}, {64, 64});
   info->correct = Label(o, "Correct", "0", 64, kInk, {380, 4}, {120, 100});
   gm.i_Ui = o;
@@ -740,12 +740,13 @@ void StartPanel(GameObject* canvas) {
   RawImage* veil = panel->AddComponent<RawImage>();
   veil->SetColor(kVeil);
   Deco(panel, "Card", Part("panel_dialog"), {0, 60}, {860, 600});
-  Label(panel, "ReadyText", "Ready to play?", 84, kInk, {0, 190}, {800, 140});
+  // Worded at once too (the panel's own start hook words it a frame later).
+  Ja(Label(panel, "ReadyText", "Ready to play?", 84, kInk, {0, 190}, {800, 140}), "ゲームをはじめますか？", 64);
   Image* button = Picture(panel, "StartButton", "", {0, -60}, {560, 190});
   button->SetSprite(Part("button_play"));
   Button* press = button->gameObject()->AddComponent<Button>();
   press->BindClick(panel, "ButtonPressed");
-  KeyLabel(button->gameObject(), "START", 84, {560, 190})->gameObject()->SetName("Text");
+  Ja(KeyLabel(button->gameObject(), "START", 84, {560, 190}), "スタート")->gameObject()->SetName("Text");
   auto* start = panel->AddComponent<PlayStartAnime>();
   start->maxScale = 0.9f;
   start->scaleSpeed = 2;

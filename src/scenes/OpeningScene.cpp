@@ -96,7 +96,12 @@ void BuildOpeningScene() {
   GameObject* errorSet = Rect(canvas, "ErrorSet", {0, -200}, {880, 720});
   Picture(errorSet, "Panel", "texture/ui/panel", {0, 0}, {880, 720});
   Ja(Label(errorSet, "Title", "Download failed", 84, kCoral, {0, 250}, {800, 120}), "ダウンロード失敗");
-  Text* errorText = Label(errorSet, "ErrorText", "", 44, kInk, {0, 70}, {760, 220});
+  // A plain sentence for the player; the technical reason goes small below it.
+  Ja(Label(errorSet, "ErrorMessage",
+           "The game's pictures and sounds could not be downloaded. Check your connection and try again.", 44, kInk,
+           {0, 90}, {760, 200}),
+     "ゲームの画像と音をダウンロードできませんでした。通信環境を確かめて、もう一度お試しください。");
+  Text* errorText = Label(errorSet, "ErrorText", "", 32, kInk, {0, -70}, {760, 100});
   Button* retry = JaButton(PushButton(errorSet, "Retry", "texture/ui/button", "Retry", {-190, -220}, {340, 150}), "もう一度");
   Button* exit = JaButton(PushButton(errorSet, "Exit", "texture/ui/button_grey", "Exit", {190, -220}, {340, 150}), "おわる");
   errorSet->SetActive(false);

@@ -15,7 +15,6 @@
 #include "menus/Localizer.h"
 #include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
-#include "menus/TextLocalizer.h"
 #include "menus/TitleKeyboard.h"
 #include "menus/TitleStartAnime.h"
 #include "menus/TitleUIManger.h"
@@ -314,7 +313,8 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
 
   Button* start = ActionButton(page, "StartButton", parts, "button_play", 0, {0, -10}, {740, 250}, kCoral);
   Ja(OnColourLabel(start->gameObject(), "Play", "PLAY", 100, {0, 32}, {700, 130}), "プレイ", 88);
-  ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "Level 1", 48, {0, -66}, {700, 70});
+  // Named by the title manager's start hook, in the game's language.
+  ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "", 48, {0, -66}, {700, 70});
   keys->startButton = start;
 
   // A button of the main menu: its name, picture, caption in both languages,
@@ -346,12 +346,9 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
   for (const Entry& link : links) {
     Button* b = ActionButton(page, link.name, parts, link.sprite, link.action, {x, -650}, {300, 140}, link.fallback);
     Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, 4}, {300, 140});
-    if (link.action == 10) {
-      // The news page follows the device's language, as the link does.
-      caption->gameObject()->AddComponent<TextLocalizer>()->JapaneseText = link.japanese;
-    } else {
-      Ja(caption, link.japanese);
-    }
+    // The news link opens the page in the device's language; its caption,
+    // like every caption, follows the game's.
+    Ja(caption, link.japanese);
     x += 330;
   }
 }
@@ -492,7 +489,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   Part(c, "PictureRing", parts, "cell", {-290, 0}, {330, 330}, kCreamDeep);
   info->ProfileImage = Picture(c, "Picture", "", {-290, 0}, {280, 280});
   info->PlayerName = NameText(Label(c, "Name", "", 52, kInk, {170, 130}, {560, 100}, TextAnchor::MiddleLeft));
-  info->Level = Label(c, "Level", "LEVEL 1", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);
+  info->Level = Label(c, "Level", "", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);  // filled by UserInfo
   Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {130, -120}, {360, 150}, kMint);
   Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 64, {0, 4}, {360, 150}), "へんしゅう", 56);
 

@@ -116,8 +116,10 @@ bool Runner::Frame() {
   CheckEnd();
   if (done_) return false;
   backend_.WaitForNextFrame();
-  // Waiting on a download with a fixed step: give the transfer thread the processor.
-  if (waiting_ && options_.fixedStep) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  // A fixed step never waits by itself: give the transfer thread the processor.
+  if (options_.fixedStep && (waiting_ || (options_.yieldWhile && options_.yieldWhile()))) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
   return true;
 }
 

@@ -23,6 +23,9 @@ struct RunOptions {
   double timeoutSeconds = 120; // wall time allowed for untilScene to load
   std::string screenshotDir;   // <dir>/frame_<N>.png, N counted as frames are
   std::vector<long> screenshotFrames;  // empty: the last frame, when frames is given
+  // While this says so (and while waiting for untilScene), a fixed-step run
+  // leaves the processor to other threads between frames: a download, say.
+  std::function<bool()> yieldWhile;
   // Seconds of wall time since an arbitrary start; steady_clock when unset.
   std::function<double()> wallClock;
 };

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -50,9 +51,31 @@ void BoxBlur(SDL_Surface* s, int radius) {
   }
   SDL_UnlockSurface(s);
 }
+
+bool AllOpaque(SDL_Surface* s) {
+  if (SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x * 4 + 3] != 255) {  // RGBA32: alpha is the fourth byte
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 }  // namespace
 
-Texture::Texture(SDL_Surface* surface, std::string name) : surface_(surface), name_(std::move(name)) {
+Texture::Texture(SDL_Surface* surface, std::string name)
+    : surface_(surface), serial_(NextSerial()), opaque_(AllOpaque(surface)), name_(std::move(name)) {
   Live().push_back(this);
 }
 

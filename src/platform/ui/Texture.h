@@ -34,6 +34,11 @@ class Texture {
   int width() const;
   int height() const;
   SDL_Surface* surface() const { return surface_; }
+  // Unique for the life of the process, unlike the object's address: keys
+  // the renderer's scaled copies.
+  std::uint64_t serial() const { return serial_; }
+  // Every pixel has full alpha: the picture can be drawn without blending.
+  bool opaque() const { return opaque_; }
 
   // The renderer's copy, made on first use. `blurred` gives a softened copy
   // for the Blur material, computed once.
@@ -52,6 +57,8 @@ class Texture {
 
   SDL_Surface* surface_;
   SDL_Surface* blurredSurface_ = nullptr;
+  std::uint64_t serial_;
+  bool opaque_;
   std::string name_;
   Upload_ plain_;
   Upload_ blurred_;
