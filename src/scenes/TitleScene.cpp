@@ -58,6 +58,7 @@ constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
 constexpr Color kLavender{0xA2 / 255.f, 0x9B / 255.f, 1.0f, 1};
 constexpr Color kTangerine{1.0f, 0x9F / 255.f, 0x43 / 255.f, 1};
 constexpr Color kCreamDeep{0xF3 / 255.f, 0xE3 / 255.f, 0xC6 / 255.f, 1};
+constexpr Color kLockShade{0.2f, 0.14f, 0.2f, 0.88f};
 
 // --- The title animator --------------------------------------------------
 
@@ -287,9 +288,12 @@ StarRow Stars(GameObject* parent, const UiParts& parts, Vector2 centre, float si
   return row;
 }
 
-// The lock over a closed entry: a dim cover that swallows taps, with a padlock.
-GameObject* Cover(GameObject* entry, const UiParts& parts, Vector2 size, Vector2 lockAt, float lockSize) {
-  Image* cover = Picture(entry, "lock", "", {0, 0}, size, {0.2f, 0.14f, 0.2f, 0.55f});
+// The lock over a closed entry: a dark cover in the entry's own rounded
+// shape that swallows taps and hides what is won there, with a padlock.
+GameObject* Cover(GameObject* entry, const UiParts& parts, std::string_view shape, Vector2 size, Vector2 lockAt,
+                  float lockSize) {
+  Image* cover = Picture(entry, "lock", "", {0, 0}, size, kLockShade);
+  cover->SetSprite(parts.Get(shape));
   Part(cover->gameObject(), "Padlock", parts, "icon_lock", lockAt, {lockSize, lockSize}, kLavender);
   return cover->gameObject();
 }
@@ -356,7 +360,7 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
 // A level button of the level list (the template StageSetButton copies).
 Template LevelButtonTemplate(std::shared_ptr<UiParts> parts) {
   return Template("LevelButton", [parts](GameObject& root) {
-    const Vector2 size{880, 200};
+    const Vector2 size{880, 180};
     root.transform().SetSizeDelta(size);
     Image* card = root.AddComponent<Image>();
     if (auto s = parts->Get("panel_info")) card->SetSprite(s);
@@ -366,11 +370,11 @@ Template LevelButtonTemplate(std::shared_ptr<UiParts> parts) {
     Button* button = root.AddComponent<Button>();
     button->BindClick(&root, "StageSet");
     button->BindClick(&root, "ButtonPressed", 4);
-    entry->SamnailImage = Picture(&root, "Samnail", "", {-330, 0}, {160, 160});
-    entry->Level = Label(&root, "Level", "LEVEL", 64, kInk, {40, 34}, {420, 90}, TextAnchor::MiddleLeft);
-    entry->star = Stars(&root, *parts, {-60 + 62, -44}, 64).images;
+    entry->SamnailImage = Picture(&root, "Samnail", "", {-330, 0}, {145, 145});
+    entry->Level = Label(&root, "Level", "LEVEL", 64, kInk, {40, 30}, {420, 84}, TextAnchor::MiddleLeft);
+    entry->star = Stars(&root, *parts, {2, -42}, 58).images;
     entry->_star = parts->Get("star_on");
-    Cover(&root, *parts, size, {340, 0}, 120);
+    Cover(&root, *parts, "panel_info", size, {340, 0}, 110);
   });
 }
 
@@ -388,7 +392,8 @@ void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, T
   BackLabel(levelBack, 56);
   Part(panel->gameObject(), "StarIcon", parts, "star_on", {120, 590}, {80, 80}, kTangerine);
   Text* levelStars = Label(panel->gameObject(), "LevelStars", "", 56, kInk, {300, 590}, {260, 90}, TextAnchor::MiddleLeft);
-  GameObject* contents = Rect(page, "LevelContents", {0, -160}, {900, 1150});
+  // Five entries clear of the card's rounded bottom.
+  GameObject* contents = Rect(page, "LevelContents", {0, -130}, {900, 1060});
   contents->SetTag("LevelContents");
 
   auto shared = std::make_shared<UiParts>(parts);
@@ -412,7 +417,8 @@ void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, T
     stageSet->StageTitle = Label(o, "StageTitle", "", 34, kInk, {0, -42}, {226, 50});
     Part(o, "StarIcon", parts, "star_on", {-62, -92}, {40, 40}, kTangerine);
     stageSet->Stars = Label(o, "Stars", "", 34, kInk, {22, -92}, {130, 50}, TextAnchor::MiddleLeft);
-    stageSet->Lock = Cover(o, parts, cell, {0, 10}, 110);
+    stageSet->Lock = Cover(o, parts, "cell", cell, {0, 10}, 110);
+    stageSet->LevelSpacing = 220;
     stageSet->LevelStars = levelStars;
     stageSet->LevelContents = contents;
     stageSet->LevelButton = levelButton;
@@ -443,13 +449,13 @@ void BuildChallengeList(GameObject* page, const UiParts& parts, GameObject* titl
     entry->star = Stars(o, parts, {0, -110}, 40).images;
     entry->_star = parts.Get("star_on");
     // A closed challenge: its own button is off, so the cover offers the unlock dialog.
-    GameObject* cover = Cover(o, parts, cell, {0, 78}, 90);
+    GameObject* cover = Cover(o, parts, "cell", cell, {0, 62}, 80);
     cover->AddComponent<buttonPressedTitle>();
     Button* unlock = cover->AddComponent<Button>();
     unlock->colorTint = false;
     unlock->BindClick(o, "StageSet");
     unlock->BindClick(cover, "ButtonPressed", 18);
-    Text* condition = OnColourLabel(cover, "Condition", "", 34, {0, -2}, {300, 96});
+    Text* condition = OnColourLabel(cover, "Condition", "", 34, {0, -50}, {290, 100});
     entry->conditonText = condition;
   }
   keys->backs.push_back({page, back});
