@@ -62,8 +62,10 @@ TEST_F(ProfileEditTest, APictureChosenIsDiscardedByBackAndKeptByConfirming) {
 TEST_F(ProfileEditTest, NamesAreStoredAsTypedAndSavedAsValidJson) {
   OpenEditor();
   InputField* field = Editor()->inputField;
-  EXPECT_EQ(field->text(), "Player");
-  for (const std::string& name : {std::string(), std::string("やまだ"), std::string("<b>\"A\"</b>")}) {
+  EXPECT_EQ(field->text(), "");  // the default name is the placeholder
+  // An emptied entry stores the empty name (after a typed one: over the
+  // default placeholder nothing typed keeps the default).
+  for (const std::string& name : {std::string("やまだ"), std::string(), std::string("<b>\"A\"</b>")}) {
     field->SetText("");
     if (!name.empty()) Type("UserInfo/Editor/Card/NameInput", name);
     Tap("UserInfo/Editor/Card/Done");
