@@ -364,7 +364,10 @@ class Bench {
     Phase(mode + " answer", 40);
     if (!finish) return;
     for (int round = 0; round < 20; ++round) {
-      Answer(*gm);
+      // Looked up again: a scene change between rounds would leave `gm` dangling.
+      GameManager* now = Manager();
+      if (!now) break;
+      Answer(*now);
       if (StepUntil([] { return GameObject::Find("PointEffect") != nullptr || Interactable("NumRoundButton"); }, 300) &&
           GameObject::Find("PointEffect")) {
         break;

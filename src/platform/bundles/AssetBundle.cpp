@@ -18,7 +18,12 @@ std::shared_ptr<Texture> AssetBundle::TextureOf(const std::string& assetName) {
   if (auto cached = textures_[assetName].lock()) return cached;
   const std::vector<std::uint8_t>* bytes = content_->AssetBytes(assetName);
   if (!bytes) return nullptr;
-  std::shared_ptr<Texture> texture = Texture::LoadFromMemory(*bytes, name() + "/" + assetName);
+  // Decoded on a worker, so building a scene does not wait for its pictures.
+  int w = 0, h = 0;
+  std::shared_ptr<Texture> texture =
+      content_->PictureSize(assetName, &w, &h)
+          ? Texture::DecodeInBackground(*bytes, w, h, name() + "/" + assetName)
+          : Texture::LoadFromMemory(*bytes, name() + "/" + assetName);
   if (!texture) Log::Error("Bundle " + name() + ": picture " + assetName + " cannot be decoded");
   textures_[assetName] = texture;
   return texture;

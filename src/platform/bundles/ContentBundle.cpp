@@ -306,6 +306,8 @@ std::unique_ptr<ContentBundle> ContentBundle::FromBytes(std::vector<std::uint8_t
                    " picture, larger than a bundle may hold";
           return nullptr;
         }
+        asset.width = w;
+        asset.height = h;
         if (asset.type == AssetType::Sprite) {
           asset.sprites.push_back({Stem(asset.name), 0, 0, w, h, 0.5f, 0.5f});
         } else {
@@ -395,6 +397,14 @@ const std::vector<std::uint8_t>* ContentBundle::AssetBytes(const std::string& as
 const std::vector<SpriteRect>* ContentBundle::SheetSprites(const std::string& assetName) const {
   const Asset* a = Find(assetName);
   return a && a->type != AssetType::Audio ? &a->sprites : nullptr;
+}
+
+bool ContentBundle::PictureSize(const std::string& assetName, int* width, int* height) const {
+  const Asset* a = Find(assetName);
+  if (!a || a->type == AssetType::Audio) return false;
+  *width = a->width;
+  *height = a->height;
+  return true;
 }
 
 }  // namespace tv

@@ -38,6 +38,9 @@ class ContentBundle {
   // A sheet's sprites; a single sprite gives one rect over the whole image,
   // named like the asset without its extension. Null for audio or absent names.
   const std::vector<SpriteRect>* SheetSprites(const std::string& assetName) const;
+  // A picture's size from its header, checked when loaded; false for audio
+  // or absent names.
+  bool PictureSize(const std::string& assetName, int* width, int* height) const;
 
  private:
   struct Asset {
@@ -45,6 +48,7 @@ class ContentBundle {
     AssetType type = AssetType::None;
     std::vector<std::uint8_t> bytes;
     std::vector<SpriteRect> sprites;
+    int width = 0, height = 0;  // pictures only
   };
   ContentBundle() = default;
   const Asset* Find(const std::string& assetName) const;

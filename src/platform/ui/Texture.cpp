@@ -3,9 +3,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -68,6 +75,65 @@ bool AllOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// A few threads that decode pictures in the order asked. Never destroyed, like
+// Live(): textures held by statics wait for their decode during exit.
+class DecodePool {
+ public:
+  static DecodePool& Get() {
+    static auto* pool = new DecodePool();
+    return *pool;
+  }
+  DecodePool() {
+#if defined(__GLIBC__)
+    // Pixels decoded here are freed on the main thread. glibc raises its mmap
+    // threshold after each large free, so later pictures would land in the
+    // workers' heaps and stay there (80 MB more at the title); a fixed
+    // threshold keeps every picture in its own mapping, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+  }
+  // False when no thread can be started; the caller then decodes itself.
+  bool Submit(std::packaged_task<void()> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(job));
+    if (int(queue_.size()) > idle_ && workers_ < kWorkers) {
+      try {
+        std::thread([this] { Work(); }).detach();
+        ++workers_;
+      } catch (const std::system_error&) {
+        if (workers_ == 0) {
+          queue_.pop_back();
+          return false;
+        }
+      }
+    }
+    wake_.notify_one();
+    return true;
+  }
+
+ private:
+  // Leaves a core for the frame loop.
+  static constexpr int kWorkers = 3;
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ++idle_;
+      wake_.wait(lock, [this] { return !queue_.empty(); });
+      --idle_;
+      std::packaged_task<void()> job = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<void()>> queue_;
+  int workers_ = 0;
+  int idle_ = 0;
+};
+
 std::uint64_t NextSerial() {
   static std::atomic<std::uint64_t> next{1};
   return next++;
@@ -84,7 +150,18 @@ Texture::Texture(SDL_Surface* surface, std::string name)
   Live().push_back(this);
 }
 
+Texture::Texture(int width, int height, std::string name)
+    : surface_(nullptr),
+      width_(width),
+      height_(height),
+      serial_(NextSerial()),
+      opaque_(false),
+      name_(std::move(name)) {
+  Live().push_back(this);
+}
+
 Texture::~Texture() {
+  if (pending_.valid()) SDL_FreeSurface(pending_.get().surface);
   Release(plain_);
   Release(blurred_);
   std::erase(Live(), this);
@@ -93,19 +170,24 @@ Texture::~Texture() {
 }
 
 namespace {
-// RGBA32, as every picture is held; takes `surface`.
-SDL_Surface* ToRgba(SDL_Surface* surface, const std::string& name) {
+// RGBA32, as every picture is held; takes `surface`. Logs nothing, as
+// workers may not log.
+SDL_Surface* ToRgba(SDL_Surface* surface, std::string* error) {
   if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
-  if (!rgba) Log::Error("Texture " + name + ": cannot convert picture: " + SDL_GetError());
+  if (!rgba) *error = std::string("cannot convert picture: ") + SDL_GetError();
   return rgba;
 }
 }  // namespace
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
-  SDL_Surface* rgba = ToRgba(surface, name);
-  if (!rgba) return nullptr;
+  std::string error;
+  SDL_Surface* rgba = ToRgba(surface, &error);
+  if (!rgba) {
+    if (!error.empty()) Log::Error("Texture " + name + ": " + error);
+    return nullptr;
+  }
   return std::shared_ptr<Texture>(new Texture(rgba, std::move(name)));
 }
 
@@ -122,23 +204,66 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
   return texture;
 }
 
-SDL_Surface* Texture::Decode(const std::uint8_t* data, std::size_t size, const std::string& name) {
+Texture::Decoded Texture::Decode(const std::uint8_t* data, std::size_t size, const std::string&) {
+  Decoded d;
   if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
-    Log::Error("Texture " + name + ": no picture data");
-    return nullptr;
+    d.error = "no picture data";
+    return d;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {
-    Log::Error("Texture " + name + ": cannot decode picture: " + IMG_GetError());
-    return nullptr;
+    d.error = std::string("cannot decode picture: ") + IMG_GetError();
+    return d;
   }
-  return ToRgba(s, name);
+  d.surface = ToRgba(s, &d.error);
+  d.opaque = d.surface && AllOpaque(d.surface);
+  return d;
+}
+
+SDL_Surface* Texture::DecodeLogged(const std::uint8_t* data, std::size_t size, const std::string& name) {
+  Decoded d = Decode(data, size, name);
+  if (!d.surface) Log::Error("Texture " + name + ": " + d.error);
+  return d.surface;
+}
+
+std::shared_ptr<Texture> Texture::DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
+                                                     int height, std::string name) {
+  if (bytes.empty() || width <= 0 || height <= 0) return LoadFromMemory(bytes, std::move(name));
+  // SDL_image sets up its PNG reader on first use, which is not safe to race.
+  static const bool pngReady = (IMG_Init(IMG_INIT_PNG), true);
+  (void)pngReady;
+  std::shared_ptr<Texture> t(new Texture(width, height, std::move(name)));
+  t->encoded_ = bytes;
+  // The texture waits for this job before it goes, so the bytes outlive it.
+  const std::uint8_t* data = t->encoded_.data();
+  const std::size_t size = t->encoded_.size();
+  auto result = std::make_shared<std::promise<Decoded>>();
+  t->pending_ = result->get_future();
+  std::packaged_task<void()> job([data, size, result] { result->set_value(Decode(data, size, {})); });
+  if (!DecodePool::Get().Submit(std::move(job))) result->set_value(Decode(data, size, {}));
+  return t;
+}
+
+void Texture::Settle() const {
+  if (!pending_.valid()) return;
+  Decoded d = pending_.get();
+  if (!d.surface) {
+    broken_ = true;
+    Log::Error("Texture " + name_ + ": " + d.error);
+  } else if (d.surface->w != width_ || d.surface->h != height_) {
+    Log::Error("Texture " + name_ + ": decoded size differs from its header");
+    SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
+    broken_ = true;
+  }
+  surface_ = d.surface;
+  opaque_ = d.opaque;
 }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::size_t size,
                                                  std::string name) {
-  SDL_Surface* s = Decode(data, size, name);
+  SDL_Surface* s = DecodeLogged(data, size, name);
   if (!s) return nullptr;
   std::shared_ptr<Texture> t(new Texture(s, std::move(name)));
   t->encoded_.assign(data, data + size);
@@ -149,7 +274,12 @@ int Texture::width() const { return width_; }
 int Texture::height() const { return height_; }
 
 SDL_Surface* Texture::surface() {
-  if (!surface_ && !encoded_.empty()) surface_ = Decode(encoded_.data(), encoded_.size(), name_);
+  Settle();
+  // A picture that failed once is not decoded, and logged, every frame again.
+  if (!surface_ && !encoded_.empty() && !broken_) {
+    surface_ = DecodeLogged(encoded_.data(), encoded_.size(), name_);
+    broken_ = surface_ == nullptr;
+  }
   return surface_;
 }
 

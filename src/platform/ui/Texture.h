@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ class Texture {
     return LoadFromMemory(bytes.data(), bytes.size(), std::move(name));
   }
 
+  // Decodes on a worker thread and returns at once; `width` x `height` is
+  // the picture's size, known from its header. Whoever first needs the
+  // pixels (the upload at the first drawing) waits for what is left; a
+  // picture that turns out not to decode is logged then and draws nothing.
+  static std::shared_ptr<Texture> DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
+                                                     int height, std::string name = {});
+
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -38,12 +46,15 @@ class Texture {
   // The decoded pixels (decoded again if they were let go); null on failure.
   SDL_Surface* surface();
   // The decoded pixels are in memory now.
-  bool holdsPixels() const { return surface_ != nullptr; }
+  bool holdsPixels() const { return surface_ != nullptr || pending_.valid(); }
   // Unique for the life of the process, unlike the object's address: keys
   // the renderer's scaled copies.
   std::uint64_t serial() const { return serial_; }
   // Every pixel has full alpha: the picture can be drawn without blending.
-  bool opaque() const { return opaque_; }
+  bool opaque() const {
+    Settle();
+    return opaque_;
+  }
 
   // The renderer's copy, made on first use. `blurred` gives a softened copy
   // for the Blur material, computed once.
@@ -54,19 +65,30 @@ class Texture {
 
  private:
   Texture(SDL_Surface* surface, std::string name);
-  static SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, const std::string& name);
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+    std::string error;
+  };
+  Texture(int width, int height, std::string name);
+  static Decoded Decode(const std::uint8_t* data, std::size_t size, const std::string& name);
+  static SDL_Surface* DecodeLogged(const std::uint8_t* data, std::size_t size, const std::string& name);
+  // Takes the worker's result, if one is due; main thread only.
+  void Settle() const;
   struct Upload_ {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
   };
   void Release(Upload_& u);
 
-  SDL_Surface* surface_;
+  mutable SDL_Surface* surface_;
+  mutable std::future<Decoded> pending_;
   SDL_Surface* blurredSurface_ = nullptr;
   std::vector<std::uint8_t> encoded_;  // empty for pictures made in memory
   int width_, height_;
   std::uint64_t serial_;
-  bool opaque_;
+  mutable bool opaque_;
+  mutable bool broken_ = false;  // its bytes do not decode
   std::string name_;
   Upload_ plain_;
   Upload_ blurred_;

@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
 #include "support/PixelTools.h"
 
 namespace tv {
@@ -58,6 +62,55 @@ TEST(Texture, APictureMadeInMemoryKeepsItsPixels) {
   out.Shown(*t);
   EXPECT_TRUE(t->holdsPixels());
   EXPECT_FALSE(t->opaque());
+}
+
+std::vector<std::uint8_t> SolidPngBytes(int w, int h, SDL_Color c) {
+  auto file = testing::FreshDir("texture-bg") / "solid.png";
+  EXPECT_TRUE(testing::WriteSolidPng(file, w, h, c));
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Texture, APictureDecodedInTheBackgroundDrawsLikeOneDecodedAtOnce) {
+  auto bytes = SolidPngBytes(8, 4, {30, 160, 220, 255});
+  auto t = Texture::DecodeInBackground(bytes, 8, 4, "bg");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 8);  // known before the pixels are
+  EXPECT_EQ(t->height(), 4);
+  Offscreen out;
+  SDL_Color c = out.Shown(*t);
+  EXPECT_EQ(c.r, 30);
+  EXPECT_EQ(c.g, 160);
+  EXPECT_TRUE(t->opaque());
+  EXPECT_FALSE(t->holdsPixels());  // let go after the upload, as ever
+  EXPECT_EQ(out.Shown(*t, true).b, 220);
+}
+
+// Damaged bytes and a header that lies about the size: nothing drawn, one
+// error line, however often it is asked to draw.
+TEST(Texture, APictureThatFailsInTheBackgroundDrawsNothingAndLogsOnce) {
+  int errors = 0;
+  int handle = Log::Subscribe([&](const std::string&, const std::string&, LogType t) {
+    if (t == LogType::Error) ++errors;
+  });
+  auto bytes = SolidPngBytes(8, 4, {200, 10, 10, 255});
+  auto damaged = bytes;
+  damaged.resize(damaged.size() / 2);
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    int w, h;
+  };
+  for (const Case& c : {Case{damaged, 8, 4}, Case{bytes, 16, 4}}) {
+    errors = 0;
+    auto t = Texture::DecodeInBackground(c.bytes, c.w, c.h, "bad");
+    ASSERT_NE(t, nullptr);
+    Offscreen out;
+    EXPECT_EQ(t->Upload(out.renderer), nullptr);
+    EXPECT_EQ(t->Upload(out.renderer), nullptr);
+    EXPECT_EQ(t->surface(), nullptr);
+    EXPECT_EQ(errors, 1);
+  }
+  Log::Unsubscribe(handle);
 }
 
 }  // namespace
