@@ -693,6 +693,10 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     turn.AddTrack("", TrackProperty::Rotation).Key(0, 0.0f, Ease::InOutCubic).Key(0.6f, 90.0f);
     AnimationClip back("back", 0.3f);
     back.AddTrack("", TrackProperty::Rotation).Key(0, 90.0f, Ease::InOutQuad).Key(0.3f, 0.0f);
+    // The judgement's flags are cleared once the grid is back, or the next
+    // round's turn would go straight back again and the grid would rock.
+    back.AddEndEvent("animeEnd");
+    back.AddEndEvent("not_clear_animeEnd");
     c->AddState("Still", nullptr);
     c->AddState("Turn", Clip(std::move(turn)));
     c->AddState("Back", Clip(std::move(back)));
@@ -701,6 +705,7 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     c->AddTransition("Turn", "Back").When("not_cleared");
     c->AddTransition("Back", "Still").ExitTime(1);
     holder->AddComponent<Animator>(ControllerPtr(c));
+    holder->AddComponent<buttonNumAnime>();
   }
   Image* panel = Deco(holder, "Grid", Part("panel_grid"), {0, 0}, {kGridSide + 60, kGridSide + 60});
   GameObject* g = panel->gameObject();
