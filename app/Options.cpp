@@ -39,6 +39,15 @@ Tolvane, a memory-training game. Without options it opens the game window.
   --window WxH             window size in pixels (default 540x960)
   --ads off|fail|ok        adverts: none, always failing, or working (default ok)
   --console                show the log console and frame rate (F3 toggles them)
+  --autoplay               the player bot plays through the screen and prints one JSON
+                           line per finished level or challenge, then a summary line;
+                           exits 0 when done, 4 when the game stops making progress
+  --skill perfect|good|poor
+                           how well the bot plays (default perfect)
+  --levels A-B             levels the bot plays, in order (default 1-5 with --autoplay)
+  --challenges A-B         challenges the bot plays after the levels (locked ones are
+                           opened through the unlock dialog and its advert)
+  --name NAME              the name the bot types at the first start (default Bot)
   --log                    write the debug log to stderr
   --help                   show this text
 )";
@@ -46,6 +55,7 @@ Tolvane, a memory-training game. Without options it opens the game window.
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  bool levelsGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -71,6 +81,32 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--console") {
       o.console = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--skill") {
+      if (!value(v)) return std::nullopt;
+      std::optional<bot::Skill> skill = bot::ParseSkill(v);
+      if (!skill) {
+        error = "--skill is perfect, good or poor, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.bot.skill = *skill;
+    } else if (a == "--levels" || a == "--challenges") {
+      if (!value(v)) return std::nullopt;
+      const bool levels = a == "--levels";
+      std::optional<bot::Range> range = bot::ParseRange(v, levels ? 100 : 15);
+      if (!range) {
+        error = a + " needs a range like " + (levels ? "1-100" : "1-15") + ", not '" + v + "'";
+        return std::nullopt;
+      }
+      (levels ? o.bot.levels : o.bot.challenges) = *range;
+      levelsGiven = levelsGiven || levels;
+    } else if (a == "--name") {
+      if (!value(o.bot.playerName)) return std::nullopt;
+      if (o.bot.playerName.empty()) {
+        error = "--name needs a name";
+        return std::nullopt;
+      }
     } else if (a == "--frames") {
       long long n = 0;
       if (!value(v)) return std::nullopt;
@@ -169,6 +205,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (o.autoplay && !levelsGiven && o.bot.challenges.empty()) o.bot.levels = {1, 5};
+  if (o.seed) o.bot.seed = *o.seed;
   return o;
 }
 

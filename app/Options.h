@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/Autoplay.h"
 #include "platform/device/Device.h"
 
 namespace tv {
@@ -30,6 +31,8 @@ struct Options {
   std::string contentUrl;      // the content server's base address
   std::string ads = "ok";      // the simulated advert provider: off, fail or ok
   bool console = false;        // the diagnostics overlay shown from the start (F3 toggles)
+  bool autoplay = false;       // the player bot plays (--skill, --levels, --challenges)
+  bot::AutoplayOptions bot;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Options.h"
+#include "bot/Autoplay.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/ScreenshotSchedule.h"
@@ -121,6 +122,22 @@ int main(int argc, char** argv) {
   shotOptions.screenshotFrames = opt.screenshotFrames;
   if (shotOptions.screenshotFrames.empty() && opt.frames > 0) shotOptions.screenshotFrames.push_back(opt.frames - 1);
   const ScreenshotSchedule shots(shotOptions);
+  std::unique_ptr<bot::Autoplay> player;
+  if (opt.autoplay) {
+    auto print = [](const std::string& line) {
+      std::fprintf(stdout, "%s\n", line.c_str());
+      std::fflush(stdout);
+    };
+    bot::Autoplay::Shot shot;
+    if (!opt.screenshotDir.empty()) {
+      shot = [&](const std::string& name) {
+        std::string path = opt.screenshotDir + "/" + name + ".png";
+        if (!backend->SaveScreenshot(path)) std::fprintf(stderr, "tolvane: cannot write %s\n", path.c_str());
+      };
+    }
+    player = std::make_unique<bot::Autoplay>(opt.bot, print, shot);
+    player->Attach(engine);
+  }
   SceneManager::LoadScene("Opening");
 
   int exitCode = 0;
@@ -148,9 +165,25 @@ int main(int argc, char** argv) {
       if (!backend->SaveScreenshot(path)) std::fprintf(stderr, "tolvane: cannot write %s\n", path.c_str());
     }
     if (engine.quitRequested() || backend->quitRequested()) break;
+    if (player && player->status() != bot::Autoplay::Status::Playing) break;
     backend->WaitForNextFrame();
     // Waiting headless on a download: give the transfer thread the processor.
-    if (waiting && opt.headless) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    const bool downloading = player && SceneManager::GetActiveScene() &&
+                             SceneManager::GetActiveScene()->name() == "Opening";
+    if ((waiting || downloading) && opt.headless) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  if (player) {
+    player->Detach();
+    if (player->status() == bot::Autoplay::Status::Failed) {
+      std::fprintf(stderr, "tolvane: autoplay: %s\n", player->failure().c_str());
+      // What the screen showed when the bot gave up says more than any log.
+      if (!opt.screenshotDir.empty()) backend->SaveScreenshot(opt.screenshotDir + "/autoplay_failure.png");
+      exitCode = 4;
+    } else if (player->status() == bot::Autoplay::Status::Playing) {
+      std::fprintf(stderr, "tolvane: autoplay: the game quit before the run was done\n");
+      exitCode = 4;
+    }
+    std::fprintf(stdout, "%s\n", player->Summary(seconds()).c_str());
   }
   SceneManager::RemoveSceneLoaded(loadedHandle);
   backend->Detach();
