@@ -1,6 +1,8 @@
+// The option table, the parser that reads it and the --help text made from it.
 #include "Options.h"
 
 #include <charconv>
+#include <climits>
 
 namespace tv {
 namespace {
@@ -10,202 +12,262 @@ bool ToLong(const std::string& s, long long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+std::string Not(const std::string& value) { return ", not '" + value + "'"; }
+
+template <auto Field>
+bool Flag(Options& o, const std::string&, std::string&) {
+  o.*Field = true;
+  return true;
+}
+
+// An empty value would quietly mean "the default", which is never what was asked for.
+template <auto Field>
+bool Text(Options& o, const std::string& v, std::string& error) {
+  if (v.empty()) {
+    error = "needs a value";
+    return false;
+  }
+  o.*Field = v;
+  return true;
+}
+
+bool SetFrames(Options& o, const std::string& v, std::string& error) {
+  long long n = 0;
+  if (!ToLong(v, n) || n < 0 || n > LONG_MAX) {
+    error = "needs a whole number of frames" + Not(v);
+    return false;
+  }
+  o.frames = static_cast<long>(n);
+  return true;
+}
+
+bool SetDate(Options& o, const std::string& v, std::string& error) {
+  o.date = Device::ParseDate(v);
+  if (!o.date) error = "needs a real date as YYYY-MM-DD (optionally THH:MM[:SS])" + Not(v);
+  return o.date.has_value();
+}
+
+template <typename T>
+struct Choice {
+  const char* name;
+  T value;
+};
+
+// One of a few named values; the error lists them ("is a, b or c, not 'x'").
+template <typename T, size_t N>
+bool Choose(const std::string& v, const Choice<T> (&choices)[N], T& out, std::string& error) {
+  for (const Choice<T>& c : choices) {
+    if (v == c.name) {
+      out = c.value;
+      return true;
+    }
+  }
+  error = "is ";
+  for (size_t i = 0; i < N; ++i) error += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + choices[i].name;
+  error += Not(v);
+  return false;
+}
+
+bool SetLanguage(Options& o, const std::string& v, std::string& error) {
+  static constexpr Choice<SystemLanguage> kChoices[] = {{"en", SystemLanguage::English},
+                                                        {"ja", SystemLanguage::Japanese}};
+  SystemLanguage language{};
+  if (!Choose(v, kChoices, language, error)) return false;
+  o.systemLanguage = language;
+  return true;
+}
+
+bool SetPlatform(Options& o, const std::string& v, std::string& error) {
+  static constexpr Choice<RuntimePlatform> kChoices[] = {{"iphone", RuntimePlatform::IPhonePlayer},
+                                                         {"android", RuntimePlatform::Android},
+                                                         {"other", RuntimePlatform::Other}};
+  return Choose(v, kChoices, o.platform, error);
+}
+
+bool SetSeed(Options& o, const std::string& v, std::string& error) {
+  long long n = 0;
+  if (!ToLong(v, n) || n < 0) {
+    error = "needs a non-negative number" + Not(v);
+    return false;
+  }
+  o.seed = static_cast<unsigned long long>(n);
+  return true;
+}
+
+bool SetScreenshotFrames(Options& o, const std::string& v, std::string& error) {
+  o.screenshotFrames.clear();
+  size_t start = 0;
+  while (true) {
+    size_t comma = v.find(',', start);
+    std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    long long n = 0;
+    if (!ToLong(part, n) || n < 0 || n > LONG_MAX) {
+      error = "needs frame numbers like 10,60" + Not(v);
+      return false;
+    }
+    o.screenshotFrames.push_back(static_cast<long>(n));
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+bool SetTimeout(Options& o, const std::string& v, std::string& error) {
+  long long n = 0;
+  if (!ToLong(v, n) || n <= 0) {
+    error = "needs a whole number of seconds" + Not(v);
+    return false;
+  }
+  o.timeoutSeconds = static_cast<double>(n);
+  return true;
+}
+
+bool SetWindow(Options& o, const std::string& v, std::string& error) {
+  long long w = 0, h = 0;
+  size_t x = v.find('x');
+  if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 90 || h < 160 ||
+      w > 8192 || h > 8192) {
+    error = "needs a size from 90x160 to 8192x8192 like 540x960" + Not(v);
+    return false;
+  }
+  o.windowWidth = static_cast<int>(w);
+  o.windowHeight = static_cast<int>(h);
+  return true;
+}
+
+bool SetAds(Options& o, const std::string& v, std::string& error) {
+  static constexpr Choice<const char*> kChoices[] = {{"off", "off"}, {"fail", "fail"}, {"ok", "ok"}};
+  const char* mode = nullptr;
+  if (!Choose(v, kChoices, mode, error)) return false;
+  o.ads = mode;
+  return true;
+}
+
+bool SetSkill(Options& o, const std::string& v, std::string& error) {
+  static constexpr Choice<bot::Skill> kChoices[] = {
+      {"perfect", bot::Skill::Perfect}, {"good", bot::Skill::Good}, {"poor", bot::Skill::Poor}};
+  return Choose(v, kChoices, o.bot.skill, error);
+}
+
+template <bool kLevels>
+bool SetRange(Options& o, const std::string& v, std::string& error) {
+  std::optional<bot::Range> range = bot::ParseRange(v, kLevels ? 100 : 15);
+  if (!range) {
+    error = std::string("needs a range like ") + (kLevels ? "1-100" : "1-15") + Not(v);
+    return false;
+  }
+  (kLevels ? o.bot.levels : o.bot.challenges) = *range;
+  if (kLevels) o.levelsGiven = true;
+  return true;
+}
+
+bool SetName(Options& o, const std::string& v, std::string& error) {
+  if (v.empty()) {
+    error = "needs a value";
+    return false;
+  }
+  o.bot.playerName = v;
+  return true;
+}
+
+const OptionSpec* Find(const std::string& name) {
+  for (const OptionSpec& spec : OptionTable()) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-const char* UsageText() {
-  return R"(Usage: tolvane [options]
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table{
+      {"--headless", nullptr, "run without a window or sound (tests, automation)", Flag<&Options::headless>},
+      {"--frames", "N", "run N frames (fixed time step when headless), then exit 0", SetFrames},
+      {"--data-dir", "DIR", "the private data folder (save file, stored settings, cache)", Text<&Options::dataDir>},
+      {"--date", "YYYY-MM-DD[THH:MM[:SS]]", "the device's local date (and time) at start", SetDate},
+      {"--system-language", "en|ja", "the device's system language", SetLanguage},
+      {"--platform", "iphone|android|other", "the platform kind the game believes it runs on", SetPlatform},
+      {"--seed", "N", "seed of the random source: the same seed replays a game", SetSeed},
+      {"--config", "FILE", "settings file (content address, advert ids, links)", Text<&Options::configFile>},
+      {"--content", "URL", "the content server's base address (http, https or file)", Text<&Options::contentUrl>},
+      {"--scene", "NAME", "go to scene NAME instead of \"Title\" once the content is in",
+       Text<&Options::startScene>},
+      {"--until-scene", "NAME",
+       "run until scene NAME has loaded, then --frames N more (if given);\n"
+       "exits 3 when --timeout S seconds of wall time pass first",
+       Text<&Options::untilScene>},
+      {"--timeout", "S", "wall-time limit for --until-scene (default 120)", SetTimeout},
+      {"--screenshot", "DIR", "write what the window shows to DIR/frame_<N>.png ...", Text<&Options::screenshotDir>},
+      {"--screenshot-at", "N[,N...]",
+       "... at these frame numbers (default: the last frame); with\n"
+       "--until-scene they count from that scene's load",
+       SetScreenshotFrames},
+      {"--software-renderer", nullptr, "draw with SDL's software renderer", Flag<&Options::softwareRenderer>},
+      {"--window", "WxH", "window size in pixels (default 540x960)", SetWindow},
+      {"--ads", "off|fail|ok", "adverts: none, always failing, or working (default ok)", SetAds},
+      {"--console", nullptr, "show the log console and frame rate (F3 toggles them)", Flag<&Options::console>},
+      {"--autoplay", nullptr,
+       "the player bot plays through the screen: one JSON line per finished\n"
+       "level or challenge, then a summary line; exits 0 when done, 4 when the\n"
+       "game stops making progress or logs an error (with --screenshot DIR it\n"
+       "also writes named screenshots there)",
+       Flag<&Options::autoplay>},
+      {"--skill", "perfect|good|poor", "how well the bot plays (default perfect)", SetSkill},
+      {"--levels", "A-B", "levels the bot plays, in order (default 1-5)", SetRange<true>},
+      {"--challenges", "A-B",
+       "challenges the bot plays after the levels; closed ones it opens\n"
+       "through the unlock dialog and its advert",
+       SetRange<false>},
+      {"--name", "NAME", "the name the bot types at the first start (default Bot)", SetName},
+      {"--log", nullptr, "write the debug log to stderr", Flag<&Options::log>},
+      {"--help", nullptr, "show this text", Flag<&Options::help>},
+  };
+  return table;
+}
 
-Tolvane, a memory-training game. Without options it opens the game window.
-
-  --headless               run without a window or sound (tests, automation)
-  --frames N               run N frames (fixed time step when headless), then exit 0
-  --data-dir DIR           the private data folder (save file, stored settings, cache)
-  --date YYYY-MM-DD[THH:MM[:SS]]
-                           the device's local date (and time) at start
-  --system-language en|ja  the device's system language
-  --platform iphone|android|other
-                           the platform kind the game believes it runs on
-  --seed N                 seed of the random source: the same seed replays a game
-  --config FILE            settings file (content address, advert ids, links)
-  --content URL            the content server's base address (http, https or file)
-  --scene NAME             go to scene NAME instead of "Title" once the content is in
-  --until-scene NAME       run until scene NAME has loaded, then --frames N more (if given);
-                           exits 3 when --timeout S seconds of wall time pass first
-  --timeout S              wall-time limit for --until-scene (default 120)
-  --screenshot DIR         write what the window shows to DIR/frame_<N>.png ...
-  --screenshot-at N[,N...] ... at these frame numbers (default: the last frame); with
-                           --until-scene they count from that scene's load
-  --software-renderer      draw with SDL's software renderer
-  --window WxH             window size in pixels (default 540x960)
-  --ads off|fail|ok        adverts: none, always failing, or working (default ok)
-  --console                show the log console and frame rate (F3 toggles them)
-  --autoplay               the player bot plays through the screen and prints one JSON
-                           line per finished level or challenge, then a summary line;
-                           exits 0 when done, 4 when the game stops making progress
-  --skill perfect|good|poor
-                           how well the bot plays (default perfect)
-  --levels A-B             levels the bot plays, in order (default 1-5 with --autoplay)
-  --challenges A-B         challenges the bot plays after the levels (locked ones are
-                           opened through the unlock dialog and its advert)
-  --name NAME              the name the bot types at the first start (default Bot)
-  --log                    write the debug log to stderr
-  --help                   show this text
-)";
+std::string UsageText() {
+  constexpr size_t kHelpColumn = 27;
+  std::string text =
+      "Usage: tolvane [options]\n\n"
+      "Tolvane, a memory-training game. Without options it opens the game window.\n\n";
+  for (const OptionSpec& spec : OptionTable()) {
+    std::string left = std::string("  ") + spec.name;
+    if (spec.argument) left += std::string(" ") + spec.argument;
+    // A long name and placeholder gets its help on the next line.
+    text += left.size() < kHelpColumn ? left + std::string(kHelpColumn - left.size(), ' ')
+                                          : left + "\n" + std::string(kHelpColumn, ' ');
+    for (const char* c = spec.help; *c; ++c) {
+      text += *c;
+      if (*c == '\n') text += std::string(kHelpColumn, ' ');
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  bool levelsGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) -> bool {
+    const std::string& name = args[i] == "-h" ? std::string("--help") : args[i];
+    const OptionSpec* spec = Find(name);
+    if (!spec) {
+      error = "unknown option '" + args[i] + "' (see --help)";
+      return std::nullopt;
+    }
+    std::string value;
+    if (spec->argument) {
       if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--log") {
-      o.log = true;
-    } else if (a == "--ads") {
-      if (!value(o.ads)) return std::nullopt;
-      if (o.ads != "off" && o.ads != "fail" && o.ads != "ok") {
-        error = "--ads is off, fail or ok, not '" + o.ads + "'";
+        error = name + " needs a value";
         return std::nullopt;
       }
-    } else if (a == "--console") {
-      o.console = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--skill") {
-      if (!value(v)) return std::nullopt;
-      std::optional<bot::Skill> skill = bot::ParseSkill(v);
-      if (!skill) {
-        error = "--skill is perfect, good or poor, not '" + v + "'";
-        return std::nullopt;
-      }
-      o.bot.skill = *skill;
-    } else if (a == "--levels" || a == "--challenges") {
-      if (!value(v)) return std::nullopt;
-      const bool levels = a == "--levels";
-      std::optional<bot::Range> range = bot::ParseRange(v, levels ? 100 : 15);
-      if (!range) {
-        error = a + " needs a range like " + (levels ? "1-100" : "1-15") + ", not '" + v + "'";
-        return std::nullopt;
-      }
-      (levels ? o.bot.levels : o.bot.challenges) = *range;
-      levelsGiven = levelsGiven || levels;
-    } else if (a == "--name") {
-      if (!value(o.bot.playerName)) return std::nullopt;
-      if (o.bot.playerName.empty()) {
-        error = "--name needs a name";
-        return std::nullopt;
-      }
-    } else if (a == "--frames") {
-      long long n = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ToLong(v, n) || n < 0) {
-        error = "--frames needs a whole number of frames, not '" + v + "'";
-        return std::nullopt;
-      }
-      o.frames = static_cast<long>(n);
-    } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return std::nullopt;
-    } else if (a == "--config") {
-      if (!value(o.configFile)) return std::nullopt;
-    } else if (a == "--date") {
-      if (!value(v)) return std::nullopt;
-      o.date = Device::ParseDate(v);
-      if (!o.date) {
-        error = "--date needs YYYY-MM-DD (optionally THH:MM[:SS]), not '" + v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--system-language") {
-      if (!value(v)) return std::nullopt;
-      if (v == "en") {
-        o.systemLanguage = SystemLanguage::English;
-      } else if (v == "ja") {
-        o.systemLanguage = SystemLanguage::Japanese;
-      } else {
-        error = "--system-language is en or ja, not '" + v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--platform") {
-      if (!value(v)) return std::nullopt;
-      if (v == "iphone") {
-        o.platform = RuntimePlatform::IPhonePlayer;
-      } else if (v == "android") {
-        o.platform = RuntimePlatform::Android;
-      } else if (v == "other") {
-        o.platform = RuntimePlatform::Other;
-      } else {
-        error = "--platform is iphone, android or other, not '" + v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--seed") {
-      long long n = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ToLong(v, n) || n < 0) {
-        error = "--seed needs a non-negative number, not '" + v + "'";
-        return std::nullopt;
-      }
-      o.seed = static_cast<unsigned long long>(n);
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshotDir)) return std::nullopt;
-    } else if (a == "--screenshot-at") {
-      if (!value(v)) return std::nullopt;
-      size_t start = 0;
-      while (start <= v.size()) {
-        size_t comma = v.find(',', start);
-        std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long long n = 0;
-        if (!ToLong(part, n) || n < 0) {
-          error = "--screenshot-at needs frame numbers like 10,60, not '" + v + "'";
-          return std::nullopt;
-        }
-        o.screenshotFrames.push_back(static_cast<long>(n));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-      }
-    } else if (a == "--scene") {
-      if (!value(o.startScene)) return std::nullopt;
-    } else if (a == "--until-scene") {
-      if (!value(o.untilScene)) return std::nullopt;
-    } else if (a == "--content") {
-      if (!value(o.contentUrl)) return std::nullopt;
-    } else if (a == "--timeout") {
-      long long n = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ToLong(v, n) || n <= 0) {
-        error = "--timeout needs a whole number of seconds, not '" + v + "'";
-        return std::nullopt;
-      }
-      o.timeoutSeconds = static_cast<double>(n);
-    } else if (a == "--software-renderer") {
-      o.softwareRenderer = true;
-    } else if (a == "--window") {
-      if (!value(v)) return std::nullopt;
-      long long w = 0, h = 0;
-      size_t x = v.find('x');
-      if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 90 ||
-          h < 160 || w > 8192 || h > 8192) {
-        error = "--window needs a size like 540x960, not '" + v + "'";
-        return std::nullopt;
-      }
-      o.windowWidth = static_cast<int>(w);
-      o.windowHeight = static_cast<int>(h);
-    } else {
-      error = "unknown option '" + a + "' (see --help)";
+      value = args[++i];
+    }
+    std::string why;
+    if (!spec->set(o, value, why)) {
+      error = name + " " + why;
       return std::nullopt;
     }
   }
-  if (o.autoplay && !levelsGiven && o.bot.challenges.empty()) o.bot.levels = {1, 5};
+  if (o.autoplay && !o.levelsGiven && o.bot.challenges.empty()) o.bot.levels = {1, 5};
   if (o.seed) o.bot.seed = *o.seed;
   return o;
 }

@@ -1,4 +1,5 @@
-// The command line of the tolvane executable.
+// The command line of the tolvane executable: one table of options, from which
+// both the parser and the --help text are made.
 #pragma once
 
 #include <optional>
@@ -32,11 +33,25 @@ struct Options {
   std::string ads = "ok";      // the simulated advert provider: off, fail or ok
   bool console = false;        // the diagnostics overlay shown from the start (F3 toggles)
   bool autoplay = false;       // the player bot plays (--skill, --levels, --challenges)
+  bool levelsGiven = false;    // --levels was given (else the bot plays 1-5, or challenges only)
   bot::AutoplayOptions bot;
 };
 
+// One option. `argument` is the value's placeholder in --help, nullptr for a
+// flag. `help` may hold several lines ('\n'); --help indents them. `set`
+// stores the value (flags get ""), or returns false with the reason in `error`
+// (the option's name is put in front).
+struct OptionSpec {
+  const char* name;
+  const char* argument;
+  const char* help;
+  bool (*set)(Options& options, const std::string& value, std::string& error);
+};
+
+const std::vector<OptionSpec>& OptionTable();
+
 // Parses argv; on a bad option returns nothing and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-const char* UsageText();
+std::string UsageText();
 
 }  // namespace tv

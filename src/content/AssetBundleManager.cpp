@@ -1,7 +1,9 @@
 #include "content/AssetBundleManager.h"
 
+#include "menus/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
+#include "platform/bundles/BundleFetch.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -38,6 +40,18 @@ constexpr BundleRow kBundles[14] = {
     {"ui", "ui", "UI"},
 };
 
+// The reason as the error panel shows it: a server's answer in the game's
+// language, anything else in the platform's own words (as the log has it).
+void ShowReason(Text* text, const BundleFetch& fetch, const std::string& bundle) {
+  if (fetch.httpStatus() == 0) {
+    SetWording(text, fetch.error(), fetch.error());
+    return;
+  }
+  const std::string status = std::to_string(fetch.httpStatus());
+  SetWording(text, "Server answered " + status + " for " + bundle,
+             bundle + " の取得で、サーバーが " + status + " を返しました");
+}
+
 }  // namespace
 
 std::string AssetBundleManager::sceneAfterDownload = "Title";
@@ -48,6 +62,8 @@ AssetBundleManager::AssetBundleManager() {
   RegisterHandler("Retry", &AssetBundleManager::Retry);
   RegisterHandler("OnCallExit", &AssetBundleManager::OnCallExit);
 }
+
+AssetBundleManager::~AssetBundleManager() = default;
 
 std::string AssetBundleManager::BaseAddress() {
   std::string base = Config::Get(Config::kContentBaseUrl);
@@ -89,6 +105,12 @@ void AssetBundleManager::Update() {
 
 Task AssetBundleManager::LoadStart() {
   onProgress = true;
+  // Every bundle not yet held is fetched at once, side by side; the loaders
+  // below still take them in the table's order, so the log and the bar read
+  // as before, only sooner.
+  for (int i = 0; i < 14; ++i) {
+    if (!Field(i) && !prefetched_[i]) prefetched_[i] = StartFetch(i);
+  }
   for (int i = 0; i < 14; ++i) {
     co_await Loader(i);
     Log::Info(std::string(kBundles[i].completionLabel) + " Done!!");
@@ -105,10 +127,14 @@ Task AssetBundleManager::Loader(int index) {
     ++progressCount;
     co_return;
   }
-  std::unique_ptr<BundleFetch> fetch = BundleCache::Fetch(BaseAddress() + "/Android/" + row.name, kVersion);
-  while (!fetch->isDone()) {
+  std::unique_ptr<BundleFetch> fetch = prefetched_[index] ? std::move(prefetched_[index]) : StartFetch(index);
+  // The bar follows this bundle even when its fetch, started early, is
+  // already over by the time its turn comes.
+  for (;;) {
+    const bool done = fetch->isDone();
     progress = progressBase * static_cast<float>(progressCount) +
                fetch->progress() / static_cast<float>(BundleName.size());
+    if (done) break;
     Log::Info(std::string("Loading ") + row.progressLabel);
     co_await NextFrame{};
   }
@@ -120,12 +146,16 @@ Task AssetBundleManager::Loader(int index) {
     error = true;
     onProgress = false;
     if (ErrorSet) ErrorSet->SetActive(true);
-    if (ErrorText) ErrorText->SetText(text);
+    ShowReason(ErrorText, *fetch, row.name);
     if (LoadingAnime) LoadingAnime->SetActive(false);
   }
   if (std::unique_ptr<ContentBundle> bundle = fetch->TakeBundle()) {
     Field(index) = std::make_shared<AssetBundle>(std::move(bundle));
   }
+}
+
+std::unique_ptr<BundleFetch> AssetBundleManager::StartFetch(int index) {
+  return BundleCache::Fetch(BaseAddress() + "/Android/" + kBundles[index].name, kVersion);
 }
 
 Task AssetBundleManager::LoadAssetBundleCoroutineBG() { return Loader(0); }

@@ -14,6 +14,7 @@ namespace tv {
 
 class AssetBundle;
 class AudioClip;
+class BundleFetch;
 class GameObject;
 class Image;
 class Sprite;
@@ -22,6 +23,7 @@ class Text;
 class AssetBundleManager : public Component {
  public:
   AssetBundleManager();
+  ~AssetBundleManager() override;
 
   std::shared_ptr<AssetBundle> CacheChallengeSamnail;
   std::shared_ptr<AssetBundle> CacheGameplay;
@@ -43,6 +45,8 @@ class AssetBundleManager : public Component {
   float progress = 0;
   float progressBase = 0;
   int progressCount = 0;
+  // The technical reason of the latest failure, on the panel's small line
+  // under its plain sentence.
   Text* ErrorText = nullptr;
   GameObject* ErrorSet = nullptr;
 
@@ -100,6 +104,7 @@ class AssetBundleManager : public Component {
 
  private:
   std::shared_ptr<AssetBundle>& Field(int index);
+  std::unique_ptr<BundleFetch> StartFetch(int index);
   void Next();
   template <class Asset, class Load>
   std::shared_ptr<Asset> Lookup(const char* operation, int row, const std::string& assetName,
@@ -109,6 +114,8 @@ class AssetBundleManager : public Component {
   std::shared_ptr<AssetBundle> CacheChallenge;
   bool onProgress = false;
   bool error = false;
+  // Fetches that LoadStart set going side by side, each taken by its loader.
+  std::unique_ptr<BundleFetch> prefetched_[14];
 };
 
 }  // namespace tv

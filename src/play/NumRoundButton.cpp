@@ -1,6 +1,7 @@
 // Next-round button: closed while it appears, captioned for the last round.
 #include "play/NumRoundButton.h"
 
+#include "menus/Localizer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -16,7 +17,7 @@ void NumRoundButton::Start() {
   _button = gameObject()->GetComponent<Button>();
   if (GameObject* o = GameObject::FindWithTag("GameController")) _gameManager = o->GetComponent<GameManager>();
   if (_button) _button->SetInteractable(false);
-  if (_gameManager && _Text && _gameManager->round == _gameManager->MaxRound) _Text->SetText("FINISH");
+  if (_gameManager && _Text && _gameManager->round == _gameManager->MaxRound) SetWording(_Text, "FINISH", "おわり");
 }
 
 void NumRoundButton::animeFinish2() {

@@ -25,21 +25,22 @@ void LoginBonus::Start() {
   SaveData& save = saveManager->save;
   Log::Info("today" + std::to_string(saveManager->_today) + "  /login date" + std::to_string(save.loginDate));
   // Day keys compare as integers: any later date grants once, an earlier one never.
-  if (saveManager->_today - save.loginDate < 1) return;
+  if (static_cast<std::int64_t>(saveManager->_today) - save.loginDate < 1) return;
 
+  // Credit first: a bonus that cannot be saved is not granted, or every start
+  // on a read-only or full disk would grant it again.
+  const SaveData before = save;
+  saveManager->CheckMonth();
+  saveManager->AddPoints(BonusPoints);
+  save.loginDate = saveManager->_today;
+  if (!saveManager->Save()) {
+    saveManager->save = before;
+    Log::Warning("LoginBonus: not granted, it cannot be saved");
+    return;
+  }
   if (_animator) _animator->SetBool("login_bonus", true);
   Log::Info("Get Bonus!");
   if (Confetti) GameObject::Instantiate(*Confetti, gameObject());
-  saveManager->CheckMonth();
-  save.curretMonthPoint += BonusPoints;
-  save.point += BonusPoints;
-  if (save.curretMonthPoint >= save.bestMonthPoint) {
-    save.bestMonthPoint = save.curretMonthPoint;
-    save.bestMonth = save.currentMonth;
-    save.bestYear = save.currentYear;
-  }
-  save.loginDate = saveManager->_today;
-  saveManager->Save();
   if (titleUIManger && titleUIManger->pointText) titleUIManger->pointText->SetText(std::to_string(save.point));
 }
 

@@ -1,6 +1,7 @@
 #include "playerdata/NewPlayerIntroduction.h"
 
 #include "audio/SESystem.h"
+#include "menus/Localizer.h"
 #include "menus/MenuText.h"
 #include "menus/TitleUIManger.h"
 #include "platform/anim/Animator.h"
@@ -29,7 +30,7 @@ void NewPlayerIntroduction::Start() {
     return;
   }
   saveManager->Load();
-  if (inputField) inputField->SetText(saveManager->save.playerName);
+  if (inputField) inputField->SetText(ShownPlayerName(saveManager->save.playerName));
 }
 
 void NewPlayerIntroduction::InPutOk() {
@@ -40,7 +41,7 @@ void NewPlayerIntroduction::InPutOk() {
   saveManager->Save();
   if (welcomeMessage) {
     if (saveManager->save.language == 1) {
-      SetMenuText(welcomeMessage, "Tolvaneへようこそ" + name + "さん!!", true);
+      SetMenuText(welcomeMessage, "Tolvaneへようこそ" + ShownPlayerName(name) + "さん!!", true);
       if (TextSize != 0) welcomeMessage->SetFontSize(static_cast<float>(TextSize));
     } else {
       SetMenuText(welcomeMessage, "Welcome to Tolvane " + name + "!!", false);

@@ -29,8 +29,8 @@ std::string TimeStamp() {
   return buf;
 }
 
-// The arrays only grow; a record whose arrays are shorter than its own counts
-// (a hand-edited or damaged file) is padded so no level index falls outside.
+// The arrays only grow, with zeros at the end, to one entry per level (and
+// entry 0); an array already longer (a hand-edited file) keeps its entries.
 void PadTo(std::vector<std::int32_t>& values, std::int32_t count) {
   if (count >= 0 && values.size() < static_cast<size_t>(count) + 1) {
     values.resize(static_cast<size_t>(count) + 1, 0);
@@ -57,34 +57,56 @@ void SaveManager::Awake() {
   filePath = Storage::persistentDataPath() + "/.savedata.json";
   Log::Info(filePath);
   if (!Storage::Exists(filePath)) Log::Info("this is new!");
+  Storage::RemoveStaleTemporaries(filePath);
   Load();
 }
 
+SaveLimits SaveManager::Limits() const {
+  // A scene may configure more than the game's own table; the record may then
+  // hold as many.
+  SaveLimits limits = SaveLimits::Game();
+  if (setting) {
+    limits.levels = std::max(limits.levels, setting->maxLevel);
+    limits.challenges = std::max(limits.challenges, setting->maxChallenge);
+  }
+  return limits;
+}
+
 bool SaveManager::ReadRecord() {
+  onDisk_.clear();
   if (!Storage::Exists(filePath)) return false;
   std::string text;
   std::string error;
+  ParsedSave parsed;
   if (Storage::ReadAllText(filePath, text, &error)) {
-    if (auto record = SaveData::FromJson(text)) {
-      save = std::move(*record);
+    parsed = ParseSave(text, Limits());
+    if (parsed.record && !parsed.clamped) {
+      save = std::move(*parsed.record);
+      onDisk_ = std::move(text);
       return true;
     }
-    error = "not a valid record";
+    error = parsed.problem;
   }
-  std::string aside = Storage::MoveAside(filePath, ".corrupt-" + TimeStamp());
+  // Damaged or cut to size: the original is kept aside, never overwritten.
+  const bool clamped = parsed.record.has_value();
+  std::string aside = Storage::MoveAside(filePath, (clamped ? ".clamped-" : ".corrupt-") + TimeStamp());
+  const std::string what = clamped ? " holds values beyond the game's (" : " is unreadable (";
   if (aside.empty()) {
     saveBlocked_ = true;
-    Log::Error("Save file " + filePath + " is unreadable (" + error +
+    Log::Error("Save file " + filePath + what + error +
                ") and could not be moved aside; playing without saving to keep it");
   } else {
-    Log::Error("Save file " + filePath + " is unreadable (" + error + "); kept as " + aside);
+    Log::Error("Save file " + filePath + what + error + "); kept as " + aside);
+  }
+  if (clamped) {
+    save = std::move(*parsed.record);
+    return true;
   }
   std::string backup;
   if (Storage::Exists(BackupPath()) && Storage::ReadAllText(BackupPath(), backup)) {
-    if (auto record = SaveData::FromJson(backup)) {
+    if (auto record = ParseSave(backup, Limits()).record) {
       Log::Warning("Save data restored from the last good copy " + BackupPath());
       save = std::move(*record);
-      Save();
       return true;
     }
   }
@@ -93,6 +115,13 @@ bool SaveManager::ReadRecord() {
 
 void SaveManager::Load() {
   if (!setting) return;
+  loading_ = true;
+  LoadRecord();
+  loading_ = false;
+  Save();
+}
+
+void SaveManager::LoadRecord() {
   if (!ReadRecord()) {
     NewRecord();
     return;
@@ -107,14 +136,10 @@ void SaveManager::Load() {
     if (_AudioManager) _AudioManager->AudioSet(save.music);
   }
   if (save.gameMaxLevel < setting->maxLevel) {
-    save.star.resize(save.star.size() + static_cast<size_t>(setting->maxLevel - save.gameMaxLevel), 0);
     save.gameMaxLevel = setting->maxLevel;
     Save();
   }
   if (save.challengeMaxLevel < setting->maxChallenge) {
-    size_t grow = static_cast<size_t>(setting->maxChallenge - save.challengeMaxLevel);
-    save.challengeStar.resize(save.challengeStar.size() + grow, 0);
-    save.challengeOpen.resize(save.challengeOpen.size() + grow, 0);
     save.challengeMaxLevel = setting->maxChallenge;
     Save();
   }
@@ -154,14 +179,34 @@ void SaveManager::NewRecord() {
   setting->language = save.language;
 }
 
-void SaveManager::Save() {
-  if (saveBlocked_) {
-    Log::Warning("Save skipped: the damaged save file could not be moved aside");
-    return;
-  }
+bool SaveManager::Save() {
+  if (loading_) return true;  // Load writes once, at its end
+  if (saveBlocked_) return false;  // logged when the damaged file was found
+  std::string text = save.ToJson();
+  if (text == onDisk_) return true;
   std::string error;
-  if (!Storage::WriteAllText(filePath, save.ToJson(), &error, BackupPath())) {
-    Log::Error("Save failed: " + error);
+  // One line for a failure, however many saves (and copies of this manager) meet it.
+  static std::string loggedFailure;
+  if (!Storage::WriteAllText(filePath, text, &error, BackupPath())) {
+    if (error != loggedFailure) Log::Error("Save failed: " + error + "; progress cannot be kept until saving works");
+    loggedFailure = error;
+    saveFailing_ = true;
+    return false;
+  }
+  if (saveFailing_) Log::Info("Saving works again: " + filePath);
+  loggedFailure.clear();
+  saveFailing_ = false;
+  onDisk_ = std::move(text);
+  return true;
+}
+
+void SaveManager::AddPoints(std::int64_t points) {
+  save.curretMonthPoint = SaturatingAdd(save.curretMonthPoint, points);
+  save.point = SaturatingAdd(save.point, points);
+  if (save.curretMonthPoint >= save.bestMonthPoint) {
+    save.bestMonthPoint = save.curretMonthPoint;
+    save.bestMonth = save.currentMonth;
+    save.bestYear = save.currentYear;
   }
 }
 
@@ -173,7 +218,7 @@ void SaveManager::UpdateMonth() {
   int nowYear = _nowTime / 100;
   int nowMonth = _nowTime % 100;
   bool previousMonth = nowMonth == 1 ? save.currentDate == (nowYear - 1) * 100 + 12
-                                     : _nowTime - save.currentDate == 1;
+                                     : static_cast<std::int64_t>(_nowTime) - save.currentDate == 1;
   save.lastMonthPoint = previousMonth ? save.curretMonthPoint : 0;
   save.curretMonthPoint = 0;
   save.currentMonth = month_;

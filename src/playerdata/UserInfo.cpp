@@ -1,6 +1,7 @@
 #include "playerdata/UserInfo.h"
 
 #include "content/AssetBundleManager.h"
+#include "menus/Localizer.h"
 #include "menus/MenuText.h"
 #include "menus/Setting.h"
 #include "platform/bundles/AssetBundle.h"
@@ -60,9 +61,9 @@ void UserInfo::Start() {
   int ly = m == 1 ? y - 1 : y, lm = m == 1 ? 12 : m - 1;
   auto year = [](int v) { return std::to_string(v); };
 
-  if (PlayerName) PlayerName->SetText(save.playerName);
+  if (PlayerName) PlayerName->SetText(ShownPlayerName(save.playerName));
   if (setting && setting->language == 1) {
-    SetMenuText(PlayerName, save.playerName, true);
+    SetMenuText(PlayerName, ShownPlayerName(save.playerName), true);
     SetMenuText(Level, "レベル " + std::to_string(save.playerLevel), true);
     SetMenuText(LastMonthDate, year(ly) + "年" + Month(lm, 1) + "月", true);
     SetMenuText(CurrentMonthDate, year(y) + "年" + Month(m, 1) + "月", true);
@@ -79,7 +80,7 @@ void UserInfo::Start() {
 void UserInfo::UserInfoUpdate() {
   Log::Info("hey look!");
   if (!saveManager) return;
-  if (PlayerName) PlayerName->SetText(saveManager->save.playerName);
+  if (PlayerName) PlayerName->SetText(ShownPlayerName(saveManager->save.playerName));
   ShowPicture();
 }
 

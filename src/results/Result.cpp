@@ -165,15 +165,7 @@ void Result::ResultSet() {
     return;
   }
   _saveManager->CheckMonth();
-  SaveData& save = _saveManager->save;
-  const std::int32_t earned = Points + BonusPoints;
-  save.curretMonthPoint += earned;
-  save.point += earned;
-  if (save.curretMonthPoint >= save.bestMonthPoint) {
-    save.bestMonthPoint = save.curretMonthPoint;
-    save.bestMonth = save.currentMonth;
-    save.bestYear = save.currentYear;
-  }
+  _saveManager->AddPoints(static_cast<std::int64_t>(Points) + BonusPoints);
   _saveManager->Save();
 }
 

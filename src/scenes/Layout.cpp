@@ -1,6 +1,7 @@
 #include "scenes/Layout.h"
 
 #include "content/AssetBundleManager.h"
+#include "menus/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
@@ -72,6 +73,20 @@ std::shared_ptr<Sprite> UiSprite(const std::string& sheet, const std::string& na
     if (s && s->name() == name) return s;
   }
   return nullptr;
+}
+
+std::shared_ptr<Sprite> WordSprite(const std::string& sheet, const std::string& name) {
+  if (JapaneseGame()) {
+    if (auto japanese = UiSprite(sheet + "_ja", name)) return japanese;
+  }
+  return UiSprite(sheet, name);
+}
+
+std::shared_ptr<Sprite> WordPicture(const std::string& path) {
+  if (JapaneseGame()) {
+    if (auto japanese = Resources::LoadSprite(path + "_ja")) return japanese;
+  }
+  return Resources::LoadSprite(path);
 }
 
 std::shared_ptr<Sprite> Part(const std::string& name) { return UiSprite("parts", name); }

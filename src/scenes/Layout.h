@@ -43,6 +43,12 @@ Text* Label(GameObject* parent, std::string name, std::string text, float size, 
 // A sprite of a sheet of the "ui" content bundle by its name; none (null)
 // while the bundle is not in.
 std::shared_ptr<Sprite> UiSprite(const std::string& sheet, const std::string& name);
+// A picture that carries words, in the game's language: in Japanese the
+// variant of the sheet `sheet` + "_ja" under the same name, or the English
+// one where a bundle has no variant.
+std::shared_ptr<Sprite> WordSprite(const std::string& sheet, const std::string& name);
+// The same for a built-in picture by path (variant at `path` + "_ja").
+std::shared_ptr<Sprite> WordPicture(const std::string& path);
 // A piece of the "ui" bundle's "parts" sheet (panels, buttons, icons).
 std::shared_ptr<Sprite> Part(const std::string& name);
 // A picture that never takes pointer hits (panels, effects, decorations).

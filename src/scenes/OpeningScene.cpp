@@ -6,6 +6,7 @@
 
 #include "content/AskIos.h"
 #include "content/AssetBundleManager.h"
+#include "menus/Localizer.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -47,6 +48,13 @@ std::shared_ptr<const AnimatorController> PressController() {
   return controller;
 }
 
+// The label of a PushButton follows the game's language.
+Button* JaButton(Button* button, std::string japanese, int size = 0) {
+  GameObject* label = button->gameObject()->FindChild("Label");
+  if (Text* t = label ? label->GetComponent<Text>() : nullptr) Ja(t, std::move(japanese), size);
+  return button;
+}
+
 }  // namespace
 
 void BuildOpeningScene() {
@@ -57,13 +65,13 @@ void BuildOpeningScene() {
   bg->transform().StretchToParent();
 
   Label(canvas, "Logo", "Tolvane", 180, kInk, {0, 480}, {960, 240});
-  Label(canvas, "Tagline", "remember it, play it back", 44, kInk, {0, 330}, {960, 80});
+  Ja(Label(canvas, "Tagline", "remember it, play it back", 44, kInk, {0, 330}, {960, 80}), "おぼえて、そのままこたえよう");
 
   // Loading animation: a turning ring with its caption.
   GameObject* loading = Rect(canvas, "LoadingAnime", {0, -120}, {400, 300});
   Image* spinner = Picture(loading, "Spinner", "texture/ui/spinner", {0, 40}, {160, 160});
   spinner->gameObject()->AddComponent<Animator>()->SetController(SpinnerController());
-  Label(loading, "Caption", "Loading...", 44, kInk, {0, -110}, {600, 70});
+  Ja(Label(loading, "Caption", "Loading...", 44, kInk, {0, -110}, {600, 70}), "よみこみ中...");
 
   // Progress bar: a track with a fill that grows from the left.
   Image* track = Picture(canvas, "ProgressTrack", "texture/ui/bar_back", {0, -420}, {760, 48});
@@ -74,9 +82,11 @@ void BuildOpeningScene() {
   // Ask dialog: shown only by a build whose manager does not start on its own.
   GameObject* ask = Rect(canvas, "AskAnime", {0, -200}, {880, 720});
   Picture(ask, "Panel", "texture/ui/panel", {0, 0}, {880, 720});
-  Text* askText = Label(ask, "AskText", "Download the pictures and sounds of the game now?", 44, kInk, {0, 110},
-                        {760, 300});
-  Button* download = PushButton(ask, "Download", "texture/ui/button", "Download", {0, -220}, {340, 150});
+  Text* askText = Ja(Label(ask, "AskText", "Download the pictures and sounds of the game now?", 44, kInk, {0, 110},
+                           {760, 300}),
+                     "ゲームの画像と音を\nいまダウンロードしますか?");
+  Button* download =
+      JaButton(PushButton(ask, "Download", "texture/ui/button", "Download", {0, -220}, {340, 150}), "ダウンロード", 50);
   download->gameObject()->AddComponent<AskIos>();
   download->gameObject()->AddComponent<Animator>()->SetController(PressController());
   download->BindClick(download->gameObject(), "DownloadPressed");
@@ -85,10 +95,15 @@ void BuildOpeningScene() {
   // Error panel.
   GameObject* errorSet = Rect(canvas, "ErrorSet", {0, -200}, {880, 720});
   Picture(errorSet, "Panel", "texture/ui/panel", {0, 0}, {880, 720});
-  Label(errorSet, "Title", "Download failed", 84, kCoral, {0, 250}, {800, 120});
-  Text* errorText = Label(errorSet, "ErrorText", "", 44, kInk, {0, 70}, {760, 220});
-  Button* retry = PushButton(errorSet, "Retry", "texture/ui/button", "Retry", {-190, -220}, {340, 150});
-  Button* exit = PushButton(errorSet, "Exit", "texture/ui/button_grey", "Exit", {190, -220}, {340, 150});
+  Ja(Label(errorSet, "Title", "Download failed", 84, kCoral, {0, 250}, {800, 120}), "ダウンロード失敗");
+  // A plain sentence for the player; the technical reason goes small below it.
+  Ja(Label(errorSet, "ErrorMessage",
+           "The game's pictures and sounds could not be downloaded. Check your connection and try again.", 44, kInk,
+           {0, 90}, {760, 200}),
+     "ゲームの画像と音をダウンロードできませんでした。通信環境を確かめて、もう一度お試しください。");
+  Text* errorText = Label(errorSet, "ErrorText", "", 32, kInk, {0, -70}, {760, 100});
+  Button* retry = JaButton(PushButton(errorSet, "Retry", "texture/ui/button", "Retry", {-190, -220}, {340, 150}), "もう一度");
+  Button* exit = JaButton(PushButton(errorSet, "Exit", "texture/ui/button_grey", "Exit", {190, -220}, {340, 150}), "おわる");
   errorSet->SetActive(false);
 
   // The manager sits at the root: kept across loads, it must not take the canvas along.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/AssetBundleManager.h"
+#include "menus/Localizer.h"
 #include "menus/StringExtension.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -31,6 +32,7 @@
 #include "results/ResultPoints.h"
 #include "results/destroy.h"
 #include "results/resultAnime.h"
+#include "menus/Localizer.h"
 #include "scenes/Layout.h"
 
 namespace tv {
@@ -84,6 +86,7 @@ AnimationClip RankClip(const char* name, int stars, bool rankS) {
     for (const char* path : rows[i]) FadeIn(clip, path, 0.25f + 0.08f * static_cast<float>(i));
   }
   FadeIn(clip, "PointText", 0.5f);
+  FadeIn(clip, "TotalCaption", 0.5f);
   for (int i = 0; i < 3; ++i) FadeIn(clip, "Star" + std::to_string(i), 0.35f);
   // The letter lands at 0.72 s with a little bounce.
   clip.AddTrack("RankImage", TrackProperty::LocalScale).Key(0, 2.4f).Key(0.42f, 2.4f, Ease::OutBack).Key(0.72f, 1.0f);
@@ -173,14 +176,14 @@ void MakeButton(GameObject& root, std::shared_ptr<Sprite> sprite, Vector2 size, 
 
 const Template& RetryTemplate() {
   static const Template t("RetryButton", [](GameObject& root) {
-    MakeButton(root, Part("button_blue"), {360, 150}, "Retry", 0);
+    MakeButton(root, Part("button_blue"), {360, 150}, Wording("Retry", "もう一度"), 0);
   });
   return t;
 }
 
 const Template& NextTemplate() {
   static const Template t("NextButton", [](GameObject& root) {
-    MakeButton(root, Part("button_green"), {360, 150}, "Next", 1);
+    MakeButton(root, Part("button_green"), {360, 150}, Wording("Next", "つぎへ"), 1);
   });
   return t;
 }
@@ -190,7 +193,7 @@ void RegisterRateUsTemplate() {
   if (Template::Find(kRateUsPath)) return;
   Template::Register(Template(kRateUsPath, [](GameObject& root) {
     root.SetName("RateUsButton");
-    MakeButton(root, Resources::LoadSprite(kRateUsPath), {480, 152}, "", 3);
+    MakeButton(root, WordPicture(kRateUsPath), {480, 152}, "", 3);
   }));
 }
 
@@ -260,7 +263,8 @@ const Template& BonusTemplate(int classNum) {
       return Template("ClassBonus" + rank, [rank, value, colour](GameObject& root) {
         root.transform().SetSize(560, 240);
         root.AddComponent<BonusGet>();
-        Label(&root, "Caption", "RANK " + rank + " BONUS", 44, Color::White(), {0, 78}, {560, 64})
+        Label(&root, "Caption", Wording("RANK " + rank + " BONUS", "ランク" + rank + "ボーナス"), 44, Color::White(),
+              {0, 78}, {560, 64})
             ->SetOutline(kSoftOutline, 4);
         Label(&root, "Value", value, 128, StringExtension::ToColor(colour), {0, -20}, {560, 160})
             ->SetOutline(Color::White(), 7);
@@ -310,6 +314,20 @@ const Template& EffectSTemplate() {
   });
   return t;
 }
+
+// This level's points beside the total, once the rank reveal has scored
+// them: it answers the same clip event that starts the points' flight.
+class LevelPointsCaption : public Component {
+ public:
+  LevelPointsCaption() { RegisterHandler("PointEffectInstantiate", &LevelPointsCaption::Show); }
+  Text* text = nullptr;
+  void Show() {
+    Result* result = gameObject()->GetComponent<Result>();
+    if (!text || !result) return;
+    text->SetText("+" + std::to_string(static_cast<std::int64_t>(result->Points) + result->BonusPoints) + "P");
+    text->SetAlpha(1);
+  }
+};
 
 Text* StatRow(GameObject* panel, int i, const char* labelName, const char* label, const char* valueName) {
   Text* l = Label(panel, labelName, label, 44, kLabelInk, {-190, kRowY[i]}, {420, 80}, TextAnchor::MiddleLeft);
@@ -367,7 +385,14 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   result->accuracyRate = StatRow(panel, 1, "accuracyrateText", "Accuracy", "AccuracyValue");
   result->averageReactionTime = StatRow(panel, 2, "averageReactionTimeText", "Avg. reaction", "ReactionValue");
 
-  Text* total = Label(panel, "PointText", "0P", 84, kInk, {0, kTotalY}, {760, 120});
+  Text* totalCaption = Ja(Label(panel, "TotalCaption", "Total", 44, kLabelInk, {-300, kTotalY}, {200, 80},
+                               TextAnchor::MiddleRight), "合計");
+  totalCaption->SetAlpha(0);
+  Text* levelPoints = Label(panel, "LevelPoints", "", 52, kCoral, {320, kTotalY}, {200, 80}, TextAnchor::MiddleLeft);
+  levelPoints->SetOutline(Color::White(), 4);
+  levelPoints->SetAlpha(0);
+  panel->AddComponent<LevelPointsCaption>()->text = levelPoints;
+  Text* total = Label(panel, "PointText", "0P", 84, kInk, {0, kTotalY}, {380, 120});
   total->SetOutline(Color::White(), 4);
   total->SetAlpha(0);
   total->gameObject()->SetTag("PointText");

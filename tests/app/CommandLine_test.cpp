@@ -1,6 +1,7 @@
 // The executable as a player's machine or a bot runs it, headless.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,55 @@ TEST_F(CommandLine, HelpAndBadOptions) {
     EXPECT_EQ(r.exitCode, 2) << bad[0];
     EXPECT_NE(r.output.find("tolvane:"), std::string::npos);
   }
+}
+
+TEST_F(CommandLine, OptionsTheGameCannotUseEndInOneLineAndExitCode2) {
+  std::string notJson = dir + "/not-json.json";
+  { std::ofstream(notJson) << "{ content: nope"; }
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--frames", "-1"}, {"--date", "2023-02-29"},
+                                        {"--date", "2024-06-15T24:00"}, {"--window", "0x0"},
+                                        {"--scene", "NoSuchScene"}, {"--until-scene", "NoSuchScene"},
+                                        {"--config", dir + "/missing.json"}, {"--config", notJson},
+                                        {"--data-dir", ""}}) {
+    auto r = Run(bad);
+    EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << bad[1] << ": " << r.output;
+    EXPECT_EQ(r.output.rfind("tolvane: ", 0), 0u) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+}
+
+TEST_F(CommandLine, UntilSceneAloneEndsOnceTheSceneHasLoadedWithNothingOnStderr) {
+  // No audio driver named: headless must still choose no real device, and say nothing.
+  test::ToolRun run;
+  run.args = {"--headless", "--until-scene", "Title", "--timeout", "60", "--data-dir", dir};
+  run.unsetEnv = {"SDL_AUDIODRIVER"};
+  auto r = test::RunTool(run);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+}
+
+TEST_F(CommandLine, TerminateAndInterruptStopAHeadlessRunCleanly) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    test::ToolRun run;
+    run.args = {"--headless", "--data-dir", dir, "--date", "2024-06-15", "--log"};
+    run.signalWhen = "All Done!!";  // content in, the title running with no end set
+    run.signal = signal;
+    auto r = test::RunTool(run);
+    EXPECT_EQ(r.exitCode, 128 + signal) << r.output;
+    EXPECT_NE(r.output.find(signal == SIGINT ? "tolvane: stopped by SIGINT" : "tolvane: stopped by SIGTERM"),
+              std::string::npos);
+    EXPECT_TRUE(SaveData::FromJson(SaveText()).has_value());
+    for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos);
+  }
+}
+
+TEST_F(CommandLine, AFileSizeLimitMakesWritesFailInsteadOfKillingTheGame) {
+  test::ToolRun run;
+  run.args = {"--headless", "--frames", "3", "--data-dir", dir, "--date", "2024-06-15"};
+  run.fileSizeLimit = 16;
+  auto r = test::RunTool(run);
+  EXPECT_EQ(r.exitCode, 0) << r.output;  // SIGXFSZ would end it as 128 + 25
 }
 
 }  // namespace

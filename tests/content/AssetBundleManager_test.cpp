@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "platform/audio/AudioSystem.h"
@@ -17,6 +18,7 @@
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundleFixtures.h"
 #include "platform/bundles/BundleWriter.h"
+#include "platform/bundles/ContentBundle.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -53,6 +55,7 @@ class OpeningDownload : public test::EngineFixture {
   void TearDown() override {
     server.reset();
     BundleCache::SetRoot("");
+    BundleCache::SetStallSeconds(30);
     EngineFixture::TearDown();
     AudioSystem::Shutdown();
   }
@@ -114,8 +117,14 @@ TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest)
   AssetBundleManager* m = Manager();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->progressCount, 14);
-  EXPECT_TRUE(Logged("BG Done!!"));
-  EXPECT_TRUE(Logged("UI Done!!"));
+  // Fetched side by side, yet completed in the table's order, once each.
+  std::vector<std::string> done;
+  for (const Entry& e : logLines)
+    if (e.message.size() > 7 && e.message.compare(e.message.size() - 7, 7, " Done!!") == 0) done.push_back(e.message);
+  EXPECT_EQ(done, (std::vector<std::string>{"BG Done!!", "Challenge Done!!", "ChallengeSamnail Done!!",
+                                            "Gameplay Done!!", "Result Done!!", "SE Done!!", "StaggeSamnail Done!!",
+                                            "Sumnail Done!!", "Title Done!!", "Shape0 Done!!", "Shape1 Done!!",
+                                            "Shape2 Done!!", "Shape3 Done!!", "UI Done!!", "All Done!!"}));
   EXPECT_TRUE(Logged("Loading BG"));
   ASSERT_NE(m->CacheUI, nullptr);
   EXPECT_EQ(m->CacheUI->name(), "ui");
@@ -134,7 +143,7 @@ TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest)
   RunSequence();
   EXPECT_EQ(Scene(), "Title");
   EXPECT_EQ(server->Requests(), 14);
-  EXPECT_FALSE(Logged("Loading BG"));  // done when first polled
+  EXPECT_EQ(CountLogged("UI Done!!"), 1);
 }
 
 TEST_F(OpeningDownload, AMissingBundleShowsTheErrorAndTheRestStillComeIn) {
@@ -152,7 +161,10 @@ TEST_F(OpeningDownload, AMissingBundleShowsTheErrorAndTheRestStillComeIn) {
   EXPECT_NE(m->CacheShape3, nullptr);
   EXPECT_TRUE(m->ErrorSet->activeSelf());
   EXPECT_FALSE(m->LoadingAnime->activeSelf());
-  EXPECT_EQ(m->ErrorText->text(), "HTTP response code said error");
+  // A plain sentence for the player, the server's answer below it.
+  EXPECT_TRUE(GameObject::Find("ErrorMessage")->activeInHierarchy());
+  EXPECT_EQ(m->ErrorText->text(), "Server answered 404 for stagge_samnail");
+  EXPECT_TRUE(Logged("Server answered 404 for stagge_samnail"));
   // The bar stopped at the share of the six bundles before the missing one.
   EXPECT_NEAR(m->ProgressBar->fillAmount(), 6.0f / 14.0f, 0.07f);
 }
@@ -262,6 +274,137 @@ TEST_F(OpeningDownload, TheReducedStartFetchesNineBundlesAndGoesToTheTitle) {
   EXPECT_EQ(Scene(), "Title");
   EXPECT_EQ(m->CacheUI, nullptr);
   EXPECT_EQ(m->CacheShape0, nullptr);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+using testing::RawZip;
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+const std::string kManifest =
+    R"({"format":1,"bundle":"ui","assets":[{"name":"0.mp3","type":"audio","file":"assets/0.mp3"}]})";
+
+TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
+  BundleCache::SetStallSeconds(1);
+  const std::string faults = dataDir + "/faults.json";
+  auto setFault = [&](const std::string& fault) {
+    std::ofstream(faults, std::ios::trunc) << (fault.empty() ? "{}" : R"({"/Android/ui":")" + fault + "\"}");
+  };
+  auto serveUi = [&](const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(served + "/Android/ui", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  setFault("");
+  server = test::LocalServer::WithFaults(served, dataDir, faults);
+  ASSERT_GT(server->port(), 0);
+  Config::Set(Config::kContentBaseUrl, server->Url(""));
+  const std::string cachedUi = BundleCache::CachePath(server->Url("Android/ui"), 5);
+  const std::vector<std::uint8_t> bomb(ContentBundle::kMaxEntryBytes + 1, 0);
+
+  struct Case {
+    const char* what;
+    std::string fault;                   // of the server, for "ui"
+    std::vector<std::uint8_t> archive;   // served as "ui" instead of the good one
+    std::string reason;                  // the panel's small line (a pattern)
+  } cases[] = {
+      {"connection reset", "reset", {}, "Failure when receiving data from the peer|Transferred a partial file"},
+      {"stall after the headers", "stall", {}, "Timeout was reached"},
+      {"length beyond the body", "overlong", {}, "Transferred a partial file"},
+      {"length short of the body", "short", {}, "damaged bundle: .*"},
+      {"redirect loop", "loop", {}, "Number of redirects hit maximum amount"},
+      {"redirect to a file", "scheme", {}, "Unsupported protocol"},
+      {"declared 4 GB", "huge", {}, "download too large for a bundle"},
+      {"endless body", "endless", {}, "download too large for a bundle"},
+      {"server error", "503", {}, "Server answered 503 for ui"},
+      {"zip bomb", "", RawZip({{"manifest.json", Bytes(kManifest)}, {"assets/0.mp3", bomb}}),
+       "damaged bundle: entry assets/0.mp3 expands to 16 MB, more than a bundle may hold"},
+      {"climbing name", "", RawZip({{"manifest.json", Bytes(kManifest)}, {"assets/0.mp3", testing::FakeMp3(1)},
+                                 {"../../evil", testing::FakeMp3(2)}}),
+       "damaged bundle: entry \"../../evil\" has an unsafe name"},
+      {"absolute name", "", RawZip({{"manifest.json", Bytes(kManifest)}, {"/tmp/evil", testing::FakeMp3(2)}}),
+       "damaged bundle: entry \"/tmp/evil\" has an unsafe name"},
+      {"manifest not JSON", "", RawZip({{"manifest.json", Bytes("{\"format\": 1, ")}}),
+       "damaged bundle: manifest.json is not a JSON object"},
+      {"missing entry", "", RawZip({{"manifest.json", Bytes(kManifest)}}),
+       "damaged bundle: asset \"0.mp3\" names no file of its own in the archive"},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setFault(c.fault);
+    if (!c.archive.empty()) serveUi(c.archive);
+    RestartEngine();
+    LoadScene("Opening");
+    RunSequence();
+    AssetBundleManager* m = Manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Scene(), "Opening");
+    EXPECT_TRUE(m->ErrorSet->activeSelf());
+    EXPECT_TRUE(GameObject::Find("ErrorMessage")->activeInHierarchy());
+    EXPECT_TRUE(std::regex_match(m->ErrorText->text(), std::regex(c.reason))) << m->ErrorText->text();
+    EXPECT_EQ(m->CacheUI, nullptr);
+    EXPECT_NE(m->CacheShape3, nullptr);
+    EXPECT_FALSE(fs::exists(fs::path(cachedUi).parent_path())) << "nothing of a failed download is kept";
+    if (first) {
+      EXPECT_EQ(server->Requests(), 14);
+    }
+    first = false;
+
+    // The server mends; Retry, pressed as a player would, fetches only "ui".
+    setFault("");
+    WriteBundle("ui");
+    int before = server->Requests();
+    auto corners = Canvas::GetWorldCorners(*GameObject::Find("Retry"));
+    Input::InjectClick((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    Frames(2);
+    RunSequence();
+    EXPECT_EQ(Scene(), "Title");
+    EXPECT_EQ(server->Requests() - before, 1);
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_NE(Manager()->CacheUI, nullptr);
+    EXPECT_TRUE(fs::exists(cachedUi));
+    fs::remove_all(fs::path(cachedUi).parent_path());
+  }
+
+  // Slow but steady (a piece every quarter second, longer in all than the
+  // stall time) is no fault: the title comes.
+  setFault("slow");
+  RestartEngine();
+  LoadScene("Opening");
+  RunSequence();
+  EXPECT_EQ(Scene(), "Title");
+  EXPECT_TRUE(fs::exists(cachedUi));
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(OpeningDownload, BundlesComeInSideBySideWhileOneStalls) {
+  BundleCache::SetStallSeconds(1);
+  const std::string faults = dataDir + "/faults.json";
+  std::ofstream(faults) << R"({"/Android/bg":"stall"})";
+  server = test::LocalServer::WithFaults(served, dataDir, faults);
+  ASSERT_GT(server->port(), 0);
+  Config::Set(Config::kContentBaseUrl, server->Url(""));
+  LoadScene("Opening");
+  RunSequence();
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->ErrorText->text(), "Timeout was reached");
+  EXPECT_GT(CountLogged("Loading BG"), 0);
+  // The others arrived while "bg" stalled: none was still loading in its turn.
+  EXPECT_EQ(CountLogged("Loading challenge"), 0);
+  EXPECT_EQ(CountLogged("Loading ui"), 0);
+  EXPECT_NE(m->CacheUI, nullptr);
+  EXPECT_EQ(CountLogged("UI Done!!"), 1);
 }
 
 }  // namespace

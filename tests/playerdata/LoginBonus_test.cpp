@@ -2,9 +2,14 @@
 // date, the month rolled over first, the best month moved on a tie.
 #include "playerdata/LoginBonus.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "menus/TitleUIManger.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/Text.h"
 #include "playerdata/SaveManager.h"
 #include "support/TitleFixture.h"
@@ -106,6 +111,51 @@ TEST_F(LoginBonusTest, TheBestMonthMovesOnWhenReachedOrTied) {
     EXPECT_EQ(s.bestMonth, c.bestMonthAfter) << c.best;
     EXPECT_EQ(s.bestYear, 2024) << c.best;
   }
+}
+
+// A full or read-only data folder: the bonus that cannot be kept is not
+// granted (it was granted again at every start), the player is told once and
+// play goes on; once saving works, the bonus comes.
+TEST_F(LoginBonusTest, ABonusThatCannotBeSavedIsNotGrantedAndThePlayerIsToldOnce) {
+  OpenTitle([](SaveData& s) {
+    s.loginDate = SaveManager::DayKey(2024, 6, 14);
+    s.point = 40;
+    s.language = 1;
+  });
+  Frames(5);
+  Tap("LoginBonus/Card/Claim");
+  const std::string blocker = dataDir + "/.savedata.json.tmp-" + std::to_string(::getpid());
+  std::filesystem::create_directory(blocker);
+  StartRunOn(2024, 6, 16);
+  OpenTitle();
+  Frames(5);
+  EXPECT_EQ(record()->save.point, 140);
+  EXPECT_EQ(record()->save.loginDate, SaveManager::DayKey(2024, 6, 15));
+  EXPECT_FALSE(Shown("LoginBonus"));
+  EXPECT_TRUE(Shown("SaveNotice"));
+  Frames(30);
+  Shot("save_notice_ja");
+  Frames(6 * 60);
+  EXPECT_FALSE(Shown("SaveNotice"));
+  // Told once a run: the next visit of the title says nothing more.
+  OpenTitle();
+  Frames(5);
+  EXPECT_FALSE(Shown("SaveNotice"));
+  EXPECT_EQ(record()->save.point, 140);
+  int failures = 0;
+  for (const auto& e : logLines) failures += e.message.rfind("Save failed: ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(failures, 1);
+
+  std::filesystem::remove(blocker);
+  StartRunOn(2024, 6, 16);
+  OpenTitle();
+  Frames(5);
+  EXPECT_EQ(record()->save.point, 240);
+  EXPECT_TRUE(Shown("LoginBonus"));
+  EXPECT_FALSE(Shown("SaveNotice"));
+  std::string text;
+  ASSERT_TRUE(Storage::ReadAllText(dataDir + "/.savedata.json", text));
+  EXPECT_EQ(SaveData::FromJson(text)->point, 240);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "menus/Setting.h"
 #include "platform/core/GameObject.h"
@@ -47,6 +51,11 @@ class SaveManagerTest : public test::EngineFixture {
   std::string FileText() const {
     std::string text;
     Storage::ReadAllText(SavePath(), text);
+    return text;
+  }
+  std::string Text(const std::string& name) const {
+    std::string text;
+    Storage::ReadAllText(dataDir + "/" + name, text);
     return text;
   }
   void WriteFile(const std::string& text) {
@@ -134,7 +143,8 @@ TEST_F(SaveManagerTest, ArraysGrowWithTheConfigurationAndNeverShrink) {
     SetUp();
     WriteRecord(202406, 0, c.recordLevels, c.recordChallenges);
     SaveManager* m = Start({c.maxLevel, c.maxChallenge, std::vector<std::int32_t>(15, 20)});
-    auto onDisk = SaveData::FromJson(FileText());
+    auto onDisk = ParseSave(FileText(), {std::max(c.recordLevels, c.maxLevel), std::max(c.recordChallenges, c.maxChallenge),
+                                         SaveData::kNameLimit}).record;
     ASSERT_TRUE(onDisk);
     for (const SaveData* d : {&m->save, &*onDisk}) {
       EXPECT_EQ(d->star.size(), c.stars);
@@ -199,24 +209,203 @@ TEST_F(SaveManagerTest, ChallengesOpenByPlayerLevelAndStayOpen) {
 }
 
 TEST_F(SaveManagerTest, ReadsKeysInAnyOrderWithMissingAsZeroAndUnknownIgnored) {
-  WriteFile(R"({"language":1,"playerName":"Ren","zzz":[1,2],"point":"lots","playerLevel":3.5,)"
-            R"("gameMaxLevel":5,"star":[0,3,"x",2],"challengeMaxLevel":15,"extra":{"a":1},)"
+  WriteFile(R"({"language":1,"playerName":"Ren","zzz":[1,"two",{"a":[null]}],"point":4321.0,"playerLevel":3,)"
+            R"("gameMaxLevel":5,"star":[0,3,1e0,2],"challengeMaxLevel":15,"extra":{"point":"x"},)"
             R"("currentDate":202406,"curretMonthPoint":9000000000})");
   SaveManager* m = Start();
   const SaveData& d = m->save;
   EXPECT_EQ(d.playerName, "Ren");
   EXPECT_EQ(d.language, 1);
   EXPECT_EQ(m->setting->language, 1);
-  EXPECT_EQ(d.point, 0);        // wrong type
-  EXPECT_EQ(d.playerLevel, 0);  // not an integer
+  EXPECT_EQ(d.point, 4321);  // an integral number written with a fraction part
+  EXPECT_EQ(d.playerLevel, 3);
   EXPECT_EQ(d.curretMonthPoint, 9000000000LL);
   EXPECT_EQ(d.playerPicture, 0);  // missing
   ASSERT_EQ(d.star.size(), 6u);   // padded to the level count
   EXPECT_EQ(d.star[1], 3);
-  EXPECT_EQ(d.star[2], 0);
+  EXPECT_EQ(d.star[2], 1);
   EXPECT_EQ(d.star[3], 2);
   EXPECT_EQ(d.challengeOpen.size(), 16u);
   EXPECT_FALSE(Logged("New data setOpening"));
+  EXPECT_TRUE(FilesStartingWith(".savedata.json.c").empty());
+}
+
+// A record that parses but holds values of the wrong type is damaged: read as
+// zeros and written back, it would have replaced the player's progress and,
+// at the next save, the last good copy too.
+TEST_F(SaveManagerTest, AValueOfTheWrongTypeKeepsTheFileAsideAndTheLastGoodCopyServes) {
+  const char* damaged[] = {
+      R"("point":"4321")",         R"("playerLevel":3.5)", R"("star":[0,"3"])", R"("star":5)",
+      R"("playerName":7)",         R"("star":[[1]])",      R"("point":null)",   R"("se":true)",
+      R"("challengeOpen":{"a":1})", R"("gameMaxLevel":[5])",
+  };
+  for (const char* value : damaged) {
+    SCOPED_TRACE(value);
+    TearDown();
+    SetUp();
+    WriteRecord(202406, 300);
+    SaveManager* m = Start();
+    m->save.point = 6000;
+    ASSERT_TRUE(m->Save());  // the record read above becomes the last good copy
+    const std::string lastGood = Text(".savedata.json.lastgood");
+    // The bad value comes last, after the good one of the same key.
+    std::string text = FileText();
+    text.insert(text.size() - 1, std::string(",") + value);
+    WriteFile(text);
+    m->Load();
+    EXPECT_EQ(m->save.point, 5000);
+    EXPECT_EQ(m->save.playerName, "Aiko");
+    auto aside = FilesStartingWith(".savedata.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Text(aside[0]), text);
+    EXPECT_EQ(SaveData::FromJson(FileText())->point, 5000);
+    // The restore did not touch the last good copy; later saves rotate it from good records only.
+    EXPECT_EQ(Text(".savedata.json.lastgood"), lastGood);
+    m->save.point = 7000;
+    ASSERT_TRUE(m->Save());
+    EXPECT_EQ(SaveData::FromJson(Text(".savedata.json.lastgood"))->point, 5000);
+  }
+}
+
+// Counts and arrays are cut to the game's sizes before anything is allocated,
+// and values to their ranges; the original is kept aside.
+TEST_F(SaveManagerTest, ValuesBeyondTheirRangesLoadCutAndTheOriginalIsKeptAside) {
+  const std::string hugeStars = "[" + [] {
+    std::string s = "3";
+    for (int i = 0; i < 2'000'000; ++i) s += ",3";
+    return s;
+  }() + "]";
+  struct Case {
+    std::string json;
+    std::function<void(const SaveData&)> check;
+  } cases[] = {
+      {R"({"gameMaxLevel":2147483647,"challengeMaxLevel":2147483647,"playerLevel":1})",
+       [](const SaveData& d) {
+         EXPECT_EQ(d.gameMaxLevel, 100);
+         EXPECT_EQ(d.challengeMaxLevel, 15);
+         EXPECT_EQ(d.star.size(), 101u);
+         EXPECT_EQ(d.challengeOpen.size(), 16u);
+       }},
+      {R"({"gameMaxLevel":5,"playerLevel":1,"star":)" + hugeStars + "}",
+       [](const SaveData& d) {
+         EXPECT_EQ(d.star.size(), 101u);
+         EXPECT_EQ(d.star[100], 3);
+       }},
+      {R"({"gameMaxLevel":5,"playerLevel":-5,"star":[0,-100,7,2],"challengeOpen":[5,1,-1]})",
+       [](const SaveData& d) {
+         EXPECT_EQ(d.playerLevel, 1);
+         EXPECT_EQ(d.star[1], 0);
+         EXPECT_EQ(d.star[2], 3);
+         EXPECT_EQ(d.star[3], 2);
+         EXPECT_EQ(d.challengeOpen[0], 1);
+         EXPECT_EQ(d.challengeOpen[2], 0);
+       }},
+      {R"({"playerLevel":1,"point":-1,"bestMonthPoint":92233720368547758070,"curretMonthPoint":1e300,)"
+       R"("currentDate":20000000000})",
+       [](const SaveData& d) {
+         EXPECT_EQ(d.point, 0);
+         EXPECT_EQ(d.bestMonthPoint, INT64_MAX);
+         EXPECT_EQ(d.curretMonthPoint, INT64_MAX);
+         EXPECT_EQ(d.currentDate, INT32_MAX);
+       }},
+      {R"({"playerLevel":1,"playerName":")" + std::string(10000, 'x') + R"("})",
+       [](const SaveData& d) { EXPECT_EQ(d.playerName, std::string(10, 'x')); }},
+      {R"({"playerLevel":1,"playerName":"あいうえおかきくけこさしすせそ"})",
+       [](const SaveData& d) { EXPECT_EQ(d.playerName, "あいうえおかきくけこ"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json.substr(0, 80));
+    TearDown();
+    SetUp();
+    SetDate(2024, 6, 15);
+    WriteFile(c.json);
+    SaveManager* m = Start();
+    c.check(m->save);
+    auto aside = FilesStartingWith(".savedata.json.clamped-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Text(aside[0]), c.json);
+    EXPECT_TRUE(FilesStartingWith(".savedata.json.corrupt-").empty());
+    auto onDisk = ParseSave(FileText());
+    ASSERT_TRUE(onDisk.record);
+    EXPECT_FALSE(onDisk.clamped);  // written back within the ranges
+    c.check(*onDisk.record);
+    EXPECT_FALSE(Logged("New data setOpening"));
+  }
+}
+
+// Loading used to save once per open challenge and per check; now a Load
+// writes once, and only when the bytes would change.
+TEST_F(SaveManagerTest, LoadWritesOnceAndOnlyWhenSomethingChanged) {
+  WriteRecord(202405, 300, 5, 15, 20);  // last month's record, every challenge due to open
+  const std::string original = FileText();
+  SaveManager* m = Start();
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(m->save.challengeOpen[static_cast<size_t>(i)], 1) << i;
+  EXPECT_EQ(m->save.lastMonthPoint, 300);
+  // One write: the copy kept before it is the file as it was before the Load.
+  EXPECT_EQ(Text(".savedata.json.lastgood"), original);
+  const std::string written = FileText();
+  EXPECT_EQ(written, m->save.ToJson());
+
+  // Nothing left to change: further Loads and Saves leave the file alone.
+  struct stat before {};
+  ASSERT_EQ(::stat(SavePath().c_str(), &before), 0);
+  for (int i = 0; i < 6; ++i) m->Load();
+  EXPECT_TRUE(m->Save());
+  struct stat after {};
+  ASSERT_EQ(::stat(SavePath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(FileText(), written);
+  EXPECT_EQ(Text(".savedata.json.lastgood"), original);
+}
+
+TEST_F(SaveManagerTest, StaleTemporaryFilesOfEndedRunsAreRemovedAtStart) {
+  // PID 999999999 is beyond any pid_max; PID 1 is always running.
+  for (const char* name : {".savedata.json.tmp-999999999", ".savedata.json.tmp-1", ".savedata.json.tmp-x1",
+                           "prefs.json.tmp-999999999"}) {
+    WriteFile("{}");
+    fs::copy_file(SavePath(), dataDir + "/" + name);
+  }
+  fs::remove(SavePath());
+  Start();
+  PlayerPrefs::GetInt("NewGame");
+  EXPECT_FALSE(fs::exists(dataDir + "/.savedata.json.tmp-999999999"));
+  EXPECT_FALSE(fs::exists(dataDir + "/prefs.json.tmp-999999999"));
+  EXPECT_TRUE(fs::exists(dataDir + "/.savedata.json.tmp-1"));
+  EXPECT_TRUE(fs::exists(dataDir + "/.savedata.json.tmp-x1"));  // not one of ours
+}
+
+TEST_F(SaveManagerTest, AFailedWriteKeepsTheOldFileLogsOnceAndRecovers) {
+  WriteRecord(202406, 300);
+  const std::string original = FileText();
+  SaveManager* m = Start();
+  // Block the temporary file's name with a folder, as a full or read-only disk refuses it.
+  const std::string blocker = SavePath() + ".tmp-" + std::to_string(::getpid());
+  fs::create_directory(blocker);
+  for (int i = 0; i < 5; ++i) {
+    m->save.point += 10;
+    EXPECT_FALSE(m->Save());
+  }
+  EXPECT_TRUE(m->saveFailing());
+  EXPECT_EQ(FileText(), original);
+  int failures = 0;
+  for (const auto& e : logLines) failures += e.message.rfind("Save failed: ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(failures, 1);
+  fs::remove(blocker);
+  EXPECT_TRUE(m->Save());
+  EXPECT_FALSE(m->saveFailing());
+  EXPECT_EQ(SaveData::FromJson(FileText())->point, 5050);
+}
+
+TEST_F(SaveManagerTest, PointsSaturateInsteadOfOverflowing) {
+  SaveManager* m = Start();
+  m->save.point = INT64_MAX - 50;
+  m->save.curretMonthPoint = INT64_MAX - 50;
+  m->AddPoints(100);
+  EXPECT_EQ(m->save.point, INT64_MAX);
+  EXPECT_EQ(m->save.curretMonthPoint, INT64_MAX);
+  EXPECT_EQ(m->save.bestMonthPoint, INT64_MAX);
+  EXPECT_EQ(SaturatingAdd(INT64_MIN + 1, -5), INT64_MIN);
+  EXPECT_EQ(SaturatingAdd(40, 2), 42);
 }
 
 TEST_F(SaveManagerTest, AGarbageFileIsKeptAsideAndTheGameGoesOnAsANewPlayer) {
@@ -247,11 +436,12 @@ TEST_F(SaveManagerTest, ADamagedFileIsReplacedByTheLastGoodCopy) {
 
 TEST_F(SaveManagerTest, ANameOfAnyTextIsStoredAsValidJson) {
   SaveManager* m = Start();
-  m->save.playerName = "\"<color=red>x</color>\\\n名前";
+  // Within the name's limit of ten code points.
+  m->save.playerName = "\"<b>\\\n\t名前🌸";
   m->Save();
   m->save.playerName.clear();
   m->Load();
-  EXPECT_EQ(m->save.playerName, "\"<color=red>x</color>\\\n名前");
+  EXPECT_EQ(m->save.playerName, "\"<b>\\\n\t名前🌸");
   m->save.playerName = std::string("bad\xff\xfe utf8");
   m->Save();
   m->Load();

@@ -87,7 +87,7 @@ TEST_F(UserInfoTest, NamesShowAsTyped) {
   int limit = At("UserInfo/Editor/Card/NameInput")->GetComponent<InputField>()->characterLimit();
   ASSERT_GT(limit, 0);
   const std::string widest(static_cast<size_t>(limit), 'W');
-  for (const std::string& name : {std::string("<b>Ann</b>"), std::string("<color=red>"), std::string("やまだ🌸"),
+  for (const std::string& name : {std::string("<b>Ann</b>"), std::string("<color=#f>"), std::string("やまだ🌸"),
                                   std::string(), widest}) {
     OpenPlayerPage([&name](SaveData& s) { s.playerName = name; });
     Text* shown = Info()->PlayerName;

@@ -25,14 +25,24 @@ std::string ReadText(const std::filesystem::path& p) {
 
 LocalServer::LocalServer(const std::filesystem::path& dir, const std::filesystem::path& logDir,
                          std::vector<std::string> tls)
-    : out_(logDir / "server.out"), log_(logDir / "server.log"), scheme_(tls.empty() ? "http" : "https") {
+    : LocalServer(dir, logDir, tls, "serve_bundles.py", tls.empty() ? "http" : "https") {}
+
+std::unique_ptr<LocalServer> LocalServer::WithFaults(const std::filesystem::path& dir,
+                                                     const std::filesystem::path& logDir,
+                                                     const std::filesystem::path& faults) {
+  return std::unique_ptr<LocalServer>(new LocalServer(dir, logDir, {faults.string()}, "fault_server.py", "http"));
+}
+
+LocalServer::LocalServer(const std::filesystem::path& dir, const std::filesystem::path& logDir,
+                         std::vector<std::string> extra, const char* script, std::string scheme)
+    : out_(logDir / "server.out"), log_(logDir / "server.log"), scheme_(std::move(scheme)) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> args = {"python3", "-u", TOLVANE_SOURCE_DIR "/tests/support/serve_bundles.py",
+  std::vector<std::string> args = {"python3", "-u", std::string(TOLVANE_SOURCE_DIR "/tests/support/") + script,
                                    dir.string()};
-  args.insert(args.end(), tls.begin(), tls.end());
+  args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

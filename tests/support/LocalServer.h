@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ class LocalServer {
   // Serves `dir`; logs go to `logDir`. With a certificate and key, over TLS.
   LocalServer(const std::filesystem::path& dir, const std::filesystem::path& logDir,
               std::vector<std::string> tls = {});
+  // The misbehaving server (fault_server.py), which reads its faults from
+  // the JSON file `faults` before every request.
+  static std::unique_ptr<LocalServer> WithFaults(const std::filesystem::path& dir,
+                                                 const std::filesystem::path& logDir,
+                                                 const std::filesystem::path& faults);
   ~LocalServer();
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
@@ -25,6 +31,9 @@ class LocalServer {
   int Requests() const;
 
  private:
+  LocalServer(const std::filesystem::path& dir, const std::filesystem::path& logDir, std::vector<std::string> args,
+              const char* script, std::string scheme);
+
   std::filesystem::path out_, log_;
   std::string scheme_;
   pid_t pid_ = -1;

@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -231,29 +232,49 @@ void CandyTile(cairo_t* cr, int surfW, int surfH, double x, double y, double w, 
 
 namespace {
 std::mutex gFontMutex;
-cairo_font_face_t* gFace = nullptr;
 
-// Loaded once; a missing font falls back to cairo's own sans face.
-cairo_font_face_t* Font() {
-  if (gFace) return gFace;
+// The first of `paths` that opens, loaded once; none opening falls back to
+// cairo's own sans face.
+cairo_font_face_t* OpenFace(cairo_font_face_t*& face, std::initializer_list<const char*> paths, const char* what) {
+  if (face) return face;
   static FT_Library lib = nullptr;
-  const char* paths[] = {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                         "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"};
   if (!lib && FT_Init_FreeType(&lib) != 0) lib = nullptr;
   for (const char* p : paths) {
-    FT_Face face = nullptr;
-    if (lib && FT_New_Face(lib, p, 0, &face) == 0) {
-      gFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-      return gFace;
+    FT_Face ft = nullptr;
+    if (lib && FT_New_Face(lib, p, 0, &ft) == 0) {
+      face = cairo_ft_font_face_create_for_ft_face(ft, 0);
+      return face;
     }
   }
-  std::fprintf(stderr, "tolvane_content: Quicksand Bold not found, using a sans fallback\n");
-  gFace = cairo_toy_font_face_create("sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  return gFace;
+  std::fprintf(stderr, "tolvane_content: %s not found, using a sans fallback\n", what);
+  face = cairo_toy_font_face_create("sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  return face;
 }
 
-void SetFont(cairo_t* cr, double size) {
-  cairo_set_font_face(cr, Font());
+bool HasJapanese(const std::string& utf8) {
+  // Lead bytes of the three-byte sequences of kana, kanji and full-width forms.
+  for (unsigned char c : utf8) {
+    if (c >= 0xE3 && c <= 0xEF) return true;
+  }
+  return false;
+}
+
+// English words in Quicksand Bold, Japanese ones in IPA P Gothic (the game's
+// "Fonts/hgp").
+cairo_font_face_t* Font(const std::string& utf8) {
+  static cairo_font_face_t* english = nullptr;
+  static cairo_font_face_t* japanese = nullptr;
+  if (HasJapanese(utf8)) {
+    return OpenFace(japanese, {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"}, "IPA P Gothic");
+  }
+  return OpenFace(english,
+                  {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+                   "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"},
+                  "Quicksand Bold");
+}
+
+void SetFont(cairo_t* cr, const std::string& utf8, double size) {
+  cairo_set_font_face(cr, Font(utf8));
   cairo_set_font_size(cr, size);
   cairo_font_options_t* o = cairo_font_options_create();
   cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
@@ -266,7 +287,7 @@ void SetFont(cairo_t* cr, double size) {
 
 void TextPath(cairo_t* cr, const std::string& utf8, double cx, double cy, double size) {
   std::lock_guard<std::mutex> lock(gFontMutex);
-  SetFont(cr, size);
+  SetFont(cr, utf8, size);
   cairo_text_extents_t e;
   cairo_text_extents(cr, utf8.c_str(), &e);
   cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
@@ -275,23 +296,30 @@ void TextPath(cairo_t* cr, const std::string& utf8, double cx, double cy, double
 
 double TextWidth(cairo_t* cr, const std::string& utf8, double size) {
   std::lock_guard<std::mutex> lock(gFontMutex);
-  SetFont(cr, size);
+  SetFont(cr, utf8, size);
   cairo_text_extents_t e;
   cairo_text_extents(cr, utf8.c_str(), &e);
   return e.width;
 }
 
 void DrawText(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& st) {
+  // IPA P Gothic comes in one weight: Japanese words are thickened to stand
+  // beside Quicksand Bold.
+  const double bold = HasJapanese(utf8) ? st.size * 0.04 : 0;
   cairo_save(cr);
   cairo_new_path(cr);
   TextPath(cr, utf8, cx, cy, st.size);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (st.outlineWidth > 0 && st.outline.a > 0) {
     SetColor(cr, st.outline);
-    cairo_set_line_width(cr, st.outlineWidth * 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, st.outlineWidth * 2 + bold);
     cairo_stroke_preserve(cr);
   }
   SetColor(cr, st.fill);
+  if (bold > 0) {
+    cairo_set_line_width(cr, bold);
+    cairo_stroke_preserve(cr);
+  }
   cairo_fill(cr);
   cairo_restore(cr);
 }

@@ -19,6 +19,12 @@ TextStyle OnColour(double size) {
   return {size, Rgb{1, 1, 1}, Rgb{0.32, 0.13, 0.0, 0.55}, size * 0.06};
 }
 
+// `size`, or smaller so that `text` is at most `width` wide.
+double FittedSize(cairo_t* cr, const std::string& text, double size, double width) {
+  const double w = TextWidth(cr, text, size);
+  return w > width ? size * width / w : size;
+}
+
 SurfacePtr Key(Rgb colour, int w, int h) {
   auto s = Make(w, h);
   double m = 12;  // room for the shadow
@@ -490,24 +496,29 @@ void BuildUi(Job& ui) {
     for (int i = 0; i < 10; ++i) v.push_back({"buttons2_" + std::to_string(i), CellLook(i, 280)});
     AddSheet(ui, "buttons2", v);
   }
-  {  // Words: the three speed ratings (slow to fast) and the round words.
-    struct Word { const char* text; std::uint32_t colour; double size; };
-    const Word words[] = {{"Good", 0x1DD1A1, 110}, {"Great!", 0x48DBFB, 124},
-                          {"Perfect!", 0xFECA57, 140}, {"Miss", 0x9AA0B5, 110},
-                          {"Ready?", 0xFF9F43, 110}, {"Go!", 0xFF6F61, 140},
-                          {"Finish!", 0x5F7CFF, 124}, {"Combo", 0xFF9FF3, 96}};
-    std::vector<Sprite> v;
-    int i = 0;
-    // Faster ratings are bigger; the banner template adds its own glow.
-    for (const Word& w : words) {
-      Rgb c = Hex(w.colour);
-      auto s = Make(680, 220);
-      auto text = BigGlyph(w.text, 680, 220, w.size, Rgb{1, 1, 1}, Shade(c, 0.72), w.size * 0.08, true);
-      cairo_set_source_surface(s->cr, text->s, 0, 0);
-      cairo_paint(s->cr);
-      v.push_back({"letter_" + std::to_string(i++), std::move(s)});
+  {  // Words: the three speed ratings (slow to fast) and the round words;
+     // "letter_ja" holds the same words in Japanese under the same names.
+    struct Word { const char* english; const char* japanese; std::uint32_t colour; double size; };
+    const Word words[] = {{"Good", "いいね", 0x1DD1A1, 110},       {"Great!", "すごい!", 0x48DBFB, 124},
+                          {"Perfect!", "かんぺき!", 0xFECA57, 140}, {"Miss", "ミス", 0x9AA0B5, 110},
+                          {"Ready?", "よーい", 0xFF9F43, 110},      {"Go!", "スタート!", 0xFF6F61, 140},
+                          {"Finish!", "おわり!", 0x5F7CFF, 124},    {"Combo", "コンボ", 0xFF9FF3, 96}};
+    for (bool japanese : {false, true}) {
+      std::vector<Sprite> v;
+      int i = 0;
+      // Faster ratings are bigger; the banner template adds its own glow.
+      for (const Word& w : words) {
+        Rgb c = Hex(w.colour);
+        const std::string text = japanese ? w.japanese : w.english;
+        auto s = Make(680, 220);
+        const double size = FittedSize(s->cr, text, w.size, 620);
+        auto glyph = BigGlyph(text, 680, 220, size, Rgb{1, 1, 1}, Shade(c, 0.72), size * 0.08, true);
+        cairo_set_source_surface(s->cr, glyph->s, 0, 0);
+        cairo_paint(s->cr);
+        v.push_back({"letter_" + std::to_string(i++), std::move(s)});
+      }
+      AddSheet(ui, japanese ? "letter_ja" : "letter", v);
     }
-    AddSheet(ui, "letter", v);
   }
   {  // Combo digits and their glow, 0 to 9 in order.
     std::vector<Sprite> digits, glow;
@@ -639,11 +650,13 @@ void BuildUiResources(Job& resources) {
     auto s = CellLook(i, 280);
     AddPicture(resources, "texture/buttons2/" + std::to_string(i), *s);
   }
-  {
+  // The rate-us button, and its Japanese variant beside it ("_ja").
+  for (bool japanese : {false, true}) {
     auto s = Key(pal::Candy(2), 600, 190);
     DrawFigure(s->cr, 600, 190, 0, 120, 86, 96, false);
-    DrawText(s->cr, "Rate us", 330, 84, OnColour(68));
-    AddPicture(resources, "prefabs/RateUsButton", *s);
+    const std::string words = japanese ? "ひょうかする" : "Rate us";
+    DrawText(s->cr, words, 350, 84, OnColour(FittedSize(s->cr, words, 68, 380)));
+    AddPicture(resources, japanese ? "prefabs/RateUsButton_ja" : "prefabs/RateUsButton", *s);
   }
   // The start-up screen's pieces: it is shown before any bundle is in.
   {

@@ -24,6 +24,7 @@
 //                        (GetSprite reads sheet + "_" + number)
 //     "letter"           "letter_0".."letter_7": Good, Great!, Perfect! (speed ratings
 //                        0, 1, 2), Miss, Ready?, Go!, Finish!, Combo
+//     "letter_ja"        the same names and words in Japanese (chosen by the language)
 //     "ComboNumset", "ComboNumsetEff"  "<sheet>_0".."_9": digits and their glow, in order
 //     "countdownNum"     "0".."3" (looked up by the bare digit)
 //     "rank_set"         "s", "a", "b", "c", "d", "e", "f", "g"
@@ -40,8 +41,8 @@
 //     "texture/Geometry/0".."11": star, heart, moon, drop, leaf, bolt, cloud, bell, key,
 //                        fish, mushroom, crown (Figures)
 //     "texture/buttons2/0".."9": cell looks (RandomButtonSet2 never draws 0)
-//     "prefabs/RateUsButton", "prefabs/BGEffect4/9/14/19" and "prefabs/CHEffect0..2":
-//                        pictures for those templates (overlay particles)
+//     "prefabs/RateUsButton" (and "_ja", in Japanese), "prefabs/BGEffect4/9/14/19" and
+//                        "prefabs/CHEffect0..2": pictures for those templates (overlay particles)
 #include <algorithm>
 #include <atomic>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLanguage.h"
 
 namespace tv {
 namespace {
@@ -76,8 +77,8 @@ void HouseAdView::Build() {
   banner_->GetChild(0)->transform().SetAnchors({0, 1}, {1, 1});
   banner_->GetChild(0)->transform().SetPivot({0.5f, 1});
   Words(banner_, "Logo", "Tolvane", 72, kInk, {-250, 0}, {460, 150});
-  Words(banner_, "Tagline", "Train your memory daily", 36, kInk, {250, 0}, {500, 150});
-  Words(banner_, "AdMark", "Ad", 28, kPeriwinkle, {-505, 50}, {60, 40});
+  bannerTagline_ = Words(banner_, "Tagline", "", 36, kInk, {250, 0}, {500, 150});
+  bannerMark_ = Words(banner_, "AdMark", "", 28, kPeriwinkle, {-505, 50}, {60, 40});
   banner_->SetActive(false);
 
   // Full-screen house advert: shade, panel, logo, cells, countdown, close.
@@ -86,11 +87,11 @@ void HouseAdView::Build() {
   fullScreen_->AddComponent<Image>()->SetColor(kShade);  // takes every tap under it
   GameObject* panel = Fill(fullScreen_, "Panel", {0, 20}, {920, 1280}, kCream)->gameObject();
   Words(panel, "Logo", "Tolvane", 180, kInk, {0, 430}, {860, 240});
-  Words(panel, "Tagline", "A few seconds a day keep your memory sharp.", 44, kInk, {0, 250}, {800, 120});
+  tagline_ = Words(panel, "Tagline", "", 44, kInk, {0, 250}, {800, 120});
   Cells(panel, {0, 20}, 150);
   caption_ = Words(panel, "Caption", "", 44, kInk, {0, -250}, {800, 80});
   countdown_ = Words(panel, "Countdown", "", 120, kCoral, {0, -400}, {800, 180});
-  Words(fullScreen_, "AdMark", "Ad", 32, kSunflower, {-440, 780}, {100, 60});
+  fullScreenMark_ = Words(fullScreen_, "AdMark", "", 32, kSunflower, {-440, 780}, {100, 60});
   Image* close = Fill(fullScreen_, "Close", {400, 780}, {150, 150}, kCoral);
   close_ = close->gameObject()->AddComponent<Button>();
   close_->onClick.push_back([] {
@@ -99,9 +100,22 @@ void HouseAdView::Build() {
   Text* cross = Words(close->gameObject(), "Label", "X", 84, Color::White(), {0, 4}, {150, 150});
   cross->SetOutline({0, 0, 0, 0.35f}, 3);
   fullScreen_->SetActive(false);
+  Reword();
+}
+
+// The advert speaks the game's language; it outlives scene loads, so it
+// follows a change of language when next shown.
+void HouseAdView::Reword() {
+  wordedRevision_ = UiLanguage::Revision();
+  UiLanguage::Word(*bannerTagline_, "Train your memory daily", "まいにち きおくりょくトレーニング");
+  UiLanguage::Word(*bannerMark_, "Ad", "広告");
+  UiLanguage::Word(*tagline_, "A few seconds a day keep your memory sharp.", "1日数秒で、きおくりょくをいつもシャープに。");
+  UiLanguage::Word(*fullScreenMark_, "Ad", "広告");
+  secondsLeft_ = -1;  // the caption is worded again at the next show
 }
 
 void HouseAdView::ShowBanner(bool visible, AdSize size, AdPosition position) {
+  if (wordedRevision_ != UiLanguage::Revision()) Reword();
   if (visible && (size.width != bannerSize_.width || size.height != bannerSize_.height ||
                   position != bannerPosition_)) {
     bannerSize_ = size;
@@ -120,6 +134,7 @@ void HouseAdView::ShowBanner(bool visible, AdSize size, AdPosition position) {
 }
 
 void HouseAdView::ShowFullScreen(bool visible, bool rewarded, int secondsLeft) {
+  if (wordedRevision_ != UiLanguage::Revision()) Reword();
   fullScreen_->SetActive(visible);
   if (!visible) {
     secondsLeft_ = -1;
@@ -129,10 +144,12 @@ void HouseAdView::ShowFullScreen(bool visible, bool rewarded, int secondsLeft) {
   rewarded_ = rewarded;
   secondsLeft_ = secondsLeft;
   if (secondsLeft > 0) {
-    caption_->SetText(rewarded ? "Your reward in" : "This advert ends in");
+    if (rewarded) UiLanguage::Word(*caption_, "Your reward in", "ごほうびまで あと");
+    else UiLanguage::Word(*caption_, "This advert ends in", "広告がおわるまで あと");
     countdown_->SetText(std::to_string(secondsLeft));
   } else {
-    caption_->SetText(rewarded ? "Reward earned!" : "Thanks for watching!");
+    if (rewarded) UiLanguage::Word(*caption_, "Reward earned!", "ごほうびゲット!");
+    else UiLanguage::Word(*caption_, "Thanks for watching!", "見てくれてありがとう!");
     countdown_->SetText("");
   }
 }

@@ -36,9 +36,14 @@ class HouseAdView : public Component {
 
  private:
   void Build();
+  void Reword();
 
   GameObject* banner_ = nullptr;
   GameObject* fullScreen_ = nullptr;
+  Text* bannerTagline_ = nullptr;
+  Text* bannerMark_ = nullptr;
+  Text* tagline_ = nullptr;
+  Text* fullScreenMark_ = nullptr;
   Text* caption_ = nullptr;
   Text* countdown_ = nullptr;
   Button* close_ = nullptr;
@@ -48,6 +53,7 @@ class HouseAdView : public Component {
   AdPosition bannerPosition_ = AdPosition::Bottom;
   bool rewarded_ = false;
   int secondsLeft_ = -1;
+  int wordedRevision_ = -1;
 };
 
 }  // namespace tv

@@ -1,17 +1,15 @@
 // Cache layout and the start of a fetch: <root>/<hash of address>/v<version>/bundle.
-// The address is hashed so that no part of it ever becomes a path.
+// The address is hashed so that no part of it ever becomes a path. Reading
+// the cache and downloading both happen on the fetch's worker.
 #include "platform/bundles/BundleCache.h"
 
-#include <curl/curl.h>
-
+#include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <string_view>
 #include <utility>
-
-#include "platform/core/Log.h"
 
 namespace tv {
 namespace {
@@ -19,6 +17,11 @@ namespace {
 std::string& RootDir() {
   static std::string root;
   return root;
+}
+
+std::atomic<long>& StallTime() {
+  static std::atomic<long> seconds{30};
+  return seconds;
 }
 
 std::string KeyOf(std::string_view url) {
@@ -61,37 +64,18 @@ std::string BundleCache::CachePath(const std::string& url, int version) {
 }
 
 std::unique_ptr<BundleFetch> BundleCache::Fetch(std::string url, int version) {
-  std::unique_ptr<BundleFetch> fetch(new BundleFetch());
+  std::string failure;
   if (!SupportedAddress(url)) {
-    fetch->Finish(nullptr, "unsupported address: " + url);
-    return fetch;
+    failure = "unsupported address: " + url;
+  } else if (version < 0) {
+    failure = "bad bundle version " + std::to_string(version);
   }
-  if (version < 0) {
-    fetch->Finish(nullptr, "bad bundle version " + std::to_string(version));
-    return fetch;
-  }
-
-  const std::string cached = CachePath(url, version);
-  std::error_code ec;
-  if (!cached.empty() && std::filesystem::exists(cached, ec)) {
-    std::string why;
-    if (auto bundle = ContentBundle::FromFile(cached, &why)) {
-      fetch->fromCache_ = true;
-      fetch->Finish(std::move(bundle), "");
-      return fetch;
-    }
-    Log::Warning("Bundle cache: damaged copy of " + url + " (" + why + "), fetching again");
-  }
-
-  static std::once_flag curlReady;
-  static CURLcode curlInit = CURLE_OK;
-  std::call_once(curlReady, [] { curlInit = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (curlInit != CURLE_OK) {
-    fetch->Finish(nullptr, curl_easy_strerror(curlInit));
-    return fetch;
-  }
-  fetch->Start(std::move(url), cached);
-  return fetch;
+  std::string cacheFile = failure.empty() ? CachePath(url, version) : std::string();
+  return StartFetch(std::move(url), std::move(cacheFile), std::move(failure));
 }
+
+void BundleCache::SetStallSeconds(long seconds) { StallTime().store(std::max(1L, seconds)); }
+
+long BundleCache::StallSeconds() { return StallTime().load(); }
 
 }  // namespace tv

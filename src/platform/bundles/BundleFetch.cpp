@@ -1,5 +1,7 @@
-// The worker side of a fetch: libcurl downloads into memory, the bytes are
-// checked as a bundle, and only a good bundle is written into the cache.
+// The worker side of a fetch: a few threads, each with one curl handle that
+// it keeps (so its connection to the content server is reused), read the
+// cache or download into memory, check the bytes as a bundle, and only then
+// write a good bundle into the cache.
 #include "platform/bundles/BundleFetch.h"
 
 #include <curl/curl.h>
@@ -8,33 +10,70 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/bundles/BundleCache.h"
 #include "platform/core/Log.h"
 
 namespace tv {
+
+struct BundleFetch::State {
+  std::string url;
+  std::string cacheFile;
+  std::atomic<bool> done{false};
+  std::atomic<bool> cancel{false};
+  std::atomic<float> progress{0.0f};
+  // Written by the worker before done is set, read by the main thread after.
+  std::string error;
+  int httpStatus = 0;
+  bool fromCache = false;
+  std::vector<std::string> notes;  // cache problems that did not fail the fetch
+  std::unique_ptr<ContentBundle> bundle;
+
+  void Finish(std::unique_ptr<ContentBundle> b, std::string e) {
+    bundle = std::move(b);
+    error = std::move(e);
+    if (bundle) progress.store(1.0f, std::memory_order_relaxed);
+    done.store(true, std::memory_order_release);
+  }
+};
+
 namespace {
 
-// A bundle is a few megabytes; anything far beyond is not one of ours.
-constexpr size_t kMaxDownloadBytes = 512u << 20;
+using State = BundleFetch::State;
+
+// At most this many bundles are in flight at once: enough to hide the round
+// trips, few enough to be kind to the server and to a phone's radio.
+constexpr int kWorkers = 4;
+
+std::atomic<bool> gStopping{false};
 
 struct Transfer {
   std::vector<std::uint8_t> body;
   bool tooLarge = false;
-  std::atomic<bool>* cancel;
-  std::atomic<float>* progress;
+  State* state;
 };
+
+bool Abandoned(const State& s) {
+  return s.cancel.load(std::memory_order_relaxed) || gStopping.load(std::memory_order_relaxed);
+}
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
-  if (t->cancel->load(std::memory_order_relaxed)) return 0;
-  if (t->body.size() + n > kMaxDownloadBytes) {
+  if (Abandoned(*t->state)) return 0;
+  // Bodies without a length are cut off here; with one, curl refuses first.
+  if (t->body.size() + n > ContentBundle::kMaxFileBytes) {
     t->tooLarge = true;
     return 0;
   }
@@ -47,9 +86,9 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
   if (total > 0) {
     // Kept below 1 until the bundle is checked and in.
     float p = std::min(0.99f, float(double(now) / double(total)));
-    t->progress->store(p, std::memory_order_relaxed);
+    t->state->progress.store(p, std::memory_order_relaxed);
   }
-  return t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
+  return Abandoned(*t->state) ? 1 : 0;
 }
 
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -98,69 +137,41 @@ bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& b
   return true;
 }
 
-}  // namespace
-
-BundleFetch::~BundleFetch() {
-  cancel_.store(true, std::memory_order_relaxed);
-  if (worker_.joinable()) worker_.join();
-  LogNote();
+bool StartsWith(const std::string& s, const char* prefix) {
+  size_t n = std::strlen(prefix);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
 }
 
-const std::string& BundleFetch::error() const {
-  static const std::string none;
-  return isDone() ? error_ : none;
+// The last segment of the address's path: the bundle's name ("bg").
+std::string LastSegment(const std::string& url) {
+  std::string path = url.substr(0, url.find_first_of("?#"));
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::unique_ptr<ContentBundle> BundleFetch::TakeBundle() {
-  if (!isDone()) return nullptr;
-  LogNote();
-  return std::move(bundle_);
-}
-
-void BundleFetch::LogNote() {
-  if (!isDone() || note_.empty()) return;
-  Log::Warning(note_);
-  note_.clear();
-}
-
-void BundleFetch::Finish(std::unique_ptr<ContentBundle> bundle, std::string error) {
-  bundle_ = std::move(bundle);
-  error_ = std::move(error);
-  if (bundle_) progress_.store(1.0f, std::memory_order_relaxed);
-  done_.store(true, std::memory_order_release);
-}
-
-void BundleFetch::Start(std::string url, std::string cacheFile) {
-  try {
-    worker_ = std::thread([this, url = std::move(url), cacheFile = std::move(cacheFile)] {
-      Run(url, cacheFile);
-    });
-  } catch (const std::system_error& e) {
-    Finish(nullptr, std::string("cannot start a transfer: ") + e.what());
-  }
-}
-
-void BundleFetch::Run(const std::string& url, const std::string& cacheFile) {
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    Finish(nullptr, "cannot start a transfer");
-    return;
-  }
+void Download(CURL* curl, State& s) {
+  curl_easy_reset(curl);  // keeps the handle's open connections
   Transfer t;
-  t.cancel = &cancel_;
-  t.progress = &progress_;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  t.state = &s;
+  curl_easy_setopt(curl, CURLOPT_URL, s.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  // A server may redirect to another server, never to a local file.
+  // A server may redirect to another server, never to a local file, and an
+  // https address never down to plain http.
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, StartsWith(s.url, "https://") ? "https" : "http,https");
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-  // Give up on a transfer that stalls below 1 byte/s for 30 s.
+  // Give up on a transfer that stalls below 1 byte/s for the stall time.
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, BundleCache::StallSeconds());
+  // A declared length beyond any bundle is refused before the body is read.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(ContentBundle::kMaxFileBytes));
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tolvane");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -168,22 +179,178 @@ void BundleFetch::Run(const std::string& url, const std::string& cacheFile) {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
   CURLcode code = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
 
+  if (code == CURLE_HTTP_RETURNED_ERROR) {
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    s.httpStatus = static_cast<int>(status);
+    s.Finish(nullptr, "Server answered " + std::to_string(status) + " for " + LastSegment(s.url));
+    return;
+  }
   if (code != CURLE_OK) {
-    Finish(nullptr, t.tooLarge ? "download too large for a bundle" : curl_easy_strerror(code));
+    bool tooLarge = t.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
+    s.Finish(nullptr, tooLarge ? "download too large for a bundle" : curl_easy_strerror(code));
     return;
   }
   std::string why;
   std::unique_ptr<ContentBundle> bundle = ContentBundle::FromBytes(t.body, &why);
   if (!bundle) {
-    Finish(nullptr, "damaged bundle: " + why);
+    s.Finish(nullptr, "damaged bundle: " + why);
     return;
   }
   // A cache that cannot be written costs a download next time, not this bundle.
-  if (!cacheFile.empty() && !cancel_.load() && !WriteAtomically(cacheFile, t.body, &why))
-    note_ = "Bundle cache: " + why;
-  Finish(std::move(bundle), "");
+  if (!s.cacheFile.empty() && !Abandoned(s) && !WriteAtomically(s.cacheFile, t.body, &why))
+    s.notes.push_back("Bundle cache: " + why);
+  s.Finish(std::move(bundle), "");
+}
+
+// Serves a good cached copy; otherwise downloads.
+void Run(CURL*& curl, State& s) {
+  if (Abandoned(s)) {
+    s.Finish(nullptr, "cancelled");
+    return;
+  }
+  std::error_code ec;
+  if (!s.cacheFile.empty() && std::filesystem::exists(s.cacheFile, ec)) {
+    std::string why;
+    if (auto bundle = ContentBundle::FromFile(s.cacheFile, &why)) {
+      s.fromCache = true;
+      s.Finish(std::move(bundle), "");
+      return;
+    }
+    // Useless now, and it would cost the same read at every start.
+    std::filesystem::remove(s.cacheFile, ec);
+    s.notes.push_back("Bundle cache: damaged copy of " + s.url + " (" + why + ") removed, fetching again");
+  }
+  if (!curl) curl = curl_easy_init();
+  if (!curl) {
+    s.Finish(nullptr, "cannot start a transfer");
+    return;
+  }
+  Download(curl, s);
+}
+
+class FetchPool {
+ public:
+  static FetchPool& Get() {
+    static FetchPool pool;
+    return pool;
+  }
+
+  ~FetchPool() {
+    gStopping.store(true);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& w : workers_) w.join();
+  }
+
+  void Submit(std::shared_ptr<State> state) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (curlInit_ != CURLE_OK) {
+      lock.unlock();
+      state->Finish(nullptr, curl_easy_strerror(curlInit_));
+      return;
+    }
+    queue_.push_back(std::move(state));
+    // One more worker while every one is busy, up to the limit.
+    if (int(queue_.size()) > idle_ && int(workers_.size()) < kWorkers) {
+      try {
+        workers_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        if (workers_.empty()) {
+          std::shared_ptr<State> s = std::move(queue_.back());
+          queue_.pop_back();
+          lock.unlock();
+          s->Finish(nullptr, "cannot start a transfer");
+          return;
+        }
+      }
+    }
+    lock.unlock();
+    wake_.notify_one();
+  }
+
+ private:
+  FetchPool() { curlInit_ = curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+  void Work() {
+    CURL* curl = nullptr;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ++idle_;
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      --idle_;
+      if (stop_) break;
+      std::shared_ptr<State> s = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      Run(curl, *s);
+      s.reset();
+      lock.lock();
+    }
+    lock.unlock();
+    if (curl) curl_easy_cleanup(curl);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<State>> queue_;
+  std::vector<std::thread> workers_;
+  int idle_ = 0;     // workers waiting for a job
+  bool stop_ = false;
+  CURLcode curlInit_ = CURLE_OK;
+};
+
+}  // namespace
+
+BundleFetch::BundleFetch(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+BundleFetch::~BundleFetch() {
+  state_->cancel.store(true, std::memory_order_relaxed);
+  LogNotes();
+}
+
+bool BundleFetch::isDone() const { return state_->done.load(std::memory_order_acquire); }
+
+float BundleFetch::progress() const { return state_->progress.load(std::memory_order_relaxed); }
+
+const std::string& BundleFetch::error() const {
+  static const std::string none;
+  return isDone() ? state_->error : none;
+}
+
+int BundleFetch::httpStatus() const { return isDone() ? state_->httpStatus : 0; }
+
+bool BundleFetch::fromCache() const { return isDone() && state_->fromCache; }
+
+std::unique_ptr<ContentBundle> BundleFetch::TakeBundle() {
+  if (!isDone()) return nullptr;
+  LogNotes();
+  return std::move(state_->bundle);
+}
+
+void BundleFetch::LogNotes() {
+  if (!isDone()) return;
+  for (const std::string& note : state_->notes) Log::Warning(note);
+  state_->notes.clear();
+}
+
+// Defined here, beside the pool it feeds.
+std::unique_ptr<BundleFetch> BundleCache::StartFetch(std::string url, std::string cacheFile,
+                                                     std::string failure) {
+  auto state = std::make_shared<State>();
+  state->url = std::move(url);
+  state->cacheFile = std::move(cacheFile);
+  std::unique_ptr<BundleFetch> fetch(new BundleFetch(state));
+  if (!failure.empty()) {
+    state->Finish(nullptr, std::move(failure));
+  } else {
+    FetchPool::Get().Submit(std::move(state));
+  }
+  return fetch;
 }
 
 }  // namespace tv

@@ -1,11 +1,13 @@
-// Loads a bundle from archive bytes: reads every entry to its end so libzip
-// checks each CRC, then validates the manifest against the entries.
+// Loads a bundle from archive bytes: checks every entry's name, then inflates
+// the manifest and the entries it names, each to its end so that libzip
+// checks its CRC, within the limits of a phone.
 #include "platform/bundles/ContentBundle.h"
 
 #include <zip.h>
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 #include <utility>
@@ -14,104 +16,146 @@ namespace tv {
 namespace {
 
 using Json = nlohmann::json;
-using Entries = std::unordered_map<std::string, std::vector<std::uint8_t>>;
 
-// Limits that keep a hostile archive from asking for absurd memory.
-constexpr zip_uint64_t kMaxEntryBytes = 256ull << 20;
-constexpr zip_uint64_t kMaxTotalBytes = 1ull << 30;
 constexpr zip_int64_t kMaxEntries = 100000;
+// The manifest is a short list of names and rectangles.
+constexpr zip_uint64_t kMaxManifestBytes = 1u << 20;
 
-bool ReadEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
-               std::vector<std::uint8_t>* out, std::string* error) {
-  const std::string name = st.name;
-  zip_file_t* file = zip_fopen_index(archive, index, 0);
-  if (!file) {
-    *error = "cannot open entry " + name + ": " + zip_error_strerror(zip_get_error(archive));
-    return false;
+// An archive opened over bytes that the caller keeps alive. Entries are
+// inflated one by one on request, so an entry that no asset names costs
+// nothing, and the recorded sizes are checked before anything is allocated.
+class Archive {
+ public:
+  ~Archive() {
+    if (archive_) zip_discard(archive_);  // also frees the source
   }
-  out->assign(st.size, 0);
-  std::uint8_t scratch[64];
-  size_t got = 0;
-  bool ok = true;
-  // Read until libzip says the entry ended: only then does it compare the CRC.
-  for (;;) {
-    bool full = got >= out->size();
-    std::uint8_t* dst = full ? scratch : out->data() + got;
-    size_t room = full ? sizeof scratch : out->size() - got;
-    zip_int64_t n = zip_fread(file, dst, room);
-    if (n < 0) {
-      *error = "entry " + name + ": " + zip_error_strerror(zip_file_get_error(file));
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    if (full) {
-      *error = "entry " + name + " is longer than its recorded size";
-      ok = false;
-      break;
-    }
-    got += static_cast<size_t>(n);
-  }
-  if (zip_fclose(file) != 0 && ok) {
-    *error = "entry " + name + " fails its check";
-    ok = false;
-  }
-  if (ok && got != out->size()) {
-    *error = "entry " + name + " is shorter than its recorded size";
-    ok = false;
-  }
-  return ok;
-}
 
-bool ReadArchive(const std::vector<std::uint8_t>& bytes, Entries* entries, std::string* error) {
-  if (bytes.empty()) {
-    *error = "empty file";
-    return false;
-  }
-  zip_error_t zerr;
-  zip_error_init(&zerr);
-  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
-  zip_t* archive = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr) : nullptr;
-  if (!archive) {
-    *error = std::string("not a zip archive (") + zip_error_strerror(&zerr) + ")";
+  bool Open(const std::vector<std::uint8_t>& bytes, std::string* error) {
+    if (bytes.empty()) {
+      *error = "empty file";
+      return false;
+    }
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
+    archive_ = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr) : nullptr;
+    if (!archive_) {
+      *error = std::string("not a zip archive (") + zip_error_strerror(&zerr) + ")";
+      if (src) zip_source_free(src);
+    }
     zip_error_fini(&zerr);
-    if (src) zip_source_free(src);
-    return false;
+    return archive_ != nullptr;
   }
-  zip_error_fini(&zerr);
 
-  bool ok = true;
-  zip_int64_t count = zip_get_num_entries(archive, 0);
-  if (count < 0 || count > kMaxEntries) {
-    *error = "archive has too many entries";
-    ok = false;
+  // Every entry name must be a plain relative path: our bundles never hold
+  // anything else, and a name that climbs out of a folder is an attack.
+  bool CheckNames(std::string* error) {
+    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    if (count < 0 || count > kMaxEntries) {
+      *error = "archive has too many entries";
+      return false;
+    }
+    std::unordered_set<std::string> seen;
+    for (zip_int64_t i = 0; i < count; ++i) {
+      const char* raw = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+      if (!raw) {
+        *error = "entry " + std::to_string(i) + " has no name";
+        return false;
+      }
+      std::string name = raw;
+      if (!SafeName(name)) {
+        *error = "entry \"" + name + "\" has an unsafe name";
+        return false;
+      }
+      if (!seen.insert(name).second) {
+        *error = "duplicate entry " + name;
+        return false;
+      }
+    }
+    return true;
   }
-  zip_uint64_t total = 0;
-  for (zip_int64_t i = 0; ok && i < count; ++i) {
-    auto index = static_cast<zip_uint64_t>(i);
+
+  bool Has(const std::string& name) const { return zip_name_locate(archive_, name.c_str(), 0) >= 0; }
+
+  // Inflates the entry `name` if it fits `limit` bytes and what is left of
+  // `budget`, which it then takes from.
+  bool Read(const std::string& name, zip_uint64_t limit, zip_uint64_t* budget,
+            std::vector<std::uint8_t>* out, std::string* error) {
+    zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
     zip_stat_t st;
-    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+    if (index < 0 || zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
         !(st.valid & ZIP_STAT_SIZE)) {
-      *error = "entry " + std::to_string(i) + " has no name or size";
-      ok = false;
-      break;
+      *error = "entry " + name + " has no size";
+      return false;
     }
-    total += st.size;
-    if (st.size > kMaxEntryBytes || total > kMaxTotalBytes) {
-      *error = std::string("entry ") + st.name + " is too large";
-      ok = false;
-      break;
+    if (st.size > limit || st.size > *budget) {
+      *error = "entry " + name + " expands to " + std::to_string(st.size >> 20) +
+               " MB, more than a bundle may hold";
+      return false;
     }
-    std::vector<std::uint8_t> data;
-    ok = ReadEntry(archive, index, st, &data, error);
-    if (ok && !entries->emplace(st.name, std::move(data)).second) {
-      *error = std::string("duplicate entry ") + st.name;
-      ok = false;
-    }
+    *budget -= st.size;
+    return ReadEntry(static_cast<zip_uint64_t>(index), name, st.size, out, error);
   }
-  zip_discard(archive);  // also frees the source
-  return ok;
-}
+
+ private:
+  static bool SafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos || (name.size() > 1 && name[1] == ':'))
+      return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+      size_t slash = name.find('/', start);
+      if (slash == std::string::npos) slash = name.size();
+      if (name.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+      start = slash + 1;
+    }
+    return true;
+  }
+
+  // Reads until libzip says the entry ended: only then does it compare the
+  // CRC. An entry that inflates past its recorded size stops at once.
+  bool ReadEntry(zip_uint64_t index, const std::string& name, zip_uint64_t size,
+                 std::vector<std::uint8_t>* out, std::string* error) {
+    zip_file_t* file = zip_fopen_index(archive_, index, 0);
+    if (!file) {
+      *error = "cannot open entry " + name + ": " + zip_error_strerror(zip_get_error(archive_));
+      return false;
+    }
+    out->assign(size, 0);
+    std::uint8_t scratch[64];
+    size_t got = 0;
+    bool ok = true;
+    for (;;) {
+      bool full = got >= out->size();
+      std::uint8_t* dst = full ? scratch : out->data() + got;
+      size_t room = full ? sizeof scratch : out->size() - got;
+      zip_int64_t n = zip_fread(file, dst, room);
+      if (n < 0) {
+        *error = "entry " + name + ": " + zip_error_strerror(zip_file_get_error(file));
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      if (full) {
+        *error = "entry " + name + " is longer than its recorded size";
+        ok = false;
+        break;
+      }
+      got += static_cast<size_t>(n);
+    }
+    if (zip_fclose(file) != 0 && ok) {
+      *error = "entry " + name + " fails its check";
+      ok = false;
+    }
+    if (ok && got != out->size()) {
+      *error = "entry " + name + " is shorter than its recorded size";
+      ok = false;
+    }
+    return ok;
+  }
+
+  zip_t* archive_ = nullptr;
+};
 
 // Width and height from the IHDR chunk, which a valid PNG has first.
 bool PngSize(const std::vector<std::uint8_t>& b, int* w, int* h) {
@@ -194,16 +238,17 @@ std::unique_ptr<ContentBundle> ContentBundle::FromBytes(std::vector<std::uint8_t
   if (!error) error = &ignored;
   error->clear();
   try {
-    Entries entries;
-    if (!ReadArchive(bytes, &entries, error)) return nullptr;
-    bytes = {};  // the entries hold their own copies now
-
-    auto manifestIt = entries.find(std::string(bundle_format::kManifestName));
-    if (manifestIt == entries.end()) {
+    Archive archive;
+    if (!archive.Open(bytes, error) || !archive.CheckNames(error)) return nullptr;
+    const std::string manifestName(bundle_format::kManifestName);
+    if (!archive.Has(manifestName)) {
       *error = "no manifest.json";
       return nullptr;
     }
-    Json manifest = Json::parse(manifestIt->second.begin(), manifestIt->second.end(), nullptr,
+    zip_uint64_t budget = kMaxInflatedBytes;
+    std::vector<std::uint8_t> manifestBytes;
+    if (!archive.Read(manifestName, kMaxManifestBytes, &budget, &manifestBytes, error)) return nullptr;
+    Json manifest = Json::parse(manifestBytes.begin(), manifestBytes.end(), nullptr,
                                 /*allow_exceptions=*/false);
     if (manifest.is_discarded() || !manifest.is_object()) {
       *error = "manifest.json is not a JSON object";
@@ -240,17 +285,25 @@ std::unique_ptr<ContentBundle> ContentBundle::FromBytes(std::vector<std::uint8_t
         return nullptr;
       }
       const Json* file = Member(j, "file");
-      auto entry = file && file->is_string() ? entries.find(file->get<std::string>()) : entries.end();
-      if (entry == entries.end() || !usedFiles.insert(entry->first).second) {
+      const std::string fileName = file && file->is_string() ? file->get<std::string>() : "";
+      if (fileName.empty() || fileName == manifestName || !archive.Has(fileName) ||
+          !usedFiles.insert(fileName).second) {
         *error = quoted + " names no file of its own in the archive";
         return nullptr;
       }
-      asset.bytes = std::move(entry->second);
+      if (!archive.Read(fileName, kMaxEntryBytes, &budget, &asset.bytes, error)) return nullptr;
 
       if (asset.type != AssetType::Audio) {
         int w = 0, h = 0;
         if (!PngSize(asset.bytes, &w, &h)) {
           *error = quoted + " is not a PNG image";
+          return nullptr;
+        }
+        // The decoded picture must fit a phone's memory too.
+        if (w > kMaxPictureSide || h > kMaxPictureSide ||
+            std::int64_t(w) * h > kMaxPicturePixels) {
+          *error = quoted + " is a " + std::to_string(w) + "x" + std::to_string(h) +
+                   " picture, larger than a bundle may hold";
           return nullptr;
         }
         if (asset.type == AssetType::Sprite) {
@@ -298,14 +351,16 @@ std::unique_ptr<ContentBundle> ContentBundle::FromFile(const std::string& path,
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[1 << 16];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    if (bytes.size() + n > kMaxTotalBytes) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
+  std::error_code ec;
+  bool tooLarge = std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
+  while (!tooLarge && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    tooLarge = bytes.size() + n > kMaxFileBytes;
+    if (!tooLarge) bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  bool failed = std::ferror(f) != 0 || n > 0;
+  bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) {
-    *error = "cannot read " + path;
+  if (failed || tooLarge) {
+    *error = (tooLarge ? "larger than a bundle may be: " : "cannot read ") + path;
     return nullptr;
   }
   return FromBytes(std::move(bytes), error);

@@ -1,5 +1,6 @@
 // A loaded content bundle: every asset's bytes in memory, read and checked
 // in full when loaded, so a bundle is either complete or an error text.
+// Only the manifest and the entries it names are ever inflated.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,14 @@ namespace tv {
 
 class ContentBundle {
  public:
+  // Limits that fit a phone; a bundle of ours is a few megabytes. Beyond
+  // them an archive is refused before its bytes are inflated or decoded.
+  static constexpr std::uint64_t kMaxFileBytes = 32ull << 20;      // the archive itself
+  static constexpr std::uint64_t kMaxEntryBytes = 16ull << 20;     // one asset, inflated
+  static constexpr std::uint64_t kMaxInflatedBytes = 48ull << 20;  // all of it, inflated
+  static constexpr int kMaxPictureSide = 8192;
+  static constexpr std::int64_t kMaxPicturePixels = 16ll << 20;    // 64 MB as RGBA
+
   // Null with a reason in `error` when the bytes are not a whole, valid bundle.
   static std::unique_ptr<ContentBundle> FromBytes(std::vector<std::uint8_t> bytes,
                                                   std::string* error);

@@ -25,6 +25,8 @@ Engine::Engine() : persistentRoot_(new GameObject("<persistent>")) {
   previous_ = g_current;
   g_current = this;
   Time::deltaTime = 0;
+  Time::unscaledDeltaTime = 0;
+  Time::timeScale = 1;
   Time::time = 0;
   Time::timeAsDouble = 0;
   Time::realtimeSinceStartup = 0;
@@ -57,7 +59,8 @@ GameObject& Engine::defaultRoot() {
 }
 
 void Engine::Step(float deltaTime) {
-  Time::deltaTime = deltaTime;
+  Time::unscaledDeltaTime = deltaTime;
+  Time::deltaTime = deltaTime * Time::timeScale;
   Time::timeAsDouble += deltaTime;
   Time::time = static_cast<float>(Time::timeAsDouble);
   Time::realtimeSinceStartup = realClock_ ? realClock_() : static_cast<float>(Time::timeAsDouble);
@@ -208,6 +211,32 @@ void UpdateTree(GameObject& o) {
 void Engine::RunUpdates() {
   UpdateTree(*persistentRoot_);
   if (activeScene_) UpdateTree(activeScene_->root());
+}
+
+void Engine::RunSceneLoad() {
+  if (!sceneLoadPending_) return;
+  sceneLoadPending_ = false;
+  std::string name;
+  int buildIndex = -1;
+  SceneManager::Builder build;
+  if (!SceneManager::FindForLoad(pendingScene_, name, buildIndex, build)) return;
+
+  if (activeScene_) {
+    GameObject& oldRoot = activeScene_->root();
+    while (!oldRoot.children_.empty()) DestroyTree(*oldRoot.children_.back());
+    RunDestroys();  // OnDestroy hooks may have asked for more
+  }
+  activeScene_.reset();
+
+  auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
+  buildingScene_ = scene.get();
+  if (build) build(*scene);
+  buildingScene_ = nullptr;
+  activeScene_ = std::move(scene);
+  activeScene_->root().GoLive();
+  GameObject::MoveKeptChildrenToPersistent(activeScene_->root());
+  MarkCanvasDirty();
+  SceneManager::NotifyLoaded(*activeScene_);
 }
 
 void Engine::RunDestroys() {

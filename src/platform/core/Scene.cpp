@@ -109,32 +109,19 @@ void SceneManager::RemoveSceneLoaded(int handle) {
   }
 }
 
-// Used by the engine at the end of a frame.
-void Engine::RunSceneLoad() {
-  if (!sceneLoadPending_) return;
-  sceneLoadPending_ = false;
-  const SceneEntry* entry = FindEntry(pendingScene_);
-  if (!entry) return;
-  SceneManager::Builder build = entry->build;  // the builder may re-register
+bool SceneManager::FindForLoad(std::string_view name, std::string& canonicalName, int& buildIndex,
+                               Builder& build) {
+  const SceneEntry* entry = FindEntry(name);
+  if (!entry) return false;
+  canonicalName = entry->name;
+  buildIndex = entry->buildIndex;
+  build = entry->build;  // a copy: the builder may re-register its scene
+  return true;
+}
 
-  if (activeScene_) {
-    GameObject& oldRoot = activeScene_->root();
-    while (!oldRoot.children_.empty()) DestroyTree(*oldRoot.children_.back());
-    RunDestroys();  // OnDestroy hooks may have asked for more
-  }
-  activeScene_.reset();
-
-  auto scene = std::make_unique<Scene>(entry->name, entry->buildIndex);
-  buildingScene_ = scene.get();
-  if (build) build(*scene);
-  buildingScene_ = nullptr;
-  activeScene_ = std::move(scene);
-  activeScene_->root().GoLive();
-  GameObject::MoveKeptChildrenToPersistent(activeScene_->root());
-  MarkCanvasDirty();
-
-  std::vector<LoadedCallback> callbacks = LoadedCallbacks();
-  for (auto& cb : callbacks) cb.fn(*activeScene_);
+void SceneManager::NotifyLoaded(Scene& scene) {
+  std::vector<LoadedCallback> callbacks = LoadedCallbacks();  // a callback may remove itself
+  for (auto& cb : callbacks) cb.fn(scene);
 }
 
 }  // namespace tv

@@ -45,6 +45,12 @@ class SceneManager {
   // Called after every scene load, with the new scene.
   static int OnSceneLoaded(std::function<void(Scene&)> callback);
   static void RemoveSceneLoaded(int handle);
+
+ private:
+  friend class Engine;
+  // The engine's load phase: the registered scene called `name`, if any.
+  static bool FindForLoad(std::string_view name, std::string& canonicalName, int& buildIndex, Builder& build);
+  static void NotifyLoaded(Scene& scene);
 };
 
 }  // namespace tv

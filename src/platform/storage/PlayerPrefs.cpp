@@ -1,10 +1,14 @@
 #include "platform/storage/PlayerPrefs.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/storage/Storage.h"
+#include "platform/storage/WholeNumber.h"
 
 namespace tv {
 namespace {
@@ -19,31 +23,68 @@ Store& TheStore() {
   return store;
 }
 
+// Far more than the few keys the game keeps; a bigger file is not ours.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+std::string BackupPath() { return PlayerPrefs::FilePath() + ".lastgood"; }
+
+// The values of a settings file, or nothing with `problem` set when it is
+// damaged: not a JSON object, too big, or a value that is not a whole number.
+std::optional<std::map<std::string, int>> Parse(const std::string& text, std::string& problem) {
+  if (text.size() > kMaxFileBytes) {
+    problem = "larger than any settings file";
+    return std::nullopt;
+  }
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object()) {
+    problem = "not a JSON object";
+    return std::nullopt;
+  }
+  std::map<std::string, int> values;
+  for (auto& [key, value] : doc.items()) {
+    std::optional<std::int64_t> n;
+    if (value.is_number_unsigned()) {
+      n = static_cast<std::int64_t>(std::min<std::uint64_t>(value.get<std::uint64_t>(), INT64_MAX));
+    } else if (value.is_number_integer()) {
+      n = value.get<std::int64_t>();
+    } else if (value.is_number_float()) {
+      n = WholeNumber(value.get<double>());
+    }
+    if (!n) {
+      problem = "\"" + key + "\" is not a whole number";
+      return std::nullopt;
+    }
+    values[key] = static_cast<int>(std::clamp<std::int64_t>(*n, INT_MIN, INT_MAX));
+  }
+  return values;
+}
+
+std::optional<std::map<std::string, int>> ReadFile(const std::string& path, std::string& problem) {
+  std::string text;
+  if (!Storage::ReadAllText(path, text, &problem)) return std::nullopt;
+  return Parse(text, problem);
+}
+
 Store& Loaded() {
   Store& s = TheStore();
   if (s.loaded) return s;
   s.loaded = true;
   s.values.clear();
   std::string path = PlayerPrefs::FilePath();
+  Storage::RemoveStaleTemporaries(path);
   if (!Storage::Exists(path)) return s;
-  std::string text;
-  std::string error;
-  bool ok = Storage::ReadAllText(path, text, &error);
-  nlohmann::json doc;
-  if (ok) {
-    doc = nlohmann::json::parse(text, nullptr, false);
-    ok = doc.is_object();
-  }
-  if (!ok) {
-    std::string aside = Storage::MoveAside(path, ".corrupt");
-    Log::Warning("Stored settings could not be read (" + (error.empty() ? "not valid JSON" : error) +
-                 "); kept aside as " + (aside.empty() ? "nothing (move failed)" : aside) +
-                 ", starting with defaults");
+  std::string problem;
+  if (auto values = ReadFile(path, problem)) {
+    s.values = std::move(*values);
     return s;
   }
-  for (auto& [key, value] : doc.items()) {
-    if (value.is_number_integer()) s.values[key] = value.get<int>();
-  }
+  std::string aside = Storage::MoveAside(path, ".corrupt");
+  std::string ignored;
+  auto backup = Storage::Exists(BackupPath()) ? ReadFile(BackupPath(), ignored) : std::nullopt;
+  if (backup) s.values = std::move(*backup);
+  Log::Warning("Stored settings could not be read (" + problem + "); kept aside as " +
+               (aside.empty() ? "nothing (move failed)" : aside) +
+               (backup ? ", restored from the last good copy" : ", starting with defaults"));
   return s;
 }
 
@@ -67,10 +108,14 @@ bool PlayerPrefs::Save() {
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   for (const auto& [key, value] : Loaded().values) doc[key] = value;
   std::string error;
-  if (!Storage::WriteAllText(FilePath(), doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), &error)) {
-    Log::Error("Stored settings not saved: " + error);
+  static bool failing = false;  // one log line per run of failures
+  if (!Storage::WriteAllText(FilePath(), doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), &error,
+                             BackupPath())) {
+    if (!failing) Log::Error("Stored settings not saved: " + error);
+    failing = true;
     return false;
   }
+  failing = false;
   return true;
 }
 

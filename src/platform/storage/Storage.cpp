@@ -1,10 +1,12 @@
 #include "platform/storage/Storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +27,17 @@ std::string DefaultDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tolvane";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tolvane";
   return (fs::temp_directory_path() / "tolvane").string();
+}
+
+constexpr const char* kTemporaryMark = ".tmp-";
+
+std::string TemporaryPath(const std::string& path) { return path + kTemporaryMark + std::to_string(::getpid()); }
+
+// Past a file-size limit the kernel sends SIGXFSZ, which would kill the game at
+// the write; ignored, the write fails with EFBIG and takes the error path.
+void IgnoreFileSizeSignal() {
+  static const bool ignored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+  (void)ignored;
 }
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
@@ -107,7 +120,8 @@ bool Storage::WriteAllText(const std::string& path, const std::string& text, std
   std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  IgnoreFileSizeSignal();
+  std::string tmp = TemporaryPath(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (error) *error = Errno("cannot create " + tmp);
@@ -139,6 +153,25 @@ std::string Storage::MoveAside(const std::string& path, const std::string& suffi
   for (int i = 1; Exists(target) && i < 1000; ++i) target = path + suffix + "." + std::to_string(i);
   if (::rename(path.c_str(), target.c_str()) != 0) return {};
   return target;
+}
+
+int Storage::RemoveStaleTemporaries(const std::string& path) {
+  fs::path target(path);
+  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string prefix = target.filename().string() + kTemporaryMark;
+  std::error_code ec;
+  int removed = 0;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(digits));
+    // Another copy of the game still writing keeps its file.
+    if (pid != ::getpid() && pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+    if (::unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace tv

@@ -130,9 +130,9 @@ TEST_F(BundleCacheTest, DownloadsOnceThenLoadsFromCache) {
                                std::regex("[0-9a-f]{16}")));
   EXPECT_EQ(cached.parent_path().parent_path().parent_path(), root_ / "cache");
 
-  // Same address and version: done at once, no request.
+  // Same address and version: read from the cache, no request.
   auto again = BundleCache::Fetch(url, 5);
-  EXPECT_TRUE(again->isDone());
+  ASSERT_TRUE(WaitDone(*again));
   EXPECT_TRUE(again->fromCache());
   EXPECT_EQ(again->progress(), 1.0f);
   ASSERT_NE(again->TakeBundle(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(BundleCacheTest, ReportsUnreachableAndUnsupportedAddresses) {
     std::string url;
     std::string error;
   } cases[] = {
-      {server->Url("absent"), "HTTP response code said error"},  // 404, curl code 22
+      {server->Url("absent"), "Server answered 404 for absent"},
       {"http://127.0.0.1:" + std::to_string(closedPort) + "/ui", "Couldn't connect to server"},
       {"file://" + (served() / "absent").string(), "Couldn't read a file:// file"},
       {"ftp://127.0.0.1/ui", "unsupported address: ftp://127.0.0.1/ui"},
@@ -178,6 +178,10 @@ TEST_F(BundleCacheTest, ReportsUnreachableAndUnsupportedAddresses) {
     EXPECT_EQ(error, c.error);
     EXPECT_FALSE(fs::exists(BundleCache::CachePath(c.url, 5)));
   }
+  auto answered = BundleCache::Fetch(server->Url("Android/absent?v=5"), 5);
+  ASSERT_TRUE(WaitDone(*answered));
+  EXPECT_EQ(answered->httpStatus(), 404);
+  EXPECT_EQ(answered->error(), "Server answered 404 for absent");
   std::string error;
   EXPECT_EQ(FetchNow(server->Url("ui"), -1, &error), nullptr);
   EXPECT_EQ(error, "bad bundle version -1");
@@ -221,12 +225,20 @@ TEST_F(BundleCacheTest, DamagedTransferNeverReplacesAGoodCopy) {
   WriteBytes(cached, onDisk);
   EXPECT_EQ(FetchNow(url, 1, &error), nullptr);  // the server still has the flipped copy
   EXPECT_EQ(server->Requests(), 4);
+  EXPECT_FALSE(fs::exists(cached)) << "a damaged copy is not read again at every start";
+  // A copy far larger than any bundle (a bomb kept by an older game) is
+  // refused without being read whole, and removed.
+  WriteBytes(cached, good_);
+  fs::resize_file(cached, ContentBundle::kMaxFileBytes * 8);
+  EXPECT_EQ(FetchNow(url, 1, &error), nullptr);
+  EXPECT_FALSE(fs::exists(cached));
+  EXPECT_EQ(server->Requests(), 5);
   WriteBytes(served() / "ui", good_);
   EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;
   EXPECT_FALSE(fromCache);
   EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;
   EXPECT_TRUE(fromCache);
-  EXPECT_EQ(server->Requests(), 5);
+  EXPECT_EQ(server->Requests(), 6);
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(fs::path(cached).parent_path()))
     files.push_back(e.path().filename().string());

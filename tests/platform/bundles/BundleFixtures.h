@@ -1,9 +1,12 @@
 // Small inputs shared by the bundle tests: a PNG header of a given size, fake
-// MP3 bytes, and a bundle that uses every asset type.
+// MP3 bytes, a bundle that uses every asset type, and raw archives.
 #pragma once
+
+#include <zip.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bundles/BundleWriter.h"
@@ -42,6 +45,24 @@ inline BundleWriter SampleWriter(const std::string& name = "ui") {
 inline std::vector<std::uint8_t> SampleBytes(const std::string& name = "ui") {
   std::string error;
   return SampleWriter(name).ToBytes(&error);
+}
+
+// An archive with exactly the given entries, for what the writer never makes.
+inline std::vector<std::uint8_t> RawZip(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+  zip_source_keep(buffer);
+  zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+  for (const auto& [name, data] : entries)
+    zip_file_add(za, name.c_str(), zip_source_buffer(za, data.data(), data.size(), 0), 0);
+  zip_close(za);
+  zip_stat_t st;
+  zip_source_stat(buffer, &st);
+  std::vector<std::uint8_t> out(st.size);
+  zip_source_open(buffer);
+  zip_source_read(buffer, out.data(), out.size());
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  return out;
 }
 
 }  // namespace tv::testing

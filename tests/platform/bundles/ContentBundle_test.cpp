@@ -3,7 +3,6 @@
 #include "platform/bundles/ContentBundle.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <random>
@@ -18,23 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// An archive with exactly the given entries, for manifests the writer never makes.
-Bytes RawZip(const std::vector<std::pair<std::string, Bytes>>& entries) {
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
-  zip_source_keep(buffer);
-  zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
-  for (const auto& [name, data] : entries)
-    zip_file_add(za, name.c_str(), zip_source_buffer(za, data.data(), data.size(), 0), 0);
-  zip_close(za);
-  zip_stat_t st;
-  zip_source_stat(buffer, &st);
-  Bytes out(st.size);
-  zip_source_open(buffer);
-  zip_source_read(buffer, out.data(), out.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  return out;
-}
+using testing::RawZip;
 
 // The loaded content, flattened, to compare two bundles in one assertion.
 std::string Describe(const ContentBundle& b) {
@@ -223,6 +206,87 @@ TEST(ContentBundle, DamagedAssetDataIsACrcError) {
   EXPECT_EQ(ContentBundle::FromBytes(bytes, &error), nullptr);
   EXPECT_NE(error.find("assets/3.mp3"), std::string::npos) << error;
   EXPECT_NE(error.find("CRC"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+const std::string kAudioManifest =
+    R"({"format":1,"bundle":"b","assets":[{"name":"0.mp3","type":"audio","file":"a.mp3"}]})";
+
+// Little-endian 32-bit field of a zip header.
+void Put32(Bytes& b, size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+TEST(ContentBundle, RefusesZipBombsWithoutInflatingThem) {
+  const Bytes zeros(ContentBundle::kMaxEntryBytes + 1, 0);  // deflates to a few kilobytes
+  const Bytes under(ContentBundle::kMaxEntryBytes - 1024, 0);
+  std::string error;
+
+  // One named entry over the per-entry limit.
+  Bytes one = RawZip({{"manifest.json", ToBytes(kAudioManifest)}, {"a.mp3", zeros}});
+  ASSERT_LT(one.size(), 1u << 20);
+  EXPECT_EQ(ContentBundle::FromBytes(one, &error), nullptr);
+  EXPECT_NE(error.find("entry a.mp3 expands to 16 MB, more than a bundle may hold"), std::string::npos) << error;
+
+  // Entries each under the limit, over the per-bundle one together.
+  std::string many = R"({"format":1,"bundle":"b","assets":[)";
+  std::vector<std::pair<std::string, Bytes>> entries;
+  for (int i = 0; i < 4; ++i) {
+    many += std::string(i ? "," : "") + R"({"name":")" + std::to_string(i) + R"(.mp3","type":"audio","file":")" +
+            std::to_string(i) + R"(.mp3"})";
+    entries.push_back({std::to_string(i) + ".mp3", under});
+  }
+  entries.insert(entries.begin(), {"manifest.json", ToBytes(many + "]}")});
+  EXPECT_EQ(ContentBundle::FromBytes(RawZip(entries), &error), nullptr);
+  EXPECT_NE(error.find("entry 3.mp3 expands"), std::string::npos) << error;
+
+  // A bomb that no asset names is never inflated: the bundle loads.
+  auto fine = ContentBundle::FromBytes(
+      RawZip({{"manifest.json", ToBytes(kAudioManifest)}, {"a.mp3", testing::FakeMp3(3)}, {"junk", zeros}}), &error);
+  ASSERT_NE(fine, nullptr) << error;
+  EXPECT_EQ(*fine->AssetBytes("0.mp3"), testing::FakeMp3(3));
+
+  // An entry whose headers claim a small size but that inflates to more
+  // stops at its claimed size.
+  Bytes liar = RawZip({{"a.mp3", Bytes(1 << 20, 0)}, {"manifest.json", ToBytes(kAudioManifest)}});
+  Put32(liar, 22, 1000);  // the first local header's inflated size
+  const Bytes central = {'P', 'K', 1, 2};
+  auto at = std::search(liar.begin(), liar.end(), central.begin(), central.end());
+  ASSERT_NE(at, liar.end());
+  Put32(liar, size_t(at - liar.begin()) + 24, 1000);
+  EXPECT_EQ(ContentBundle::FromBytes(liar, &error), nullptr);
+  EXPECT_NE(error.find("a.mp3"), std::string::npos) << error;
+
+  // A picture whose pixels would not fit a phone's memory.
+  const std::string picture =
+      R"({"format":1,"bundle":"b","assets":[{"name":"1.png","type":"sprite","file":"a.png"}]})";
+  EXPECT_EQ(ContentBundle::FromBytes(
+                RawZip({{"manifest.json", ToBytes(picture)}, {"a.png", testing::PngHeader(60000, 60000)}}), &error),
+            nullptr);
+  EXPECT_NE(error.find("60000x60000 picture, larger than a bundle may hold"), std::string::npos) << error;
+}
+
+TEST(ContentBundle, RefusesEntriesThatClimbOutOfTheArchive) {
+  for (const char* name : {"../a.mp3", "/etc/a.mp3", "assets/../../a.mp3", "..", "C:\\a.mp3", "assets\\a.mp3"}) {
+    SCOPED_TRACE(name);
+    std::string manifest = kAudioManifest;
+    std::string error;
+    // Named by the manifest or not, the archive is refused.
+    for (bool named : {false, true}) {
+      if (named) manifest.replace(manifest.find("a.mp3"), 5, name);
+      EXPECT_EQ(ContentBundle::FromBytes(RawZip({{"manifest.json", ToBytes(manifest)},
+                                                 {"a.mp3", testing::FakeMp3(1)},
+                                                 {name, testing::FakeMp3(2)}}),
+                                         &error),
+                nullptr);
+      EXPECT_NE(error.find("has an unsafe name"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "platform/storage/PlayerPrefs.h"
@@ -55,6 +56,32 @@ TEST_F(StorageTest, StoredSettingsPersistAndSurviveADamagedFile) {
   EXPECT_FALSE(PlayerPrefs::HasKey("Music"));
   EXPECT_TRUE(Storage::Exists(PlayerPrefs::FilePath() + ".corrupt"));
   EXPECT_EQ(logLines.back().type, LogType::Warning);
+}
+
+// The same care as for the player record: a value that is not a whole number
+// makes the file damaged (kept aside, the last good copy used); 4.0 reads as 4.
+TEST_F(StorageTest, StoredSettingsReadWholeNumbersAndFallBackToTheLastGoodCopy) {
+  PlayerPrefs::SetInt("RateUsTimes", 3);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::SetInt("RateUsTimes", 4);
+  ASSERT_TRUE(PlayerPrefs::Save());  // the file with 3 is now the last good copy
+
+  ASSERT_TRUE(Storage::WriteAllText(PlayerPrefs::FilePath(), R"({"RateUsTimes":5.0,"Big":1e12,"Low":-9e18})"));
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("RateUsTimes"), 5);
+  EXPECT_EQ(PlayerPrefs::GetInt("Big"), INT_MAX);
+  EXPECT_EQ(PlayerPrefs::GetInt("Low"), INT_MIN);
+  EXPECT_FALSE(Storage::Exists(PlayerPrefs::FilePath() + ".corrupt"));
+
+  for (const char* damaged : {R"({"RateUsTimes":"7"})", R"({"RateUsTimes":1.5})", R"({"NewGame":null})",
+                              R"({"RateUsTimes":[1]})"}) {
+    SCOPED_TRACE(damaged);
+    ASSERT_TRUE(Storage::WriteAllText(PlayerPrefs::FilePath(), damaged));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("RateUsTimes"), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("NewGame"));
+  }
+  EXPECT_TRUE(Storage::Exists(PlayerPrefs::FilePath() + ".corrupt.3"));
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+// RunGame: everything the executable sets up before the first frame, in order.
+#include "Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ads/AdsMode.h"
+#include "bot/Autoplay.h"
+#include "content/AssetBundleManager.h"
+#include "diagnostics/DiagnosticsOverlay.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/Runner.h"
+#include "platform/bundles/BundleCache.h"
+#include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/device/Device.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Storage.h"
+#include "scenes/GameConfig.h"
+#include "scenes/LevelTable.h"
+#include "scenes/Scenes.h"
+
+namespace tv {
+namespace {
+
+// A settings file named on the command line must load; the default one may be
+// absent (built-in defaults), but one that is there and broken is an error too.
+bool LoadSettings(const Options& opt) {
+  if (!opt.contentUrl.empty()) Config::Set(Config::kContentBaseUrl, opt.contentUrl);
+  std::string path = opt.configFile.empty() ? Config::DefaultPath() : opt.configFile;
+  std::string error;
+  if (Config::LoadFile(path, &error)) return true;
+  std::error_code ec;
+  if (opt.configFile.empty() && !std::filesystem::exists(path, ec)) {
+    Log::Warning("No settings file (" + error + "); using built-in defaults");
+    return true;
+  }
+  std::fprintf(stderr, "tolvane: %s: %s\n", opt.configFile.empty() ? "cannot read the settings file" : "--config",
+               error.c_str());
+  return false;
+}
+
+constexpr int kAutoplayFailed = 4;
+
+bool SceneNamed(const char* option, const std::string& name) {
+  if (name.empty() || SceneManager::Exists(name)) return true;
+  std::fprintf(stderr, "tolvane: %s: there is no scene '%s'\n", option, name.c_str());
+  return false;
+}
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The player bot, looking at every frame; the run ends when it is done or stuck.
+std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner) {
+  auto print = [](const std::string& line) {
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  bot::Autoplay::Shot shot;
+  if (!opt.screenshotDir.empty()) {
+    std::filesystem::create_directories(opt.screenshotDir);
+    shot = [dir = opt.screenshotDir, &runner](const std::string& name) {
+      std::string path = dir + "/" + name + ".png";
+      if (!runner.backend().SaveScreenshot(path)) std::fprintf(stderr, "tolvane: cannot write %s\n", path.c_str());
+    };
+  }
+  auto player = std::make_unique<bot::Autoplay>(opt.bot, print, shot);
+  player->Attach(runner.engine());
+  bot::Autoplay* p = player.get();
+  runner.AfterStep([p, shot](Runner& r) {
+    if (p->status() == bot::Autoplay::Status::Done) r.Stop(0);
+    if (p->status() != bot::Autoplay::Status::Failed) return;
+    // What the screen showed when the bot gave up says more than any log.
+    if (shot) shot("autoplay_failure");
+    r.Stop(kAutoplayFailed, "autoplay: " + p->failure());
+  });
+  return player;
+}
+
+}  // namespace
+
+int RunGame(const Options& opt) {
+  Runner::InstallSignalHandlers();
+  Log::SetEcho(opt.log);
+  Device::SetHeadless(opt.headless);
+  Device::SetFixedDate(opt.date);
+  Device::SetSystemLanguage(opt.systemLanguage);
+  Device::SetPlatform(opt.platform);
+  if (!opt.dataDir.empty()) Storage::SetPersistentDataPath(opt.dataDir);
+  if (opt.seed) Random::InitState(*opt.seed);
+  if (!LoadSettings(opt)) return 2;
+
+  // A level table that breaks a rule would make levels unplayable or unjudgeable.
+  std::string error;
+  std::optional<LevelTable> levels = LevelTable::Load(LevelTable::DefaultPath(), error);
+  if (!levels) {
+    std::fprintf(stderr, "tolvane: cannot read the level table: %s\n", error.c_str());
+    return 1;
+  }
+  if (auto problems = levels->Check(GameConfig::kMaxLevel, GameConfig::kMaxChallenge, ContentLimits{});
+      !problems.empty()) {
+    for (const auto& p : problems) std::fprintf(stderr, "tolvane: level table %s\n", p.c_str());
+    return 1;
+  }
+  RegisterScenes(*levels);
+  if (!SceneNamed("--scene", opt.startScene) || !SceneNamed("--until-scene", opt.untilScene)) return 2;
+
+  // Built-in resources and the download cache come from this build and the data folder.
+  Resources::SetRoot(std::string(TOLVANE_BUILD_DIR) + "/content/resources");
+  BundleCache::SetRoot(Storage::persistentDataPath() + "/bundle-cache");
+
+  BackendOptions backendOptions;
+  backendOptions.windowWidth = opt.windowWidth;
+  backendOptions.windowHeight = opt.windowHeight;
+  backendOptions.softwareRenderer = opt.softwareRenderer;
+  std::unique_ptr<Backend> backend =
+      opt.headless ? CreateHeadlessBackend(backendOptions) : CreateSdlBackend(backendOptions);
+  if (!backend) {
+    std::fprintf(stderr, "tolvane: no game window could be opened (try --headless)\n");
+    return 1;
+  }
+
+  // From here to the end nothing returns early: the backend is detached while
+  // the engine it hooks into still exists.
+  AudioSystem::Init(opt.headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Sdl);
+  Engine engine;
+  backend->Attach(engine);
+  AttachDiagnosticsOverlay(opt.console);
+  if (std::optional<AdsOptions> ads = ParseAdsMode(opt.ads)) MobileAds::Configure(*ads);
+  if (!opt.startScene.empty()) AssetBundleManager::sceneAfterDownload = opt.startScene;
+  SceneManager::LoadScene("Opening");
+  const double started = Seconds();
+
+  RunOptions run;
+  run.fixedStep = opt.headless;
+  run.frames = opt.frames;
+  run.untilScene = opt.untilScene;
+  run.timeoutSeconds = opt.timeoutSeconds;
+  run.screenshotDir = opt.screenshotDir;
+  run.screenshotFrames = opt.screenshotFrames;
+  run.yieldWhile = [] {  // the download
+    const Scene* scene = SceneManager::GetActiveScene();
+    return scene && scene->name() == "Opening";
+  };
+  int exitCode = 0;
+  {
+    Runner runner(engine, *backend, run);
+    std::unique_ptr<bot::Autoplay> player;
+    if (opt.autoplay) player = StartAutoplay(opt, runner);
+    exitCode = runner.Run();
+    if (!runner.message().empty()) std::fprintf(stderr, "tolvane: %s\n", runner.message().c_str());
+    if (player) std::fprintf(stdout, "%s\n", player->Summary(Seconds() - started).c_str());
+  }
+  backend->Detach();
+  AudioSystem::Shutdown();
+  PlayerPrefs::Save();
+  return exitCode;
+}
+
+}  // namespace tv
