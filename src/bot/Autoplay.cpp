@@ -256,11 +256,10 @@ void Autoplay::WatchQuestion() {
     restLook_.reset();
     plan_.clear();
     planned_ = false;
-    questionFrames_ = 0;
+    shownFrames_ = 0;
   }
   questionShown_ = panel != nullptr;
   if (!panel) return;
-  ++questionFrames_;
 
   std::vector<GameObject*> cells;
   for (const auto& c : panel->children()) {
@@ -280,6 +279,7 @@ void Autoplay::WatchQuestion() {
       if (SamePicture(PictureOf(c).get(), restLook_.get())) continue;
       if (std::find(lit_.begin(), lit_.end(), c->name()) == lit_.end()) lit_.push_back(c->name());
     }
+    QuestionShot();
     return;
   }
 
@@ -316,7 +316,13 @@ void Autoplay::WatchQuestion() {
     }
     if (items.size() > sequence_.size()) sequence_ = items;
   }
-  if (questionFrames_ == 40 && shot_ && TextOf(Find("Canvas/InformationBar/Round")).rfind("1/", 0) == 0) {
+  QuestionShot();
+}
+
+// A picture of the first question, a moment after its items showed.
+void Autoplay::QuestionShot() {
+  if ((sequence_.empty() && lit_.empty()) || !shot_) return;
+  if (++shownFrames_ == 12 && TextOf(Find("Canvas/InformationBar/Round")).rfind("1/", 0) == 0) {
     shot_(ShotPrefix() + "_question");
   }
 }
@@ -500,11 +506,11 @@ void Autoplay::ActTowardsLevel(int level) {
     return;
   }
   if (OnScreen("Canvas/MainUI")) {
-    if (!titleShot_ && shot_) {
+    if (Wait(Delay(0.4, 0.1)) && Tap(Find("Canvas/MainUI/StagesButton"))) {
+      readyAt_ = 0;
+      if (!titleShot_ && shot_) shot_("title_main_menu");
       titleShot_ = true;
-      shot_("title_main_menu");
     }
-    if (Wait(Delay(0.4, 0.1)) && Tap(Find("Canvas/MainUI/StagesButton"))) readyAt_ = 0;
     return;
   }
   BackToMain();

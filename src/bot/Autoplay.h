@@ -104,6 +104,7 @@ class Autoplay {
   void WatchProgress();
   void WatchQuestion();
   void WatchResult();
+  void QuestionShot();
 
   void Act();
   bool ActOnAdvert();
@@ -155,7 +156,7 @@ class Autoplay {
   Token lastToken_;
   std::vector<std::string> lit_;  // grid cells, in the order they lit up
   std::shared_ptr<Sprite> restLook_;
-  int questionFrames_ = 0;
+  int shownFrames_ = 0;  // frames since the question's items first showed
   std::vector<GameObject*> plan_;  // taps still to make this answer
   bool planned_ = false;
 
