@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "content/AssetBundleManager.h"
+#include "menus/ChosenPictureMark.h"
 #include "menus/Localizer.h"
+#include "menus/NamePlaceholder.h"
 #include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
 #include "menus/TitleKeyboard.h"
@@ -25,6 +27,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Motions.h"
+#include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/bundles/AssetBundle.h"
@@ -346,13 +349,19 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
   const Entry links[] = {{"RateButton", "button_orange", "Rate us", "ひょうか", 9, kTangerine},
                         {"TwitterButton", "button_blue", "News", "ニュース", 10, kPeriwinkle},
                         {"MardleButton", "button_green", "Mardle", "Mardle", 21, kMint}};
-  x = -330;
+  // The maker's other game has a button only where its store page is set,
+  // and says what it is.
+  const bool mardle = !Config::Get(Config::kMardleAndroid).empty();
+  x = mardle ? -330 : -165;
   for (const Entry& link : links) {
+    const bool other = link.action == 21;
+    if (other && !mardle) continue;
     Button* b = ActionButton(page, link.name, parts, link.sprite, link.action, {x, -650}, {300, 140}, link.fallback);
-    Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, 4}, {300, 140});
+    Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, other ? 22 : 4}, {300, other ? 70 : 140});
     // The news link opens the page in the device's language; its caption,
     // like every caption, follows the game's.
     Ja(caption, link.japanese);
+    if (other) Ja(OnColourLabel(b->gameObject(), "What", "our word game", 30, {0, -34}, {280, 44}), "ことばのゲーム");
     x += 330;
   }
 }
@@ -474,15 +483,29 @@ FigureRow Figure(GameObject* card, const std::string& name, const char* caption,
   return {date, points};
 }
 
-// The name entry: a deep-cream field whose label shows what is typed as typed.
+// The name entry: a deep-cream field whose label shows what is typed as
+// typed, with the default name as a grey placeholder.
 InputField* NameEntry(GameObject* parent, Vector2 at, Vector2 size) {
   Image* box = Picture(parent, "NameInput", "", at, size, kCreamDeep);
   InputField* field = box->gameObject()->AddComponent<InputField>();
   field->SetCharacterLimit(kNameLimit);
+  auto* placeholder = box->gameObject()->AddComponent<NamePlaceholder>();
+  placeholder->field = field;
+  placeholder->hint = Label(box->gameObject(), "Placeholder", "", 64, {kInk.r, kInk.g, kInk.b, 0.35f}, {0, 0},
+                            {size.x - 60, size.y});
+  placeholder->hint->SetEnabled(false);
   Text* label = NameText(Label(box->gameObject(), "Text", "", 64, kInk, {0, 0}, {size.x - 60, size.y}));
   label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
   field->textComponent = label;
   return field;
+}
+
+// `confirm` stores the entry's name (Return presses it too); an untouched
+// entry keeps the default name, put back before anything reads it.
+void ConfirmsName(InputField* field, Button* confirm) {
+  auto* placeholder = field->gameObject()->GetComponent<NamePlaceholder>();
+  placeholder->confirm = confirm;
+  confirm->onClick.insert(confirm->onClick.begin(), [placeholder] { placeholder->Commit(); });
 }
 
 void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anime, TitleKeyboard* keys) {
@@ -529,6 +552,13 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   auto* manager = bundles ? bundles->GetComponent<AssetBundleManager>() : nullptr;
   if (manager && manager->CacheUI) pictures = manager->CacheUI->LoadAllSprites(profile->ImagePath);
   GameObject* grid = Rect(e, "Pictures", {0, -150}, {860, 640});
+  // Behind the choices: the rim round the one chosen now.
+  auto* chosen = grid->AddComponent<ChosenPictureMark>();
+  chosen->editor = profile;
+  chosen->mark = Part(grid, "Chosen", parts, "cell", {0, 0}, {212, 212}, kCoral)->gameObject();
+  chosen->mark->GetComponent<Image>()->SetColor(kCoral);
+  chosen->mark->GetComponent<Image>()->raycastTarget = false;
+  chosen->mark->SetActive(false);
   for (size_t i = 0; i < pictures.size(); ++i) {
     int col = static_cast<int>(i % 4), row = static_cast<int>(i / 4);
     Vector2 at{(static_cast<float>(col) - 1.5f) * 210, 210 - static_cast<float>(row) * 210};
@@ -537,6 +567,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
     face->SetSprite(pictures[i]);
     face->raycastTarget = false;
     PulseButton(choice->gameObject())->BindClick(e, "PictureButtonPressed", static_cast<int>(i));
+    chosen->choices.push_back(choice->gameObject());
   }
 
   Button* cancel = ActionButton(e, "Back", parts, "button_blue", 15, {-220, -630}, {360, 150}, kPeriwinkle);
@@ -546,6 +577,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   d->AddComponent<buttonPressedTitle>();
   Button* done = d->AddComponent<Button>();
   done->BindClick(e, "SettingUpdate");
+  ConfirmsName(profile->inputField, done);
   done->BindClick(d, "ButtonPressed", 15);
   Ja(OnColourLabel(d, "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
   keys->backs.insert(keys->backs.begin(), {editor, cancel});
@@ -673,7 +705,9 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   Ja(Label(ic, "Prompt", "What shall we call you?", 44, kInk, {0, 190}, {800, 80}), "なまえをおしえてください");
   newPlayer->inputField = NameEntry(ic, {0, 50}, {760, 130});
   Image* okImage = Part(ic, "OK", parts, "button_green", {0, -200}, {360, 150}, kMint);
-  PulseButton(okImage->gameObject())->BindClick(ic, "InPutOk");
+  Button* ok = PulseButton(okImage->gameObject());
+  ok->BindClick(ic, "InPutOk");
+  ConfirmsName(newPlayer->inputField, ok);
   Ja(OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
 
   // The greeting covers the entry once the name is confirmed.

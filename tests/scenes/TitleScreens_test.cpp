@@ -3,7 +3,12 @@
 // lies where the advert banner shows. Screenshots go to <build>/shots/title/.
 #include <filesystem>
 
+#include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "playerdata/SaveManager.h"
 #include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "support/ScreenCheck.h"
@@ -64,6 +69,63 @@ TEST_P(TitleScreens, NoPageOverlaps) {
   Tap("UserInfo/Back");
   Tap("MainUI/SettingsButton");
   Look("settings");
+}
+
+using TitleLinks = TitleFixture;
+
+// The maker's other game is offered only with its store page, and says what it is.
+TEST_F(TitleLinks, MardleShowsWhatItIsAndOnlyWithAStorePage) {
+  OpenTitle();
+  GameObject* mardle = At("MainUI/MardleButton");
+  ASSERT_NE(mardle, nullptr);
+  EXPECT_EQ(mardle->FindChild("What")->GetComponent<Text>()->text(), "our word game");
+  Config::Set(Config::kMardleAndroid, "");
+  OpenTitle();
+  EXPECT_EQ(At("MainUI/MardleButton"), nullptr);
+  EXPECT_NE(At("MainUI/RateButton"), nullptr);
+}
+
+// The default name is a placeholder: typing replaces it, Return confirms,
+// and a name left untouched stays the default.
+TEST_F(TitleLinks, TheNameEntryOffersTheDefaultAsAPlaceholder) {
+  struct Case {
+    const char* typed;
+    bool byReturn;
+    const char* stored;
+  } cases[] = {{"Aiko", true, "Aiko"}, {"", false, "Player"}, {"", true, "Player"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.byReturn ? " + Return" : " + OK"));
+    PlayerPrefs::SetInt("NewGame", 1);
+    OpenTitle([](SaveData& s) { s.playerName = "Player"; });
+    Frames(30);
+    EXPECT_EQ(At("NewIntro/Card/NameInput")->GetComponent<InputField>()->text(), "");
+    EXPECT_TRUE(At("NewIntro/Card/NameInput/Placeholder")->GetComponent<Text>()->enabled());
+    if (*c.typed) Type("NewIntro/Card/NameInput", c.typed);
+    if (c.byReturn) {
+      Input::QueueKeyDown(SDLK_RETURN);
+      Input::QueueKeyUp(SDLK_RETURN);
+      Frames(2);
+    } else {
+      Tap("NewIntro/Card/OK");
+    }
+    EXPECT_TRUE(Shown("NewIntro/Card/Greeting"));
+    EXPECT_EQ(record()->save.playerName, c.stored);
+  }
+}
+
+// The editor marks the chosen picture: the stored one on opening, then each pick.
+TEST_F(TitleLinks, TheProfileEditorMarksTheChosenPicture) {
+  OpenTitle([](SaveData& s) { s.playerPicture = 2; });
+  Tap("MainUI/PlayerButton");
+  Tap("UserInfo/Card/Edit");
+  auto markedAt = [this] {
+    GameObject* mark = At("UserInfo/Editor/Card/Pictures/Chosen");
+    return mark && mark->activeInHierarchy() ? mark->transform().anchoredPosition() : Vector2{-1e6f, -1e6f};
+  };
+  auto at = [this](int i) { return At("UserInfo/Editor/Card/Pictures/Picture" + std::to_string(i))->transform().anchoredPosition(); };
+  EXPECT_EQ(markedAt(), at(2));
+  Tap("UserInfo/Editor/Card/Pictures/Picture5");
+  EXPECT_EQ(markedAt(), at(5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Language, TitleScreens, ::testing::Values(false, true),
