@@ -12,6 +12,7 @@
 #include "bot/Autoplay.h"
 #include "content/AssetBundleManager.h"
 #include "diagnostics/DiagnosticsOverlay.h"
+#include "platform/ProcessState.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
@@ -92,6 +93,7 @@ std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner)
 }  // namespace
 
 int RunGame(const Options& opt) {
+  ResetProcessState();
   Runner::InstallSignalHandlers();
   Log::SetEcho(opt.log);
   Device::SetHeadless(opt.headless);

@@ -424,8 +424,9 @@ void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, T
     Image* picture = Picture(o, "Sumnail", "", {0, 52}, {210, 131});
     ui->_sumnail.push_back(picture);
     stageSet->StageTitle = Label(o, "StageTitle", "", 34, kInk, {0, -42}, {226, 50});
-    Part(o, "StarIcon", parts, "star_on", {-62, -92}, {40, 40}, kTangerine);
+    // The star figure carries its icon, so that a locked stage hides both.
     stageSet->Stars = Label(o, "Stars", "", 34, kInk, {22, -92}, {130, 50}, TextAnchor::MiddleLeft);
+    Part(stageSet->Stars->gameObject(), "StarIcon", parts, "star_on", {-84, 0}, {40, 40}, kTangerine);
     stageSet->Lock = Cover(o, parts, "cell", cell, {0, 10}, 110);
     stageSet->LevelSpacing = 220;
     stageSet->LevelStars = levelStars;
@@ -675,14 +676,15 @@ Template ConfettiTemplate() {
 
 void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleManager, TitleKeyboard* keys) {
   GameObject* bonus = Backdrop(canvas, "LoginBonus");
-  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 680}, kCream);
-  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 170}, {200, 200}, kCoral);
-  Ja(Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, -10}, {800, 110}), "ログインボーナス", 72);
-  Ja(Label(card->gameObject(), "BonusText", "Welcome back! +" + PointFigure(kBonusPoints), 44, kInk, {0, -100},
+  // Room below Claim for the card's rounded bottom.
+  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 780}, kCream);
+  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 200}, {200, 200}, kCoral);
+  Ja(Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, 20}, {800, 110}), "ログインボーナス", 72);
+  Ja(Label(card->gameObject(), "BonusText", "Welcome back! +" + PointFigure(kBonusPoints), 44, kInk, {0, -70},
            {800, 70}),
      "おかえりなさい! +" + PointFigure(kBonusPoints));
   // BonusClaim plays the press sound itself, so the pulse here is the silent one.
-  Image* claimImage = Part(card->gameObject(), "Claim", parts, "button_orange", {0, -230}, {360, 150}, kTangerine);
+  Image* claimImage = Part(card->gameObject(), "Claim", parts, "button_orange", {0, -210}, {360, 150}, kTangerine);
   Button* claim = PulseButton(claimImage->gameObject());
   claim->BindClick(titleManager, "BonusClaim");
   Ja(OnColourLabel(claimImage->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150}), "うけとる", 56);

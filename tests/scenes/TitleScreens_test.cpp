@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/Config.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
@@ -69,6 +70,10 @@ TEST_P(TitleScreens, NoPageOverlaps) {
   Tap("UserInfo/Back");
   Tap("MainUI/SettingsButton");
   Look("settings");
+  OpenTitle();
+  animator()->SetBool("login_bonus", true);
+  Frames(30);
+  Look("bonus");
 }
 
 using TitleLinks = TitleFixture;
@@ -126,6 +131,15 @@ TEST_F(TitleLinks, TheProfileEditorMarksTheChosenPicture) {
   EXPECT_EQ(markedAt(), at(2));
   Tap("UserInfo/Editor/Card/Pictures/Picture5");
   EXPECT_EQ(markedAt(), at(5));
+}
+
+// A locked stage shows its lock, not a star figure.
+TEST_F(TitleLinks, ALockedStageShowsNoStars) {
+  OpenTitle([](SaveData& s) { s.playerLevel = 3; });
+  Tap("MainUI/StagesButton");
+  EXPECT_TRUE(Shown("StageSelect/Grid/Stage1/Stars"));
+  EXPECT_FALSE(Shown("StageSelect/Grid/Stage2/Stars"));
+  EXPECT_TRUE(Shown("StageSelect/Grid/Stage2/lock"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Language, TitleScreens, ::testing::Values(false, true),
