@@ -521,13 +521,13 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   info->ProfileImage = Picture(c, "Picture", "", {-290, 0}, {280, 280});
   info->PlayerName = NameText(Label(c, "Name", "", 52, kInk, {170, 130}, {560, 100}, TextAnchor::MiddleLeft));
   info->Level = Label(c, "Level", "", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);  // filled by UserInfo
-  Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {38, -120}, {265, 150}, kMint);
-  Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 56, {0, 4}, {265, 150}), "へんしゅう", 48);
+  Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {30, -120}, {250, 150}, kMint);
+  Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 56, {0, 4}, {250, 150}), "へんしゅう", 44);
   // The history page opens over this one.
   HistoryScreen* history = BuildHistoryPage(page->parent(), page, parts, keys);
-  Image* historyImage = Part(c, "HistoryButton", parts, "button_orange", {328, -120}, {265, 150}, kTangerine);
+  Image* historyImage = Part(c, "HistoryButton", parts, "button_orange", {300, -120}, {250, 150}, kTangerine);
   PulseButton(historyImage->gameObject())->BindClick(history->gameObject(), "HistoryOpen");
-  Ja(OnColourLabel(historyImage->gameObject(), "Label", "History", 56, {0, 4}, {265, 150}), "きろく", 48);
+  Ja(OnColourLabel(historyImage->gameObject(), "Label", "History", 48, {0, 4}, {250, 150}), "きろく", 44);
 
   Image* figures = Part(page, "Figures", parts, "panel_dialog", {0, -330}, {984, 860}, kCream);
   GameObject* f = figures->gameObject();
