@@ -718,6 +718,8 @@ void GameManager::CheckAnswer() {
     ComboCount += 1;
     correctLetterSet();
     corrects += 1;
+    const float answered = kAnswerSeconds - totalTime;
+    if (fastestReaction <= 0 || answered < fastestReaction) fastestReaction = answered;
   } else {
     SEPlay(13);
     SetBool(ButtonAnimator, "not_cleared", true);
