@@ -675,14 +675,15 @@ Template ConfettiTemplate() {
 
 void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleManager, TitleKeyboard* keys) {
   GameObject* bonus = Backdrop(canvas, "LoginBonus");
-  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 680}, kCream);
-  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 170}, {200, 200}, kCoral);
-  Ja(Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, -10}, {800, 110}), "ログインボーナス", 72);
-  Ja(Label(card->gameObject(), "BonusText", "Welcome back! +" + PointFigure(kBonusPoints), 44, kInk, {0, -100},
+  // Room below Claim for the card's rounded bottom.
+  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 780}, kCream);
+  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 200}, {200, 200}, kCoral);
+  Ja(Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, 20}, {800, 110}), "ログインボーナス", 72);
+  Ja(Label(card->gameObject(), "BonusText", "Welcome back! +" + PointFigure(kBonusPoints), 44, kInk, {0, -70},
            {800, 70}),
      "おかえりなさい! +" + PointFigure(kBonusPoints));
   // BonusClaim plays the press sound itself, so the pulse here is the silent one.
-  Image* claimImage = Part(card->gameObject(), "Claim", parts, "button_orange", {0, -230}, {360, 150}, kTangerine);
+  Image* claimImage = Part(card->gameObject(), "Claim", parts, "button_orange", {0, -210}, {360, 150}, kTangerine);
   Button* claim = PulseButton(claimImage->gameObject());
   claim->BindClick(titleManager, "BonusClaim");
   Ja(OnColourLabel(claimImage->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150}), "うけとる", 56);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/Config.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
@@ -69,6 +70,10 @@ TEST_P(TitleScreens, NoPageOverlaps) {
   Tap("UserInfo/Back");
   Tap("MainUI/SettingsButton");
   Look("settings");
+  OpenTitle();
+  animator()->SetBool("login_bonus", true);
+  Frames(30);
+  Look("bonus");
 }
 
 using TitleLinks = TitleFixture;

@@ -19,6 +19,7 @@ namespace tv::test {
 namespace {
 
 constexpr float kVisibleAlpha = 0.05f;
+constexpr float kControlMargin = 40;
 
 ScreenRect Bounds(const Affine2D& toCanvas, float x0, float y0, float x1, float y1) {
   const std::array<Vector2, 4> corners = {toCanvas.Apply({x0, y0}), toCanvas.Apply({x0, y1}),
@@ -215,7 +216,9 @@ std::vector<std::string> OutsidePanels(const std::vector<ScreenElement>& element
     const ScreenRect p = panel ? RectOf(*panel) : ScreenRect{};
     const bool cover = std::abs(e.rect.left - p.left) < 1 && std::abs(e.rect.right - p.right) < 1 &&
                        std::abs(e.rect.bottom - p.bottom) < 1 && std::abs(e.rect.top - p.top) < 1;
-    if (panel && !cover && e.rect.Overlaps(p, 0) && !e.rect.Inside(p, margin)) {
+    // Controls keep clear of the card's rounded corners and rim.
+    const float clear = e.control ? std::max(margin, kControlMargin) : margin;
+    if (panel && !cover && e.rect.Overlaps(p, 0) && !e.rect.Inside(p, clear)) {
       faults.push_back("outside its panel: " + e.path + " " + Describe(e.rect) + " in " + PathOf(*panel) + " " +
                        Describe(RectOf(*panel)));
     }
