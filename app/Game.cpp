@@ -25,6 +25,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Font.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -79,6 +80,12 @@ int RunGame(const Options& opt) {
   if (auto problems = levels->Check(GameConfig::kMaxLevel, GameConfig::kMaxChallenge, ContentLimits{});
       !problems.empty()) {
     for (const auto& p : problems) std::fprintf(stderr, "tolvane: level table %s\n", p.c_str());
+    return 1;
+  }
+  // Without its fonts every label of the game would be blank.
+  if (std::vector<std::string> missing = Font::MissingResources(); !missing.empty()) {
+    for (const auto& m : missing) std::fprintf(stderr, "tolvane: font missing: %s\n", m.c_str());
+    std::fprintf(stderr, "tolvane: install fonts-quicksand and fonts-ipafont-gothic\n");
     return 1;
   }
   RegisterScenes(*levels);
