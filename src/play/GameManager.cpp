@@ -26,6 +26,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "play/AnswerImageSetting.h"
+#include "play/BackGround.h"
 #include "play/ButtonManager.h"
 #include "play/ComboEffect.h"
 #include "play/RandomButtonSet.h"
@@ -140,10 +141,8 @@ void GameManager::BackGorundSet() {
     if (bg && assetBundleManager) bg->SetSprite(assetBundleManager->GetSpriteFromAssetBundleCH(std::to_string(r)));
     return;
   }
-  int n = debug ? _bgNum : 0;
-  for (int i = 0; i < 20; ++i) {
-    if (5 * i + 1 <= level && level <= 5 * i + 5) n = i;
-  }
+  const int band = BackGround::LevelBand(level);
+  const int n = band >= 0 ? band : (debug ? _bgNum : 0);
   if (const Template* t = Template::Find("prefabs/BGEffect" + std::to_string(n))) GameObject::Instantiate(*t);
   if (bg && assetBundleManager) bg->SetSprite(assetBundleManager->GetSpriteFromAssetBundle(std::to_string(n)));
 }
