@@ -12,9 +12,11 @@ LanguageSetter::LanguageSetter() { RegisterHandler("LanguegeSet", &LanguageSette
 // Worded when created as well: the first frame of a scene, and a panel or
 // template shown in the frame that made or opened it, are drawn before any
 // start hook runs.
-void LanguageSetter::Awake() { Start(); }
+void LanguageSetter::Awake() { Follow(); }
 
-void LanguageSetter::Start() {
+void LanguageSetter::Start() { Follow(); }
+
+void LanguageSetter::Follow() {
   _text = gameObject()->GetComponent<Text>();
   if (GameObject* o = GameObject::FindWithTag("Setting")) setting = o->GetComponent<Setting>();
   LanguegeSet();

@@ -25,6 +25,9 @@ class LanguageSetter : public Component {
   void Awake() override;
   void Start() override;
   void LanguegeSet();
+  // Takes its text and the setting, then LanguegeSet: at creation, at the
+  // start hook, and when its fields are set on an object already live.
+  void Follow();
 };
 
 }  // namespace tv

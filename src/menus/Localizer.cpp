@@ -28,6 +28,9 @@ Text* Ja(Text* text, std::string japanese, int japaneseSize) {
   auto* setter = text->gameObject()->AddComponent<LanguageSetter>();
   setter->Japanese = std::move(japanese);
   setter->TextSize = japaneseSize;
+  // On an object already live the creation hook has run, before the wording
+  // was there.
+  if (text->gameObject()->live() && text->gameObject()->activeInHierarchy()) setter->Follow();
   return text;
 }
 

@@ -381,3 +381,29 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(OpeningDownload, BundlesComeInSideBySideWhileOneStalls) {
+  BundleCache::SetStallSeconds(1);
+  const std::string faults = dataDir + "/faults.json";
+  std::ofstream(faults) << R"({"/Android/bg":"stall"})";
+  server = test::LocalServer::WithFaults(served, dataDir, faults);
+  ASSERT_GT(server->port(), 0);
+  Config::Set(Config::kContentBaseUrl, server->Url(""));
+  LoadScene("Opening");
+  RunSequence();
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->ErrorText->text(), "Timeout was reached");
+  EXPECT_GT(CountLogged("Loading BG"), 0);
+  // The others arrived while "bg" stalled: none was still loading in its turn.
+  EXPECT_EQ(CountLogged("Loading challenge"), 0);
+  EXPECT_EQ(CountLogged("Loading ui"), 0);
+  EXPECT_NE(m->CacheUI, nullptr);
+  EXPECT_EQ(CountLogged("UI Done!!"), 1);
+}
+
+}  // namespace
+}  // namespace tv

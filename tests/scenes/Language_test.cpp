@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLanguage.h"
 #include "play/PlayFixture.h"
+#include "results/ResultFixture.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -50,8 +51,7 @@ void Shoot(Backend& backend, const std::string& name) {
 void ExpectClean(const test::LanguageWatch& watch, const Language& language) {
   EXPECT_GT(watch.frames(), 0);
   for (const std::string& offence : watch.found()) {
-    ADD_FAILURE() << (language.japanese ? "English on a Japanese screen: " : "Japanese on an English screen: ")
-                  << offence;
+    ADD_FAILURE() << (language.japanese ? "On a Japanese screen: " : "On an English screen: ") << offence;
   }
 }
 
@@ -101,7 +101,9 @@ TEST_P(OpeningLanguage, LoadingAskAndErrorPanelSpeakTheLanguage) {
     ASSERT_TRUE(m->ErrorSet->activeSelf());
     Frames(2);
     Shoot(*backend, std::string(language.prefix) + "opening_error");
-    // The ask dialog of a build that asks before it downloads.
+    // The ask dialog of a build that asks before it downloads, once every
+    // fetch has ended (each failure shows the panel again).
+    for (int i = 0; i < 20000 && !Logged("All Done!!"); ++i) Frames(1);
     m->ErrorSet->SetActive(false);
     m->AskAnime->SetActive(true);
     Frames(2);
@@ -127,6 +129,7 @@ TEST_P(TitleLanguage, EveryPageOverlayAndDialogSpeaksTheLanguage) {
   {
     prefix = language.prefix;
     Config::Set(Config::kAdsBannerUnit, "unit-banner");
+    Config::Set(Config::kAdsRewardedUnit, "unit-rewarded");
     test::LanguageWatch watch(*engine, language.japanese);
     PlayerPrefs::SetInt("NewGame", 1);
     OpenTitle([&](SaveData& s) {
@@ -172,6 +175,19 @@ TEST_P(TitleLanguage, EveryPageOverlayAndDialogSpeaksTheLanguage) {
     Shot("title_settings");
     Tap("GameSetting/Back");
     ASSERT_TRUE(Shown("MainUI"));
+
+    // The rewarded advert that opens a challenge, counting down, then done.
+    Tap("MainUI/ChallengesButton");
+    Tap("Challenge/Grid/Challenge4/lock");
+    Tap("UnlockBlack/Card/Watch", 10);
+    SimulatedAds* ads = SimulatedAds::Running();
+    ASSERT_TRUE(ads && ads->view() && ads->view()->fullScreen()->activeInHierarchy());
+    Shot("title_reward");
+    // The redraw after an unlock writes its fixed English forms.
+    watch.Ignore("ChallengeText");
+    watch.Ignore("Condition");
+    Frames(320);
+    Shot("title_reward_done");
     ExpectClean(watch, language);
   }
 }
@@ -233,7 +249,7 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
     UiLanguage::SetJapanese(false);
   }
 
-  // The first row of the level table in `mode`, shortened to three rounds.
+  // The first row of the level table in `mode`, shortened to four rounds.
   static LevelConfig FirstOfMode(int mode) {
     std::string error;
     std::optional<LevelTable> table = LevelTable::Load(LevelTable::DefaultPath(), error);
@@ -241,7 +257,7 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
     for (const LevelConfig& row : table ? table->rows() : std::vector<LevelConfig>{}) {
       if (row.gameMode == mode && !row.challenge) {
         LevelConfig short_ = row;
-        short_.MaxRound = 3;
+        short_.MaxRound = 4;
         short_.gameLevel = 0;
         return short_;
       }
@@ -274,6 +290,14 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
     Shot(shot + "question");
     ToAnswer();
     Shot(shot + "answer");
+    // The pause dialog, opened and left by its own buttons.
+    TapNamed("PauseButton");
+    Frames(20);
+    Shot(shot + "pause");
+    GameObject* dialog = GameObject::Find("PauseDialog");
+    ASSERT_NE(dialog, nullptr);
+    Tap(dialog->FindChild("Card")->FindChild("Resume"));
+    Frames(20);
     for (int round = 0; round < 2; ++round) {  // two right in a row: banners, then the combo
       EnterQuestion();
       Confirm();
@@ -282,6 +306,12 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
       NextRound();
       ToAnswer();
     }
+    // A round confirmed with nothing entered is wrong.
+    Confirm();
+    WaitForNextRoundButton();
+    Shot(shot + "wrong");
+    NextRound();
+    ToAnswer();
     // The last round runs out of time.
     StepUntil([this] { return !gm->AnswerCountDownOK; }, 700);
     WaitForNextRoundButton();
@@ -309,12 +339,40 @@ TEST_P(LevelLanguage, FromStartToTheAdvertSpeaksTheLanguage) {
   ExpectClean(watch, c.language);
 }
 
+// A rank-S result: its bonus caption, Next, Retry and the rate-us button.
+class ResultLanguage : public test::ResultFixture, public ::testing::WithParamInterface<Language> {
+ protected:
+  void TearDown() override {
+    ResultFixture::TearDown();
+    UiLanguage::SetJapanese(false);
+  }
+};
+
+TEST_P(ResultLanguage, RankSBonusAndEveryButtonSpeakTheLanguage) {
+  const Language& language = GetParam();
+  Device::SetSystemLanguage(language.japanese ? SystemLanguage::Japanese : SystemLanguage::English);
+  Load(Level(5, 15));  // from the scene before, the record's keeper is kept
+  PlayerPrefs::SetInt("RateUsTimes", 5);
+  test::LanguageWatch watch(*engine, language.japanese);
+  Finish(Level(5, 15), 15, 30);
+  StepUntil([] { return GameObject::Find("ClassBonusS") != nullptr; }, 300);
+  Frames(20);
+  Shoot(*backend, std::string(language.prefix) + "result_bonus");
+  UntilButtons();
+  Frames(30);
+  ASSERT_NE(GameObject::Find("RateUsButton"), nullptr);
+  ASSERT_NE(GameObject::Find("NextButton"), nullptr);
+  Shoot(*backend, std::string(language.prefix) + "result_buttons");
+  ExpectClean(watch, language);
+}
+
 std::string LanguageName(const ::testing::TestParamInfo<Language>& info) {
   return info.param.japanese ? "Japanese" : "English";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, OpeningLanguage, ::testing::ValuesIn(kLanguages), LanguageName);
 INSTANTIATE_TEST_SUITE_P(Both, TitleLanguage, ::testing::ValuesIn(kLanguages), LanguageName);
+INSTANTIATE_TEST_SUITE_P(Both, ResultLanguage, ::testing::ValuesIn(kLanguages), LanguageName);
 
 std::vector<LevelCase> EveryModeInBoth() {
   std::vector<LevelCase> cases;

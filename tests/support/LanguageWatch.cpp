@@ -68,13 +68,17 @@ void LanguageWatch::Check() {
     if (!o.activeInHierarchy() || ignored_.count(o.name())) return true;
     if (Text* t = o.GetComponent<Text>(); t && t->enabled() && t->alpha() > 0.02f && !t->text().empty()) {
       const bool wrong = japanese_ ? EnglishOnly(t->text()) : HasJapanese(t->text()) && t->text() != "日本語";
-      if (wrong) found_.insert(PathOf(o) + ": \"" + t->text() + "\"");
+      if (wrong) found_.insert(PathOf(o) + ": \"" + t->text() + (japanese_ ? "\" is English only" : "\" is Japanese"));
+      const TextLayoutResult& layout = t->Layout();
+      if (layout.visibleCharacterCount < layout.characterCount) {
+        found_.insert(PathOf(o) + ": \"" + t->text() + "\" does not fit its box");
+      }
     }
     if (japanese_) {
       Image* image = o.GetComponent<Image>();
       if (image && image->enabled() && image->alpha() > 0.02f && image->sprite() &&
           EnglishWordPicture(*image->sprite())) {
-        found_.insert(PathOf(o) + ": picture " + image->sprite()->name());
+        found_.insert(PathOf(o) + ": the picture " + image->sprite()->name() + " carries English words");
       }
     }
     return true;

@@ -1,6 +1,7 @@
 // Watches every frame that an engine draws for texts and word pictures in the
 // wrong language: in Japanese, any visible text or word picture that is
-// English only; in English, any visible Japanese text.
+// English only; in English, any visible Japanese text. In both, a visible
+// text cut off by its box.
 #pragma once
 
 #include <set>
@@ -31,7 +32,7 @@ class LanguageWatch {
   // Objects left out by name (a technical reason kept as the library words it).
   void Ignore(std::string objectName) { ignored_.insert(std::move(objectName)); }
 
-  // Each offence once: "path: "text"" or "path: picture name".
+  // Each offence once, with the object's path and what is wrong.
   const std::set<std::string>& found() const { return found_; }
   // How many frames were checked.
   int frames() const { return frames_; }
