@@ -33,6 +33,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"
 #include "platform/resources/Resources.h"
@@ -157,6 +158,7 @@ class Bench {
 
   bool Open(const std::string& dataDir) {
     Device::SetHeadless(true);
+    Random::InitState(5);  // the same questions every run
     Device::SetFixedDate(Device::ParseDate("2024-06-15"));
     Device::SetSystemLanguage(SystemLanguage::English);
     Storage::SetPersistentDataPath(dataDir);
@@ -303,6 +305,7 @@ class Bench {
     std::vector<double> update, natural;
     int slow = 0;
     double worst = 0;
+    std::string stalls;
     auto t0 = Clock::now();
     SceneManager::LoadScene("Opening");
     bool titleDrawn = false;
@@ -310,12 +313,17 @@ class Bench {
       double total = 0;
       Step(&update, &natural, &total);
       worst = std::max(worst, total);
-      slow += total > 20;
+      if (total > 20) {
+        ++slow;
+        char note[96];
+        std::snprintf(note, sizeof note, " frame %d (%s) %.0f ms;", i, SceneName().c_str(), total);
+        stalls += note;
+      }
       titleDrawn = SceneName() == "Title" && drawn_;
     }
     double start = Ms(Clock::now() - t0);
-    std::printf("start to first title frame: %.0f ms over %zu frames; %d frames over 20 ms, worst %.0f ms\n",
-                start, update.size(), slow, worst);
+    std::printf("start to first title frame: %.0f ms over %zu frames; %d frames over 20 ms, worst %.0f ms:%s\n",
+                start, update.size(), slow, worst, stalls.c_str());
     Header();
     Row("Opening to first title", update, natural);
   }

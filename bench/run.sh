@@ -25,15 +25,25 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$data"' EXIT
 sleep 1
 export DISPLAY="$display"
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of a process, all its threads, in nanoseconds.
+cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+share() { awk -v d="$1" 'BEGIN { printf "%.2f", 100 * d / 1e9 / 10 }'; }
 build-bench/tolvane --data-dir "$data" --date 2024-06-15 >/dev/null 2>&1 &
 game=$!
 sleep 4
-ticks=$(getconf CLK_TCK)
 c0=$(cpu "$game")
 sleep 10
 c1=$(cpu "$game")
 kill "$game"
 wait "$game" 2>/dev/null || true
-awk -v d="$((c1 - c0))" -v t="$ticks" 'BEGIN { printf "idle title in a window: %.2f %% of a core over 10 s\n", 100 * d / t / 10 }'
-build-bench/bench/tolvane_bare_loop 10
+build-bench/bench/tolvane_bare_loop 14 >/dev/null &
+bare=$!
+sleep 4
+b0=$(cpu "$bare")
+sleep 10
+b1=$(cpu "$bare")
+wait "$bare" || true
+game_share=$(share $((c1 - c0)))
+bare_share=$(share $((b1 - b0)))
+echo "idle title in a window (all threads, music included): $game_share % of a core over 10 s"
+echo "bare 60 Hz loop: $bare_share % of a core; ratio $(awk -v a="$game_share" -v b="$bare_share" 'BEGIN { printf "%.2f", a / b }')"

@@ -530,8 +530,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
     Image* face = Picture(choice->gameObject(), "Face", "", {0, 0}, {160, 160});
     face->SetSprite(pictures[i]);
     face->raycastTarget = false;
-    Button* button = choice->gameObject()->AddComponent<Button>();
-    button->BindClick(e, "PictureButtonPressed", static_cast<int>(i));
+    PulseButton(choice->gameObject())->BindClick(e, "PictureButtonPressed", static_cast<int>(i));
   }
 
   Button* cancel = ActionButton(e, "Back", parts, "button_blue", 15, {-220, -630}, {360, 150}, kPeriwinkle);
@@ -553,8 +552,7 @@ Text* Switch(GameObject* card, const UiParts& parts, GameObject* settings, const
   Part(card, std::string(name) + "Icon", parts, icon, {-330, y}, {150, 150}, kSky);
   Ja(Label(card, name, name, 60, kInk, {-90, y}, {300, 100}, TextAnchor::MiddleLeft), japanese);
   Image* image = Part(card, std::string(name) + "Switch", parts, "button_orange", {240, y}, {330, 150}, kTangerine);
-  Button* button = image->gameObject()->AddComponent<Button>();
-  button->BindClick(settings, handler);
+  PulseButton(image->gameObject())->BindClick(settings, handler);
   return OnColourLabel(image->gameObject(), "Label", "", 56, {0, 4}, {330, 150});
 }
 
@@ -571,8 +569,7 @@ void BuildSettings(GameObject* page, const UiParts& parts, TitleKeyboard* keys) 
   settings->Language = Switch(c, parts, page, "Language", "言語", "icon_language", "LanguagePressed", -190);
 
   Image* applyImage = Part(page, "Apply", parts, "button_green", {0, -300}, {480, 170}, kMint);
-  Button* apply = applyImage->gameObject()->AddComponent<Button>();
-  apply->BindClick(page, "SetSetting");
+  PulseButton(applyImage->gameObject())->BindClick(page, "SetSetting");
   Ja(OnColourLabel(applyImage->gameObject(), "Label", "Save", 72, {0, 4}, {480, 170}), "けってい");
   Ja(Label(page, "Hint", "Changes take effect when saved.", 32, kInk, {0, -450}, {900, 60}),
      "「けってい」でせっていがかわります。");
@@ -646,9 +643,11 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   Ja(Label(card->gameObject(), "BonusText", "Welcome back! +" + PointFigure(kBonusPoints), 44, kInk, {0, -100},
            {800, 70}),
      "おかえりなさい! +" + PointFigure(kBonusPoints));
-  Button* claim = ActionButton(card->gameObject(), "Claim", parts, "button_orange", 11, {0, -230}, {360, 150}, kTangerine);
-  Ja(OnColourLabel(claim->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150}), "うけとる", 56);
+  // BonusClaim plays the press sound itself, so the pulse here is the silent one.
+  Image* claimImage = Part(card->gameObject(), "Claim", parts, "button_orange", {0, -230}, {360, 150}, kTangerine);
+  Button* claim = PulseButton(claimImage->gameObject());
   claim->BindClick(titleManager, "BonusClaim");
+  Ja(OnColourLabel(claimImage->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150}), "うけとる", 56);
   bonus->SetActive(false);
   keys->backs.insert(keys->backs.begin(), {bonus, claim});
 
@@ -668,8 +667,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   Ja(Label(ic, "Prompt", "What shall we call you?", 44, kInk, {0, 190}, {800, 80}), "なまえをおしえてください");
   newPlayer->inputField = NameEntry(ic, {0, 50}, {760, 130});
   Image* okImage = Part(ic, "OK", parts, "button_green", {0, -200}, {360, 150}, kMint);
-  Button* ok = okImage->gameObject()->AddComponent<Button>();
-  ok->BindClick(ic, "InPutOk");
+  PulseButton(okImage->gameObject())->BindClick(ic, "InPutOk");
   Ja(OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
 
   // The greeting covers the entry once the name is confirmed.
@@ -680,8 +678,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   newPlayer->welcomeMessage = message;
   newPlayer->TextSize = 56;
   Image* startImage = Part(g, "Start", parts, "button_orange", {0, -260}, {420, 160}, kTangerine);
-  Button* start = startImage->gameObject()->AddComponent<Button>();
-  start->BindClick(ic, "NewPlayerEnd");
+  PulseButton(startImage->gameObject())->BindClick(ic, "NewPlayerEnd");
   Ja(OnColourLabel(startImage->gameObject(), "Label", "Let's go!", 64, {0, 4}, {420, 160}), "はじめよう!", 56);
   g->SetActive(false);
   intro->SetActive(false);

@@ -350,7 +350,9 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
     EXPECT_EQ(m->CacheUI, nullptr);
     EXPECT_NE(m->CacheShape3, nullptr);
     EXPECT_FALSE(fs::exists(fs::path(cachedUi).parent_path())) << "nothing of a failed download is kept";
-    if (first) EXPECT_EQ(server->Requests(), 14);
+    if (first) {
+      EXPECT_EQ(server->Requests(), 14);
+    }
     first = false;
 
     // The server mends; Retry, pressed as a player would, fetches only "ui".
