@@ -132,6 +132,8 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     StepUntil([] { return GameObject::Find("RetryButton") != nullptr; }, 600);
     Frames(60);
     Look("result");
+    // Beside the total: this level's points (10 a right round, no bonus below rank B).
+    EXPECT_EQ(TextOf("LevelPoints"), "+20P");
   }
 
   std::shared_ptr<BannerView> banner_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <sstream>
 
 #include "platform/core/Engine.h"
@@ -18,6 +19,7 @@ namespace tv::test {
 namespace {
 
 constexpr float kVisibleAlpha = 0.05f;
+constexpr float kControlMargin = 40;
 
 ScreenRect Bounds(const Affine2D& toCanvas, float x0, float y0, float x1, float y1) {
   const std::array<Vector2, 4> corners = {toCanvas.Apply({x0, y0}), toCanvas.Apply({x0, y1}),
@@ -115,10 +117,19 @@ bool ModalBackdrop(const GameObject& o) {
          r.bottom <= -Canvas::kHeight / 2 + 1 && r.top >= Canvas::kHeight / 2 - 1;
 }
 
+// An (almost) opaque picture hides what was drawn before it inside its rectangle.
+void Occlude(const GameObject& o, std::vector<ScreenElement>& out) {
+  const Image* image = o.GetComponent<Image>();
+  if (!image || !image->enabled() || !image->sprite() || image->alpha() < 0.85f) return;
+  ScreenRect r = RectOf(o);
+  std::erase_if(out, [&](const ScreenElement& e) { return !IsAncestor(e.object, &o) && e.rect.Inside(r, 0); });
+}
+
 void Walk(GameObject& o, std::vector<ScreenElement>& out) {
   if (!o.activeInHierarchy() || o.destroyed()) return;
   if (Canvas::Of(o)) {
     if (ModalBackdrop(o)) out.clear();
+    Occlude(o, out);
     if (Text* t = o.GetComponent<Text>()) {
       ScreenRect r;
       if (TextRect(*t, r)) out.push_back({&o, PathOf(o), r, false});
@@ -200,8 +211,14 @@ std::vector<std::string> OutsidePanels(const std::vector<ScreenElement>& element
       continue;
     }
     // A caption beside its panel is placed there; one across its edge is not.
+    // A cover of the whole panel lies flush on it.
     const GameObject* panel = PanelOf(*e.object);
-    if (panel && e.rect.Overlaps(RectOf(*panel), 0) && !e.rect.Inside(RectOf(*panel), margin)) {
+    const ScreenRect p = panel ? RectOf(*panel) : ScreenRect{};
+    const bool cover = std::abs(e.rect.left - p.left) < 1 && std::abs(e.rect.right - p.right) < 1 &&
+                       std::abs(e.rect.bottom - p.bottom) < 1 && std::abs(e.rect.top - p.top) < 1;
+    // Controls keep clear of the card's rounded corners and rim.
+    const float clear = e.control ? std::max(margin, kControlMargin) : margin;
+    if (panel && !cover && e.rect.Overlaps(p, 0) && !e.rect.Inside(p, clear)) {
       faults.push_back("outside its panel: " + e.path + " " + Describe(e.rect) + " in " + PathOf(*panel) + " " +
                        Describe(RectOf(*panel)));
     }

@@ -49,7 +49,8 @@ std::vector<std::string> Overlaps(const std::vector<ScreenElement>& elements,
 
 // Elements that cross the edge of the panel they are drawn on (the nearest
 // ancestor showing a picture smaller than the canvas) or come within `margin`
-// units of it from inside, and elements that leave the canvas.
+// units of it from inside (controls: at least 40, clear of rounded corners),
+// and elements that leave the canvas.
 std::vector<std::string> OutsidePanels(const std::vector<ScreenElement>& elements, float margin = 8);
 
 // Controls that lie (partly) in the bottom `height` units of the canvas,
