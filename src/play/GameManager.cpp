@@ -31,6 +31,7 @@
 #include "play/ComboEffect.h"
 #include "play/RandomButtonSet.h"
 #include "play/RoundNotice.h"
+#include "play/LevelConfig.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "playerdata/SaveManager.h"
@@ -132,6 +133,22 @@ void GameManager::Awake() {
   }
   Show(AnswerButtons, false);
   Show(Gage, false);
+}
+
+void GameManager::SetLevel(const LevelConfig& row) {
+  challenge = row.challenge;
+  level = row.level;
+  FlashGeo = row.FlashGeo;
+  RepeatOk = row.RepeatOk;
+  RotateOk = row.RotateOk;
+  RotateDegree = row.RotateDegree;
+  MirrorOK = row.MirrorOK;
+  MirrorMix = row.MirrorMix;
+  PlaceRotate = row.PlaceRotate;
+  MaxRound = row.MaxRound;
+  MaxNum = row.MaxNum;
+  randomNum = row.randomNum;
+  gameMode = row.gameMode;
 }
 
 void GameManager::BackGorundSet() {
