@@ -1,6 +1,7 @@
 // RunGame: everything the executable sets up before the first frame, in order.
 #include "Game.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "ads/AdsMode.h"
+#include "bot/Autoplay.h"
 #include "content/AssetBundleManager.h"
 #include "diagnostics/DiagnosticsOverlay.h"
 #include "platform/ProcessState.h"
@@ -25,6 +27,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Font.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -49,10 +52,43 @@ bool LoadSettings(const Options& opt) {
   return false;
 }
 
+constexpr int kAutoplayFailed = 4;
+
 bool SceneNamed(const char* option, const std::string& name) {
   if (name.empty() || SceneManager::Exists(name)) return true;
   std::fprintf(stderr, "tolvane: %s: there is no scene '%s'\n", option, name.c_str());
   return false;
+}
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The player bot, looking at every frame; the run ends when it is done or stuck.
+std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner) {
+  auto print = [](const std::string& line) {
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  bot::Autoplay::Shot shot;
+  if (!opt.screenshotDir.empty()) {
+    std::filesystem::create_directories(opt.screenshotDir);
+    shot = [dir = opt.screenshotDir, &runner](const std::string& name) {
+      std::string path = dir + "/" + name + ".png";
+      if (!runner.backend().SaveScreenshot(path)) std::fprintf(stderr, "tolvane: cannot write %s\n", path.c_str());
+    };
+  }
+  auto player = std::make_unique<bot::Autoplay>(opt.bot, print, shot);
+  player->Attach(runner.engine());
+  bot::Autoplay* p = player.get();
+  runner.AfterStep([p, shot](Runner& r) {
+    if (p->status() == bot::Autoplay::Status::Done) r.Stop(0);
+    if (p->status() != bot::Autoplay::Status::Failed) return;
+    // What the screen showed when the bot gave up says more than any log.
+    if (shot) shot("autoplay_failure");
+    r.Stop(kAutoplayFailed, "autoplay: " + p->failure());
+  });
+  return player;
 }
 
 }  // namespace
@@ -79,6 +115,12 @@ int RunGame(const Options& opt) {
   if (auto problems = levels->Check(GameConfig::kMaxLevel, GameConfig::kMaxChallenge, ContentLimits{});
       !problems.empty()) {
     for (const auto& p : problems) std::fprintf(stderr, "tolvane: level table %s\n", p.c_str());
+    return 1;
+  }
+  // Without its fonts every label of the game would be blank.
+  if (std::vector<std::string> missing = Font::MissingResources(); !missing.empty()) {
+    for (const auto& m : missing) std::fprintf(stderr, "tolvane: font missing: %s\n", m.c_str());
+    std::fprintf(stderr, "tolvane: install fonts-quicksand and fonts-ipafont-gothic\n");
     return 1;
   }
   RegisterScenes(*levels);
@@ -108,6 +150,7 @@ int RunGame(const Options& opt) {
   if (std::optional<AdsOptions> ads = ParseAdsMode(opt.ads)) MobileAds::Configure(*ads);
   if (!opt.startScene.empty()) AssetBundleManager::sceneAfterDownload = opt.startScene;
   SceneManager::LoadScene("Opening");
+  const double started = Seconds();
 
   RunOptions run;
   run.fixedStep = opt.headless;
@@ -123,8 +166,11 @@ int RunGame(const Options& opt) {
   int exitCode = 0;
   {
     Runner runner(engine, *backend, run);
+    std::unique_ptr<bot::Autoplay> player;
+    if (opt.autoplay) player = StartAutoplay(opt, runner);
     exitCode = runner.Run();
     if (!runner.message().empty()) std::fprintf(stderr, "tolvane: %s\n", runner.message().c_str());
+    if (player) std::fprintf(stdout, "%s\n", player->Summary(Seconds() - started).c_str());
   }
   backend->Detach();
   AudioSystem::Shutdown();

@@ -749,6 +749,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
            {920, 130}),
      "ほぞんできません: ストレージがいっぱいか書きこめません", 34);
   saveNotice->notice = note->gameObject();
+  note->gameObject()->SetActive(false);  // not even for the scene's first frame
 }
 
 }  // namespace
