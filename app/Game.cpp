@@ -18,6 +18,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/Runner.h"
 #include "platform/bundles/BundleCache.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -95,6 +96,7 @@ std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner)
 
 int RunGame(const Options& opt) {
   ResetProcessState();
+  SetAppIdentity(GameConfig::Identity());  // before anything reads the data folder or settings file
   Runner::InstallSignalHandlers();
   Log::SetEcho(opt.log);
   Device::SetHeadless(opt.headless);
@@ -131,6 +133,7 @@ int RunGame(const Options& opt) {
   BundleCache::SetRoot(Storage::persistentDataPath() + "/bundle-cache");
 
   BackendOptions backendOptions;
+  backendOptions.windowTitle = GetAppIdentity().name;
   backendOptions.windowWidth = opt.windowWidth;
   backendOptions.windowHeight = opt.windowHeight;
   backendOptions.softwareRenderer = opt.softwareRenderer;
