@@ -8,9 +8,8 @@
 #include "audio/SESystem.h"
 #include "history/HistoryStats.h"
 #include "menus/Localizer.h"
-#include "platform/anim/Easing.h"
+#include "history/PageSlide.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -23,10 +22,7 @@ namespace {
 
 using namespace layout;
 
-constexpr float kSlide = 1080;
-constexpr float kSlideSeconds = 0.3f;  // as the title's own pages
 constexpr Color kFaint{0x52 / 255.f, 0x21 / 255.f, 0, 0.15f};
-constexpr Color kCreamDeep{0xF3 / 255.f, 0xE3 / 255.f, 0xC6 / 255.f, 1};
 
 struct ModeWords {
   const char* english;
@@ -124,41 +120,21 @@ void HistoryScreen::SE() {
 }
 
 void HistoryScreen::HistoryOpen() {
-  if (sliding()) return;
+  if (!slide || slide->sliding()) return;
   data = History::Read();
   // The mode played last comes first.
   mode = data.plays.empty() ? 0 : data.plays.back().mode;
-  gameObject()->SetActive(true);
+  slide->Open();
   ShowMode(mode);
   FillCalendar();
-  opening_ = true;
-  slide_ = 0;
-  gameObject()->transform().SetLocalPosition({kSlide, 0, 0});
 }
 
 void HistoryScreen::HistoryClose() {
-  if (sliding() || !gameObject()->activeSelf()) return;
-  Show(returnPage, true);
-  opening_ = false;
-  slide_ = 0;
+  if (slide) slide->Close();
 }
 
 void HistoryScreen::Update() {
-  if (slide_ >= 0) {
-    slide_ += Time::deltaTime;
-    float u = Evaluate(Ease::InOutQuad, std::min(1.0f, slide_ / kSlideSeconds));
-    float page = opening_ ? kSlide * (1 - u) : kSlide * u;
-    gameObject()->transform().SetLocalPosition({page, 0, 0});
-    if (returnPage) returnPage->transform().SetLocalPosition({page - kSlide, 0, 0});
-    if (slide_ < kSlideSeconds) return;
-    slide_ = -1;
-    if (opening_) {
-      Show(returnPage, false);
-    } else {
-      gameObject()->SetActive(false);
-    }
-    return;
-  }
+  if (slide && slide->sliding()) return;
   if (Input::GetKeyDown(SDLK_LEFT)) HistoryPrev();
   if (Input::GetKeyDown(SDLK_RIGHT)) HistoryNext();
 }

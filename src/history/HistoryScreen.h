@@ -14,6 +14,7 @@ namespace tv {
 
 class GameObject;
 class Image;
+class PageSlide;
 class Text;
 
 class HistoryScreen : public Component {
@@ -24,7 +25,7 @@ class HistoryScreen : public Component {
   static constexpr int kPlaysShown = 30;
 
   // Set by the scene.
-  GameObject* returnPage = nullptr;  // the page it opens over and goes back to
+  PageSlide* slide = nullptr;  // on the page's object
   Text* modeName = nullptr;
   std::vector<Image*> modeDots;      // one per mode; the picked one is full
   GameObject* accuracyPlot = nullptr;  // chart areas: plots are drawn inside
@@ -52,16 +53,11 @@ class HistoryScreen : public Component {
   void HistoryNext();
   void ShowMode(int m);
 
-  // Whether a slide is under way (presses wait for its end).
-  bool sliding() const { return slide_ >= 0; }
-
  private:
   void FillCalendar();
   void DrawPlots(const std::vector<HistoryEntry>& plays);
   void SE();
 
-  float slide_ = -1;  // seconds into the slide, or -1
-  bool opening_ = false;
 };
 
 }  // namespace tv

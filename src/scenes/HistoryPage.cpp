@@ -5,6 +5,7 @@
 #include <string>
 
 #include "history/HistoryScreen.h"
+#include "history/PageSlide.h"
 #include "menus/Localizer.h"
 #include "menus/TitleKeyboard.h"
 #include "platform/core/GameObject.h"
@@ -20,7 +21,6 @@ namespace {
 
 using namespace layout;
 
-constexpr Color kCreamDeep{0xF3 / 255.f, 0xE3 / 255.f, 0xC6 / 255.f, 1};
 constexpr Color kFaint{0x52 / 255.f, 0x21 / 255.f, 0, 0.15f};
 
 Button* PageButton(GameObject* parent, const std::string& name, const UiParts& parts, const char* sprite,
@@ -91,7 +91,8 @@ HistoryScreen* BuildHistoryPage(GameObject* canvas, GameObject* returnPage, cons
                                 TitleKeyboard* keys) {
   GameObject* page = Stretch(canvas, "History");
   auto* screen = page->AddComponent<HistoryScreen>();
-  screen->returnPage = returnPage;
+  screen->slide = page->AddComponent<PageSlide>();
+  screen->slide->returnPage = returnPage;
 
   Button* back = PageButton(page, "HistoryBack", parts, "button_blue", page, "HistoryClose", {-330, 770},
                             {300, 140}, kPeriwinkle);

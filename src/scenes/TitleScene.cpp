@@ -13,6 +13,7 @@
 
 #include "content/AssetBundleManager.h"
 #include "menus/ChosenPictureMark.h"
+#include "backup/BackupScreen.h"
 #include "history/HistoryScreen.h"
 #include "menus/Localizer.h"
 #include "menus/NamePlaceholder.h"
@@ -44,6 +45,7 @@
 #include "playerdata/SaveData.h"
 #include "playerdata/SaveNotice.h"
 #include "playerdata/UserInfo.h"
+#include "scenes/BackupPage.h"
 #include "scenes/HistoryPage.h"
 #include "scenes/Layout.h"
 #include "scenes/Scenes.h"
@@ -619,6 +621,11 @@ void BuildSettings(GameObject* page, const UiParts& parts, TitleKeyboard* keys) 
   Ja(OnColourLabel(applyImage->gameObject(), "Label", "Save", 72, {0, 4}, {480, 170}), "けってい");
   Ja(Label(page, "Hint", "Changes take effect when saved.", 32, kInk, {0, -450}, {900, 60}),
      "「けってい」でせっていがかわります。");
+  // The backups page opens over this one.
+  BackupScreen* backups = BuildBackupPage(page->parent(), page, parts, keys);
+  Image* backupImage = Part(page, "BackupsButton", parts, "button_blue", {0, -620}, {560, 150}, kPeriwinkle);
+  PulseButton(backupImage->gameObject())->BindClick(backups->gameObject(), "BackupOpen");
+  Ja(OnColourLabel(backupImage->gameObject(), "Label", "Backups", 56, {0, 4}, {560, 150}), "バックアップ", 52);
   keys->backs.push_back({page, back});
 }
 
