@@ -1,6 +1,10 @@
 // RunGame: everything the executable sets up before the first frame, in order.
 #include "Game.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -93,7 +97,37 @@ std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner)
 
 }  // namespace
 
+// A tour: one pass per language, each a headless bot run of this program
+// from its own empty data folder (started directly, no shell).
+int RunTour(const Options& opt) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("tolvane-tour-" + std::to_string(getpid()));
+  int status = 0;
+  for (const char* language : {"en", "ja"}) {
+    std::string dir = (std::filesystem::path(opt.tourDir) / language).string();
+    std::string data = (tmp / language).string();
+    std::vector<std::string> args{self, "--autoplay", "--tour", dir, "--system-language", language, "--data-dir", data,
+                                  "--date", "2024-06-15", "--seed", "1"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+      std::fprintf(stderr, "tolvane: --tour: cannot start %s\n", self.c_str());
+      return 1;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) status = 1;
+    std::fprintf(stderr, "tolvane: tour (%s): %s\n", language, dir.c_str());
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(tmp, ec);
+  return status;
+}
+
 int RunGame(const Options& opt) {
+  if (!opt.tourDir.empty() && !opt.autoplay) return RunTour(opt);
   ResetProcessState();
   Runner::InstallSignalHandlers();
   Log::SetEcho(opt.log);

@@ -218,6 +218,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "through the unlock dialog and its advert",
        SetRange<false>},
       {"--name", "NAME", "the name the bot types at the first start (default Bot)", SetName},
+      {"--tour", "DIR",
+       "headless: the bot visits every title page and plays a level of each\n"
+       "mode, in English and in Japanese, writing DIR/en/*.png and DIR/ja/*.png",
+       Text<&Options::tourDir>},
       {"--log", nullptr, "write the debug log to stderr", Flag<&Options::log>},
       {"--help", nullptr, "show this text", Flag<&Options::help>},
   };
@@ -266,6 +270,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = name + " " + why;
       return std::nullopt;
     }
+  }
+  if (!o.tourDir.empty() && o.autoplay) {
+    // One language's pass of a tour: the bot's named pictures go to the folder.
+    o.bot.tour = true;
+    o.headless = true;
+    o.screenshotDir = o.tourDir;
+    if (!o.levelsGiven) o.bot.levels = {1, 6};
+    o.levelsGiven = true;
   }
   if (o.autoplay && !o.levelsGiven && o.bot.challenges.empty()) o.bot.levels = {1, 5};
   if (o.seed) o.bot.seed = *o.seed;

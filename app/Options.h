@@ -35,6 +35,7 @@ struct Options {
   bool autoplay = false;       // the player bot plays (--skill, --levels, --challenges)
   bool levelsGiven = false;    // --levels was given (else the bot plays 1-5, or challenges only)
   bot::AutoplayOptions bot;
+  std::string tourDir;         // --tour: screenshots of every screen, in both languages
 };
 
 // One option. `argument` is the value's placeholder in --help, nullptr for a

@@ -417,6 +417,7 @@ void Autoplay::ActOnTitle() {
     if (Wait(Delay(0.6, 0.1)) && Tap(Child(bonus, "Card/Claim"))) readyAt_ = 0;
     return;
   }
+  if (options_.tour && ActOnTour()) return;
   const Goal& g = goals_[goal_];
   if (g.challenge) {
     ActTowardsChallenge(g.number);
@@ -425,8 +426,95 @@ void Autoplay::ActOnTitle() {
   }
 }
 
+// Opens `page` from the main menu by `button` and, once it has settled, asks
+// for its picture; true once that is done.
+bool Autoplay::Visit(const char* button, const char* page, const char* shot) {
+  if (OnScreen(page)) {
+    if (settleUntil_ < 0) settleUntil_ = Now() + 0.8;
+    if (Now() < settleUntil_) return false;
+    settleUntil_ = -1;
+    if (shot_) shot_(shot);
+    return true;
+  }
+  if (OnScreen("Canvas/MainUI")) {
+    if (Wait(Delay(0.4, 0.1)) && Tap(Find(std::string("Canvas/MainUI/") + button))) readyAt_ = 0;
+  } else {
+    BackToMain();
+  }
+  return false;
+}
+
+// The tour's stops, one after another: each page and dialog of the title.
+bool Autoplay::ActOnTour() {
+  auto settled = [this] {
+    if (settleUntil_ < 0) settleUntil_ = Now() + 0.8;
+    if (Now() < settleUntil_) return false;
+    settleUntil_ = -1;
+    return true;
+  };
+  switch (tourStop_) {
+    case 0:
+      if (OnScreen("Canvas/MainUI") && settled()) {
+        if (shot_) shot_("title_main_menu");
+        ++tourStop_;
+      }
+      return true;
+    case 1:
+      if (Visit("StagesButton", "Canvas/StageSelect", "title_stages")) ++tourStop_;
+      return true;
+    case 2:
+      if (Find("Canvas/StageSelect/LevelPanel")) {
+        if (settled()) {
+          if (shot_) shot_("title_level_list");
+          ++tourStop_;
+        }
+      } else if (OnScreen("Canvas/StageSelect") && Wait(Delay(0.4, 0.1)) &&
+                 Tap(Find("Canvas/StageSelect/Grid/Stage1"))) {
+        readyAt_ = 0;
+      }
+      return true;
+    case 3:
+      if (GameObject* panel = Find("Canvas/StageSelect/LevelPanel")) {
+        if (Wait(Delay(0.3, 0.05)) && Tap(Child(panel, "Card/Back"))) readyAt_ = 0;
+        return true;
+      }
+      if (Visit("ChallengesButton", "Canvas/Challenge", "title_challenges")) ++tourStop_;
+      return true;
+    case 4:
+      if (Find("Canvas/UnlockBlack")) {
+        if (settled()) {
+          if (shot_) shot_("title_unlock_dialog");
+          ++tourStop_;
+        }
+        return true;
+      }
+      if (GameObject* lock = Find("Canvas/Challenge/Grid/Challenge15/lock")) {
+        if (Wait(Delay(0.4, 0.1)) && Tap(lock)) readyAt_ = 0;
+      } else {
+        ++tourStop_;  // already open: no dialog to show
+      }
+      return true;
+    case 5:
+      if (GameObject* dialog = Find("Canvas/UnlockBlack")) {
+        if (Wait(Delay(0.3, 0.05)) && Tap(Child(dialog, "Card/Back"))) readyAt_ = 0;
+        return true;
+      }
+      if (Visit("PlayerButton", "Canvas/UserInfo", "title_player")) ++tourStop_;
+      return true;
+    case 6:
+      if (Visit("SettingsButton", "Canvas/GameSetting", "title_settings")) ++tourStop_;
+      return true;
+    default:
+      return false;
+  }
+}
+
 void Autoplay::ActOnIntroduction(GameObject* intro) {
   if (GameObject* greeting = Child(intro, "Card/Greeting")) {
+    if (options_.tour && shot_ && !greeted_) {
+      greeted_ = true;
+      shot_("title_introduction_greeting");
+    }
     if (Wait(Delay(0.8, 0.1)) && Tap(Child(greeting, "Start"))) readyAt_ = 0;
     return;
   }
@@ -453,6 +541,10 @@ void Autoplay::ActOnIntroduction(GameObject* intro) {
       typing_ = true;
     }
     return;
+  }
+  if (options_.tour && shot_ && !named_) {
+    named_ = true;
+    shot_("title_introduction_name");
   }
   if (Wait(Delay(0.4, 0.1)) && Tap(Child(intro, "Card/OK"))) readyAt_ = 0;
 }

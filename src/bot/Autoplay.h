@@ -46,6 +46,9 @@ struct AutoplayOptions {
   double stallSeconds = 120;
   // Plays of one level whose result offers Retry alone, before going Home.
   int maxTries = 3;
+  // Before playing, visit the title's pages and dialogs and ask for a
+  // screenshot of each (a tour of the screens).
+  bool tour = false;
 };
 
 class Autoplay {
@@ -117,6 +120,8 @@ class Autoplay {
   void PlanAnswer(GameObject* answers);
   void ActOnResult(GameObject* panel);
   bool BackToMain();
+  bool ActOnTour();
+  bool Visit(const char* button, const char* page, const char* shot);
   void Locked(const std::string& what);
   // "level007": the start of a screenshot's name for the level being played.
   std::string ShotPrefix() const;
@@ -165,6 +170,9 @@ class Autoplay {
   bool retrying_ = false;
 
   bool typing_ = false;      // the name entry was tapped: type next
+  int tourStop_ = 0;
+  bool greeted_ = false, named_ = false;
+  double settleUntil_ = -1;
   bool bonusSeen_ = false;
   bool titleShot_ = false, answerShot_ = false, judgementShot_ = false;
 
