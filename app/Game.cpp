@@ -22,6 +22,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/Runner.h"
 #include "platform/bundles/BundleCache.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -129,6 +130,7 @@ int RunTour(const Options& opt) {
 int RunGame(const Options& opt) {
   if (!opt.tourDir.empty() && !opt.autoplay) return RunTour(opt);
   ResetProcessState();
+  SetAppIdentity(GameConfig::Identity());  // before anything reads the data folder or settings file
   Runner::InstallSignalHandlers();
   Log::SetEcho(opt.log);
   Device::SetHeadless(opt.headless);
@@ -165,6 +167,7 @@ int RunGame(const Options& opt) {
   BundleCache::SetRoot(Storage::persistentDataPath() + "/bundle-cache");
 
   BackendOptions backendOptions;
+  backendOptions.windowTitle = GetAppIdentity().name;
   backendOptions.windowWidth = opt.windowWidth;
   backendOptions.windowHeight = opt.windowHeight;
   backendOptions.softwareRenderer = opt.softwareRenderer;
