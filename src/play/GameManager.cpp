@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "menus/Setting.h"
 #include "menus/StringExtension.h"
 #include "platform/anim/Animator.h"
@@ -25,10 +26,12 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "play/AnswerImageSetting.h"
+#include "play/BackGround.h"
 #include "play/ButtonManager.h"
 #include "play/ComboEffect.h"
 #include "play/RandomButtonSet.h"
 #include "play/RoundNotice.h"
+#include "play/LevelConfig.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "playerdata/SaveManager.h"
@@ -132,6 +135,22 @@ void GameManager::Awake() {
   Show(Gage, false);
 }
 
+void GameManager::SetLevel(const LevelConfig& row) {
+  challenge = row.challenge;
+  level = row.level;
+  FlashGeo = row.FlashGeo;
+  RepeatOk = row.RepeatOk;
+  RotateOk = row.RotateOk;
+  RotateDegree = row.RotateDegree;
+  MirrorOK = row.MirrorOK;
+  MirrorMix = row.MirrorMix;
+  PlaceRotate = row.PlaceRotate;
+  MaxRound = row.MaxRound;
+  MaxNum = row.MaxNum;
+  randomNum = row.randomNum;
+  gameMode = row.gameMode;
+}
+
 void GameManager::BackGorundSet() {
   if (challenge) {
     int r = Random::Range(0, 3);
@@ -139,10 +158,8 @@ void GameManager::BackGorundSet() {
     if (bg && assetBundleManager) bg->SetSprite(assetBundleManager->GetSpriteFromAssetBundleCH(std::to_string(r)));
     return;
   }
-  int n = debug ? _bgNum : 0;
-  for (int i = 0; i < 20; ++i) {
-    if (5 * i + 1 <= level && level <= 5 * i + 5) n = i;
-  }
+  const int band = BackGround::LevelBand(level);
+  const int n = band >= 0 ? band : (debug ? _bgNum : 0);
   if (const Template* t = Template::Find("prefabs/BGEffect" + std::to_string(n))) GameObject::Instantiate(*t);
   if (bg && assetBundleManager) bg->SetSprite(assetBundleManager->GetSpriteFromAssetBundle(std::to_string(n)));
 }
@@ -250,18 +267,8 @@ void GameManager::KPointSet() {
 }
 
 std::shared_ptr<Sprite> GameManager::GetSprite(const std::string& spriteName, const std::string& spriteNum) {
-  std::shared_ptr<Sprite> found;
-  if (assetBundleManager && assetBundleManager->CacheUI) {
-    const std::string wanted = spriteName + "_" + spriteNum;
-    for (auto& s : assetBundleManager->CacheUI->LoadAllSprites(spriteName)) {
-      if (s && s->name() == wanted) {
-        found = s;
-        break;
-      }
-    }
-  }
-  Resources::UnloadUnusedAssets();
-  return found;
+  return LoadSprite(assetBundleManager ? assetBundleManager->CacheUI.get() : nullptr, spriteName,
+                    spriteName + "_" + spriteNum);
 }
 
 void GameManager::ShowRoundCounter() {
