@@ -85,6 +85,9 @@ class SdlBackend : public Backend {
   }
 
   void WaitForNextFrame() override {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser calls each frame at its own pace; waiting here would spin
+#endif
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 frame = freq / static_cast<Uint64>(fps);
