@@ -147,6 +147,8 @@ build_deps() {
   touch "$PREFIX.tmp/.complete"
   rm -rf "$PREFIX"; mv "$PREFIX.tmp" "$PREFIX"
   rm -rf "$WORK"
+  # Prefixes of older versions or recipes are no use any more.
+  find "$CACHE" -maxdepth 1 -name 'deps-*' ! -name "deps-$KEY" -exec rm -rf {} +
   log "dependency prefix ready in $((SECONDS - t0)) s: $PREFIX"
 }
 
@@ -190,6 +192,11 @@ build_game() {
   mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
   cp -r /usr/include/nlohmann "$PREFIX/include/"
   cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+  # A configure against another prefix would keep its library paths.
+  if [ "$(cat "$BUILD/deps-key" 2>/dev/null)" != "$KEY" ]; then
+    rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
+    mkdir -p "$BUILD" && echo "$KEY" >"$BUILD/deps-key"
+  fi
   emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DTOLVANE_CONTENT_DIR="$BUILD/native/content" -DTOLVANE_JA_FONT="$JA_FONT" >/dev/null

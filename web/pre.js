@@ -18,6 +18,9 @@ Module.preRun.push(function () {
   var running = false;
   var again = false;
   Module.tolvaneSaves = 0;
+  Module.tolvaneSyncing = function () {
+    return running || again;
+  };
   Module.tolvanePersist = function () {
     if (running) {
       again = true;

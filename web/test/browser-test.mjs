@@ -63,8 +63,19 @@ async function tap(o) {
   await page.touchscreen.tap(r.x + (o.x / 1080 + 0.5) * r.w, r.y + (0.5 - o.y / 1920) * r.h);
 }
 
-async function until(what, test) {
-  const end = Date.now() + LIMIT;
+// Lets the game run a few frames, so that each tap is its own press and release.
+function frames(n) {
+  return page.evaluate(
+    (n) => new Promise((done) => {
+      const step = () => (n-- > 0 ? requestAnimationFrame(step) : done());
+      step();
+    }),
+    n,
+  );
+}
+
+async function until(what, test, limit = LIMIT) {
+  const end = Date.now() + limit;
   for (;;) {
     const s = await screen();
     const got = s && (await test(s));
@@ -130,6 +141,9 @@ await until("the result panel of level 1", async (s) => {
     if (!field) return false;
     if (!typed) {
       if (await press(s, "Canvas/NewIntro/Card/NameInput")) {
+        await frames(3);
+        await page.keyboard.press("End");
+        for (let i = 0; i < 20; i++) await page.keyboard.press("Backspace");
         await page.keyboard.type("Web");
         typed = true;
       }
@@ -146,7 +160,7 @@ await until("the result panel of level 1", async (s) => {
   if (main && Math.abs(main.x) < 2 && Math.abs(main.y) < 2) return (await press(s, "Canvas/MainUI/StagesButton")) && false;
 
   // Level 1: digits flash side by side; the keys carry the digits as labels.
-  const shown = children(s, "Canvas/gameUI/QuestionImage").filter((o) => /\/Digit\d+$/.test(o.p) && o.t);
+  const shown = s.objects.filter((o) => o.p.startsWith("Canvas/gameUI/QuestionImage/") && /\/Digit\d+$/.test(o.p) && o.t);
   if (shown.length > question.length) question = shown.map((o) => o.t);
   const ok = find(s, "Canvas/gameUI/AnswerButtons/Keys/KeyOK");
   if (ok && ok.b && question.length) {
@@ -156,8 +170,10 @@ await until("the result panel of level 1", async (s) => {
       const key = keys.find((k) => (find(s, k.p + "/Label") || {}).t === digit);
       if (!key) fail("no key shows the digit " + digit);
       await tap(key);
+      await frames(3);
     }
     await tap(ok);
+    await frames(3);
     question = [];
     rounds++;
     return false;
@@ -165,20 +181,22 @@ await until("the result panel of level 1", async (s) => {
   if (await press(s, "Canvas/gameUI/NumRoundButton")) return false;
   await press(s, "Canvas/StartPanel/StartButton");
   return false;
-});
+}, 5 * LIMIT);
 await until("the result figures", (s) => (find(s, "Canvas/resultUI/CorrectValue") || {}).t);
 const shownResult = (await screen()).objects.find((o) => o.p === "Canvas/resultUI/CorrectValue").t;
 console.log(`level 1 played: ${rounds} rounds answered, result "${shownResult}"`);
 await shot("4-result");
 
-// The result is saved once IndexedDB has it.
+// The result is saved once IndexedDB has it: points in the record and no
+// sync left to run.
+let rec = null;
 await until("the saved record", async () => {
-  const rec = JSON.parse(await record());
-  return JSON.stringify(rec).includes('"Web"') && lines.includes("tolvane: saved") && rec;
-});
+  rec = JSON.parse(await record());
+  return rec.point > 0 && (await page.evaluate(() => Module.tolvaneSaves > 0 && !Module.tolvaneSyncing()));
+}).catch((e) => fail(e.message + "\nrecord: " + JSON.stringify(rec)));
+if (rec.playerName !== "Web") fail("the name typed in the introduction is not in the record: " + JSON.stringify(rec));
 const saved = await record();
-const savesBefore = await page.evaluate(() => Module.tolvaneSaves);
-await until("the last sync", async () => (await page.evaluate(() => Module.tolvaneSaves)) >= savesBefore);
+console.log(`record saved: ${rec.point} points for ${rec.playerName}`);
 
 // --- second visit: the same record, no downloads --------------------------
 await page.close();
