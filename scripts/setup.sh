@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-quicksand
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 openssl xvfb xdotool
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/) and a short round of every fuzz target (build-fuzz/).
+# TOLVANE_QUICK=1 runs the plain build and suite only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,3 +13,8 @@ cmake --build build
 if [ -f build-web/site/tolvane.wasm ]; then
   bash scripts/web.sh test
 fi
+if [ "${TOLVANE_QUICK:-0}" = 1 ]; then
+  exit 0
+fi
+bash scripts/sanitize.sh address
+bash scripts/fuzz.sh all 5

@@ -1,5 +1,6 @@
 // Starts the advertising SDK and puts the banner at the bottom of the screen
-// when its scene starts. The banner stays; nothing here hides or removes it.
+// when its scene starts. There is one banner for the whole run: a later start
+// loads a fresh request into it instead of adding another.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,11 +1,15 @@
 // ad: the interstitial request made when the level scene starts.
 #include "ads/ad.h"
 
+#include "menus/Localizer.h"
 #include "platform/core/Config.h"
 
 namespace tv {
 
-void ad::Start() { RequestInterstitial(); }
+void ad::Start() {
+  PublishLanguage();  // the advert speaks the game's language
+  RequestInterstitial();
+}
 
 void ad::RequestInterstitial() {
   interstitial = std::make_shared<InterstitialAd>(Config::Get(Config::kAdsInterstitialUnit));

@@ -9,7 +9,14 @@ namespace tv {
 
 LanguageSetter::LanguageSetter() { RegisterHandler("LanguegeSet", &LanguageSetter::LanguegeSet); }
 
-void LanguageSetter::Start() {
+// Worded when created as well: the first frame of a scene, and a panel or
+// template shown in the frame that made or opened it, are drawn before any
+// start hook runs.
+void LanguageSetter::Awake() { Follow(); }
+
+void LanguageSetter::Start() { Follow(); }
+
+void LanguageSetter::Follow() {
   _text = gameObject()->GetComponent<Text>();
   if (GameObject* o = GameObject::FindWithTag("Setting")) setting = o->GetComponent<Setting>();
   LanguegeSet();

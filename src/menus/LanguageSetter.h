@@ -22,8 +22,12 @@ class LanguageSetter : public Component {
   // Japanese font size; 0 keeps the text's size.
   std::int32_t TextSize = 0;
 
+  void Awake() override;
   void Start() override;
   void LanguegeSet();
+  // Takes its text and the setting, then LanguegeSet: at creation, at the
+  // start hook, and when its fields are set on an object already live.
+  void Follow();
 };
 
 }  // namespace tv

@@ -28,11 +28,9 @@ Text* Ja(Text* text, std::string japanese, int japaneseSize) {
   auto* setter = text->gameObject()->AddComponent<LanguageSetter>();
   setter->Japanese = std::move(japanese);
   setter->TextSize = japaneseSize;
-  // Worded at once as well: a text first shown in the frame that made or
-  // opened it (a panel, a template) is drawn before its start hook runs.
-  setter->_text = text;
-  if (GameObject* o = GameObject::FindWithTag("Setting")) setter->setting = o->GetComponent<Setting>();
-  setter->LanguegeSet();
+  // On an object already live the creation hook has run, before the wording
+  // was there.
+  if (text->gameObject()->live() && text->gameObject()->activeInHierarchy()) setter->Follow();
   return text;
 }
 

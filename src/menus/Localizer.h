@@ -3,9 +3,9 @@
 // text once, in both languages, where it is made, with one of these:
 //
 //   Ja(Label(p, "Caption", "Your answer", ...), "あなたのこたえ")
-//       a fixed scene or template text built in English: worded at once and
-//       kept by a LanguageSetter (Japanese wording and font; an optional
-//       third argument gives the Japanese font size, 0 keeps the size);
+//       a fixed scene or template text built in English: its LanguageSetter
+//       swaps in the Japanese wording and font when it is created (an
+//       optional third argument gives the Japanese font size, 0 keeps it);
 //   SetWording(text, "Time's up!", "時間切れ!")
 //       a text that code sets while the scene runs: text and font at once;
 //   Wording("Next", "つぎへ")
@@ -35,7 +35,8 @@ Text* Ja(Text* text, std::string japanese, int japaneseSize = 0);
 // The record's name as shown: the new record's "Player" reads in the game's
 // language; a name the player typed is shown as typed.
 std::string ShownPlayerName(const std::string& recordName);
-// Tells the engine's own widgets (the house advert) the game's language.
+// Tells the engine's own widgets (the house advert) the game's language;
+// called by the scenes' advert owners before they ask for adverts.
 void PublishLanguage();
 
 }  // namespace tv

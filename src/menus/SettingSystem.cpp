@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
+#include "menus/Localizer.h"
 #include "menus/Setting.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -103,6 +104,7 @@ void SettingSystem::SetSetting() {
   _SaveManager->save.music = audio;
   _SaveManager->save.language = language;
   if (setting) setting->language = language;
+  PublishLanguage();  // the banner, kept over the scenes, follows at once
   _SaveManager->Save();
   SceneManager::LoadScene("Title");
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "play/ButtonManager.h"
 #include "play/GameManager.h"
+#include "results/resultAnime.h"
 
 namespace tv {
 
@@ -49,8 +50,9 @@ void buttonPressedGame::Action() {
       GameObject::Destroy(gameObject());
       break;
     case 4:
-      // The result panel's own fields join with it; its black-out runs on its animator.
+      // Home: the panel's black-out ends in BlackOutFinish, which reads ButtonType.
       if (GameObject* result = GameObject::FindWithTag("Result")) {
+        if (auto* anime = result->GetComponent<resultAnime>()) anime->ButtonType = 2;
         if (Animator* a = result->GetComponent<Animator>()) {
           a->SetEnabled(true);
           if (a->controller() && a->controller()->FindParameter("black_out") >= 0) a->SetBool("black_out", true);

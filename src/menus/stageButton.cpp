@@ -31,6 +31,11 @@ void stageButton::Start() {
     Log::Error("stageButton: no Setting object");
     return;
   }
+  Draw();
+  SamnailSet(buttonLevel);
+}
+
+void stageButton::Draw() {
   const int n = buttonLevel;
   const bool japanese = _setting->language == 1;
   if (Challenge) {
@@ -42,7 +47,6 @@ void stageButton::Start() {
     LevelLockSet();
     StarsSet(ValueAt(saveManager->save.star, n));
   }
-  SamnailSet(n);
 }
 
 void stageButton::StageSet() {
@@ -103,17 +107,8 @@ std::shared_ptr<Sprite> stageButton::GetSprite(const std::string& spriteName) {
 }
 
 void stageButton::StateReset() {
-  if (!saveManager || !_setting) return;
-  const int n = buttonLevel;
-  if (Challenge) {
-    if (challengeText) challengeText->SetText("Challenge " + std::to_string(n));
-    ChallengeLockSet(false);
-    StarsSet(ValueAt(saveManager->save.challengeStar, n));
-  } else {
-    if (Level) Level->SetText("LEVEL\n" + std::to_string(n));
-    LevelLockSet();
-    StarsSet(ValueAt(saveManager->save.star, n));
-  }
+  // Drawn as at start, in the current language: a Japanese list stays Japanese.
+  if (saveManager && _setting) Draw();
 }
 
 }  // namespace tv

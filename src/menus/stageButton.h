@@ -45,10 +45,13 @@ class stageButton : public Component {
 
   void StageSet();
   std::shared_ptr<Sprite> GetSprite(const std::string& spriteName);
-  // Redraws the entry from the record, in English whatever the language.
+  // Redraws the entry from the record, as its start hook draws it; the
+  // thumbnail stays.
   void StateReset();
 
  private:
+  // Label, lock and stars from the record, in the current language.
+  void Draw();
   void StarsSet(std::int32_t value);
   void SamnailSet(int n);
   // Cover, condition and button from the record; `japanese` picks the wording.

@@ -1,6 +1,8 @@
 // Combo digits from the "ComboNumset" sheets; 100 or more shows 99.
 #include "play/ComboEffect.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
@@ -30,20 +32,20 @@ void ComboEffect::ComboSet(int _comboNum) {
   if (!gameManager) return;
   const auto& digits = gameManager->Numbers;
   const auto& glow = gameManager->NumbersAdd;
-  if (_comboNum < 10) {
-    Show(Num[0], digits, _comboNum);
-    Show(NumAdd[0], glow, _comboNum);
+  // 100 or more shows 99 on both layers: the glow needs a digit's sprite,
+  // or it draws as a plain box.
+  const int n = std::min(_comboNum, 99);
+  if (n < 10) {
+    Show(Num[0], digits, n);
+    Show(NumAdd[0], glow, n);
     for (Image* tens : {Num[1], NumAdd[1]}) {
       if (tens) tens->SetEnabled(false);
     }
-  } else if (_comboNum < 100) {
-    Show(Num[0], digits, _comboNum % 10);
-    Show(NumAdd[0], glow, _comboNum % 10);
-    Show(Num[1], digits, _comboNum / 10);
-    Show(NumAdd[1], glow, _comboNum / 10);
   } else {
-    Show(Num[0], digits, 9);
-    Show(Num[1], digits, 9);
+    Show(Num[0], digits, n % 10);
+    Show(NumAdd[0], glow, n % 10);
+    Show(Num[1], digits, n / 10);
+    Show(NumAdd[1], glow, n / 10);
   }
 }
 

@@ -28,6 +28,7 @@
 #include "play/ButtonManager.h"
 #include "play/ComboEffect.h"
 #include "play/RandomButtonSet.h"
+#include "play/RoundNotice.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "playerdata/SaveManager.h"
@@ -40,9 +41,10 @@ namespace {
 // given on the frame of a rating limit keeps that rating.
 constexpr float kTimeEps = 1e-4f;
 constexpr float kAnswerSeconds = 10;
-// A flash step ends on the frame its time is used up; the tolerance keeps the
-// float sum of frame times from adding a frame to a step of whole frames.
-constexpr float kFlashEps = 1e-5f;
+// A question step (the whole question, or one flash step) ends on the frame
+// its time is used up; the tolerance keeps the float sum of frame times from
+// adding a frame to a step of whole frames.
+constexpr float kStepEps = 1e-5f;
 constexpr float kFlashBlank = 0.05f;
 
 void Show(GameObject* o, bool on) {
@@ -282,7 +284,7 @@ void GameManager::QuestionTimer() {
       // The display step runs before the timer test, so every cell is lit for
       // at least one frame however long the frame is.
       MoveMentFlash(FlashNum);
-      if (totalTime <= kFlashEps) {
+      if (totalTime <= kStepEps) {
         FlashNum += 1;
         totalTime = FlashTime;
         if (FlashNum >= MaxNum) EndSweep();
@@ -295,14 +297,14 @@ void GameManager::QuestionTimer() {
       } else {
         Flash(FlashNum);
       }
-      if (totalTime <= kFlashEps) {
+      if (totalTime <= kStepEps) {
         totalTime = kFlashBlank;
         FlashIntervalOK = true;
       }
       return;
     default: break;
   }
-  if (totalTime > 0) return;
+  if (totalTime > kStepEps) return;
   switch (gameMode) {
     case GameMode::Shape:
       if (sp) {
@@ -357,7 +359,7 @@ void GameManager::FlashInterval() {
   } else if (Text* place = At(QuestionNumber2, 0)) {
     place->SetText("");
   }
-  if (totalTime > kFlashEps) return;
+  if (totalTime > kStepEps) return;
   FlashIntervalOK = false;
   totalTime = FlashTime;
   FlashNum += 1;
@@ -465,6 +467,7 @@ void GameManager::CheckAnswerCountDown() {
     Gameover();
   }
   ResetAnswerDisplay();
+  if (auto* notice = gameObject()->GetComponent<RoundNotice>()) notice->Clear();
 }
 
 void GameManager::Gameover() {
@@ -715,6 +718,8 @@ void GameManager::CheckAnswer() {
     ComboCount += 1;
     correctLetterSet();
     corrects += 1;
+    const float answered = kAnswerSeconds - totalTime;
+    if (fastestReaction <= 0 || answered < fastestReaction) fastestReaction = answered;
   } else {
     SEPlay(13);
     SetBool(ButtonAnimator, "not_cleared", true);
@@ -723,6 +728,8 @@ void GameManager::CheckAnswer() {
     correctNumSet();
     ComboCount = 0;
   }
+  // The answer timer judges once the time is used up, as a confirmation would.
+  if (auto* notice = gameObject()->GetComponent<RoundNotice>()) notice->Judged(correct, totalTime <= 0);
   AnswerText.clear();
   InstanceNumRoundButton();
   if (ifUi && ifUi->correct) ifUi->correct->SetText(std::to_string(corrects));

@@ -109,6 +109,8 @@ class GameManager : public Component {
   bool AnswerCountDownOK = false;
   std::string AnswerText;
   float amountReaction = 0;
+  // The quickest right answer of the level, in seconds; 0 before one.
+  float fastestReaction = 0;
   std::int32_t ComboCount = 0;
   float KPoint = 0;
   float RedPoint = 0;

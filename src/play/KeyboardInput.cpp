@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "play/PauseMenu.h"
 
 namespace tv {
 
@@ -19,6 +20,8 @@ bool KeyboardInput::PressIfOpen(const char* objectName) {
 }
 
 void KeyboardInput::Update() {
+  // The pause dialog stands over the keys.
+  if (auto* pause = gameObject()->GetComponent<PauseMenu>(); pause && pause->paused()) return;
   for (SDL_Keycode key : Input::keysDownThisFrame()) {
     int digit = -1;
     if (key >= SDLK_0 && key <= SDLK_9) digit = key - SDLK_0;

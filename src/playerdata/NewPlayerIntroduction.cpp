@@ -30,7 +30,7 @@ void NewPlayerIntroduction::Start() {
     return;
   }
   saveManager->Load();
-  if (inputField) inputField->SetText(saveManager->save.playerName);
+  if (inputField) inputField->SetText(ShownPlayerName(saveManager->save.playerName));
 }
 
 void NewPlayerIntroduction::InPutOk() {

@@ -2,6 +2,7 @@
 
 #include "audio/SESystem.h"
 #include "content/AssetBundleManager.h"
+#include "menus/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -45,7 +46,7 @@ void ProfileEdit::Set() {
   }
   PictureNum = saveManager->save.playerPicture;
   ShowPicture(PictureNum);
-  if (inputField) inputField->SetText(saveManager->save.playerName);
+  if (inputField) inputField->SetText(ShownPlayerName(saveManager->save.playerName));
 }
 
 void ProfileEdit::PictureButtonPressed(int _num) {

@@ -242,6 +242,7 @@ std::string SaveData::ToJson() const {
 ParsedSave ParseSave(const std::string& text, const SaveLimits& limits) {
   ParsedSave out;
   SaveData d;
+  d.playerLevel = 1;  // level 0 is no level: a record without one starts at the first
   RecordReader reader(d, limits);
   if (json::sax_parse(text, &reader)) {
     out.record = std::move(d);

@@ -62,8 +62,8 @@ struct ParsedSave {
   bool clamped = false;
   std::string problem;  // what was wrong, for the log
 };
-// Keys in any order; a missing key reads as zero (empty), unknown keys are
-// ignored, an integral number written as 4321.0 reads as 4321.
+// Keys in any order; a missing key reads as zero (empty; the player level as
+// 1), unknown keys are ignored, an integral number written as 4321.0 reads as 4321.
 ParsedSave ParseSave(const std::string& text, const SaveLimits& limits = SaveLimits::Game());
 
 // Safe access to the per-level arrays: an index outside reads 0; a write

@@ -7,23 +7,30 @@
 namespace tv {
 
 void SaveNotice::Start() {
-  if (GameObject* o = GameObject::FindWithTag("Setting")) saveManager_ = o->GetComponent<SaveManager>();
   if (notice) notice->SetActive(false);
 }
 
 void SaveNotice::Update() {
-  if (!notice || !saveManager_) return;
-  if (left_ > 0) {
-    left_ -= Time::deltaTime;
-    if (left_ <= 0) notice->SetActive(false);
+  if (!checked_) {
+    // Checked once, in the first frame, after every start hook of the scene
+    // (the daily bonus saves in one); a failure later in the visit is told
+    // on the next. The record is looked up here, not kept: it may go first.
+    checked_ = true;
+    GameObject* o = GameObject::FindWithTag("Setting");
+    SaveManager* m = o ? o->GetComponent<SaveManager>() : nullptr;
+    if (notice && m && m->saveFailing() && !m->saveNoticeGiven) {
+      m->saveNoticeGiven = true;
+      left_ = ShowSeconds;
+      notice->SetActive(true);
+      return;
+    }
+    SetEnabled(false);
     return;
   }
-  // A failure may come with any save of this visit (the daily bonus's).
-  if (saveManager_->saveFailing() && !saveManager_->saveNoticeGiven) {
-    saveManager_->saveNoticeGiven = true;
-    left_ = ShowSeconds;
-    notice->SetActive(true);
-  }
+  left_ -= Time::deltaTime;
+  if (left_ > 0) return;
+  notice->SetActive(false);
+  SetEnabled(false);
 }
 
 }  // namespace tv

@@ -7,7 +7,6 @@
 namespace tv {
 
 class GameObject;
-class SaveManager;
 
 class SaveNotice : public Component {
  public:
@@ -19,7 +18,7 @@ class SaveNotice : public Component {
   void Update() override;
 
  private:
-  SaveManager* saveManager_ = nullptr;
+  bool checked_ = false;
   float left_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/AssetBundleManager.h"
+#include "history/History.h"
 #include "menus/Setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/bundles/AssetBundle.h"
@@ -160,6 +161,7 @@ void Result::ResultSet() {
   _saveManager->CheckMonth();
   _saveManager->AddPoints(static_cast<std::int64_t>(Points) + BonusPoints);
   _saveManager->Save();
+  History::Append(HistoryEntry::FromLevel(*gm, acRate, averageTime, rank.sprite, Points + BonusPoints));
 }
 
 void Result::RaiseProgress(int stars) {

@@ -40,9 +40,11 @@
 #include "play/GameManager.h"
 #include "play/KeyboardInput.h"
 #include "play/NumRoundButton.h"
+#include "play/PauseMenu.h"
 #include "play/PlayStartAnime.h"
 #include "play/QuestionAnime.h"
 #include "play/RandomButtonSet.h"
+#include "play/RoundNotice.h"
 #include "play/buttonNumAnime.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
@@ -58,14 +60,29 @@ using namespace layout;
 namespace {
 
 // ---- Layout of the play screen (canvas units, origin at the centre) ----
+// Fixed by the round's code: the banner of a right answer at (0, 0), the
+// combo counter at (0, 200) and the next-round button at (0, -256), all in
+// gameUI. Everything else is placed around them: the slot panel sits above
+// the combo counter, the keys (gone by the time those show) below it, the
+// grids end above the next-round button, and nothing that takes a tap comes
+// down into the bottom kBannerReserve units, where the advert banner shows.
+constexpr float kBannerReserve = 185;   // the 320 x 50 banner across 1080 units, and a margin
 constexpr float kInfoY = 776;
 constexpr float kGaugeY = 640;
-constexpr float kPanelY = 368;          // question panel and answer slots
-constexpr Vector2 kPanelSize{900, 400};
-constexpr float kGridY = 190;           // question and answer grids, clear of the gauge
-constexpr float kGridSide = 800;
-constexpr float kKeyRows[4] = {-100, -310, -520, -730};
+constexpr float kNoticeY = 650;         // "Time's up!", where the gauge was
+constexpr float kPanelY = 455;          // question panel and answer slots: 300 .. 610
+constexpr Vector2 kPanelSize{900, 310};
+constexpr float kHintY = -200;          // the instruction under the question, clear of the countdown digit
+constexpr float kGridSide = 656;        // question and answer grids: -166 .. 550 with their frame
+constexpr float kGridFrame = kGridSide + 60;
+constexpr float kGridY = -166 + kGridFrame / 2;
+constexpr float kGridCaptionY = 585;    // "Right answer" over a revealed grid
 constexpr Vector2 kKeySize{250, 180};
+constexpr float kKeyPitch = 210;
+constexpr float kKeyRows[4] = {-960 + kBannerReserve + kKeySize.y / 2 + 3 * kKeyPitch,
+                               -960 + kBannerReserve + kKeySize.y / 2 + 2 * kKeyPitch,
+                               -960 + kBannerReserve + kKeySize.y / 2 + kKeyPitch,
+                               -960 + kBannerReserve + kKeySize.y / 2};
 constexpr Color kVeil{0.16f, 0.10f, 0.24f, 0.55f};
 constexpr Color kDigitOutline{0.32f, 0.13f, 0.0f, 0.55f};
 
@@ -340,22 +357,27 @@ Template BannerTemplate(int rating) {
   });
 }
 
-// A short burst of candy pieces on its own canvas, above the answer and away
-// from the next-round button; it switches itself off when done.
+// A short burst of candy pieces on its own canvas, out to both sides of the
+// banner: below the combo counter, above the next-round button. Removed with
+// the round's banners, and off by itself when done.
 Template ParticleTemplate(int rating) {
   return Template("CorrectParticle" + std::to_string(rating), [rating](GameObject& root) {
+    root.SetTag("correctEffect");
     root.AddComponent<tv::Canvas>();
     root.transform().SetSize(1080, 1920);
     const int count = 6 + 3 * rating;
-    const float reach = 240 + 50.0f * static_cast<float>(rating);
+    const float reach = 380 + 50.0f * static_cast<float>(rating);
     auto c = std::make_shared<AnimatorController>("Particles");
     AnimationClip burst("burst", 0.7f);
     for (int i = 0; i < count; ++i) {
-      // Upper half-circle and the sides only: never down over the button.
-      float angle = (10.0f + 160.0f * static_cast<float>(i) / static_cast<float>(count - 1)) * 3.14159265f / 180.0f;
+      // Within 20 degrees below and 12 above the horizontal, left and right in turn.
+      const int half = (count + 1) / 2;
+      const float spread = static_cast<float>(i / 2) / static_cast<float>(std::max(1, half - 1));
+      float angle = (-20.0f + 32.0f * spread) * 3.14159265f / 180.0f;
+      if (i % 2 == 1) angle = 3.14159265f - angle;
       std::string name = "P" + std::to_string(i);
       Deco(&root, name, UiSprite("buttons2", "buttons2_" + std::to_string(i % 10)), {0, 0}, {56, 56});
-      Vector2 to{std::cos(angle) * reach, std::sin(angle) * reach * 0.8f};
+      Vector2 to{std::cos(angle) * reach, std::sin(angle) * reach};
       burst.AddTrack(name, TrackProperty::LocalPosition).Key(0, Vector2{0, 0}, Ease::OutCubic).Key(0.6f, to);
       burst.AddTrack(name, TrackProperty::LocalScale).Key(0, 1.2f, Ease::InQuad).Key(0.7f, 0.3f);
       burst.AddTrack(name, TrackProperty::Alpha).Key(0, 1.0f).Key(0.35f, 1.0f, Ease::InQuad).Key(0.7f, 0.0f);
@@ -368,15 +390,17 @@ Template ParticleTemplate(int rating) {
 
 Template ComboTemplate() {
   return Template("Combo", [](GameObject& root) {
-    root.transform().SetSize(560, 170);
+    // Removed with the round's banners when the next round starts.
+    root.SetTag("correctEffect");
+    root.transform().SetSize(620, 170);
     auto* combo = root.AddComponent<ComboEffect>();
-    const float xs[2] = {-40, -150};  // ones, tens
+    const float xs[2] = {-80, -200};  // ones, tens: left of the word
     for (int i = 0; i < 2; ++i) {
       combo->NumAdd[static_cast<size_t>(i)] = Deco(&root, "Glow" + std::to_string(i), nullptr, {xs[i], 0}, {130, 170});
       combo->NumAdd[static_cast<size_t>(i)]->SetMaterial(Material::AdditiveGlow);
       combo->Num[static_cast<size_t>(i)] = Deco(&root, "Digit" + std::to_string(i), nullptr, {xs[i], 0}, {130, 170});
     }
-    Deco(&root, "Word", WordSprite("letter", "letter_7"), {150, -10}, {340, 110});
+    Deco(&root, "Word", WordSprite("letter", "letter_7"), {165, -10}, {330, 107});
     auto c = std::make_shared<AnimatorController>("Combo");
     AnimationClip pop("pop", 1.5f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.3f, 1.0f);
@@ -455,15 +479,48 @@ std::string HintFor(const LevelConfig& row) {
                           : Wording("Remember the numbers!", "数字をおぼえよう!");
 }
 
-void InfoBar(GameObject* canvas, GameManager& gm) {
-  Image* bar = Deco(canvas, "InformationBar", Part("panel_info"), {0, kInfoY}, {984, 150});
+// The information bar, and the pause button beside it in the top corner
+// (it goes with the bar when the result panel takes over).
+void InfoBar(GameObject* canvas, GameManager& gm, GameObject* controller) {
+  Image* bar = Deco(canvas, "InformationBar", Part("panel_info"), {-72, kInfoY}, {840, 150});
   GameObject* o = bar->gameObject();
   auto* info = o->AddComponent<informationUI>();
-  info->round = Label(o, "Round", "1/10", 64, kInk, {-330, 4}, {240, 100});
-  info->gameMode = Label(o, "Title", "Level", 72, kInk, {0, 4}, {440, 100});
-  Deco(o, "CheckBadge", Part("check"), {290, 4}, {64, 64});
-  info->correct = Label(o, "Correct", "0", 64, kInk, {380, 4}, {120, 100});
+  info->round = Label(o, "Round", "1/10", 60, kInk, {-325, 4}, {170, 100});
+  info->gameMode = Label(o, "Title", "", 64, kInk, {-15, 4}, {430, 100});  // the round controller names the level
+  Deco(o, "CheckBadge", Part("check"), {255, 4}, {64, 64});
+  info->correct = Label(o, "Correct", "0", 60, kInk, {345, 4}, {110, 100});
   gm.i_Ui = o;
+  Image* pause = Picture(o, "PauseButton", "", {494, 0}, {140, 140});
+  pause->SetSprite(Part("button_blue"));
+  pause->gameObject()->AddComponent<Button>()->BindClick(controller, "Pause");
+  for (float x : {-17.0f, 17.0f}) Deco(pause->gameObject(), "Bar", nullptr, {x, 4}, {20, 60}, Color::White());
+}
+
+// The pause dialog, on its own canvas over the level (under the adverts).
+GameObject* PauseDialog(GameObject* controller) {
+  GameObject* root = layout::Canvas("PauseDialog");
+  root->GetComponent<tv::Canvas>()->SetSortingOrder(10);
+  Image* shade = Picture(root, "Backdrop", "", {0, 0}, {1080, 1920}, kVeil);
+  shade->transform().StretchToParent();  // takes the taps meant for the level
+  Image* card = Deco(root, "Card", Part("panel_dialog"), {0, 40}, {760, 800});
+  GameObject* c = card->gameObject();
+  Ja(Label(c, "Title", "Paused", 84, kInk, {0, 270}, {680, 120}), "一時停止");
+  const struct {
+    const char* name;
+    const char* sprite;
+    const char* english;
+    const char* japanese;
+    float y;
+  } buttons[] = {{"Resume", "button_green", "Resume", "つづける", 90},
+                 {"Retry", "button_blue", "Retry", "やりなおす", -80},
+                 {"Home", "button_orange", "Home", "ホーム", -250}};
+  for (const auto& b : buttons) {
+    Image* image = Picture(c, b.name, "", {0, b.y}, {480, 150});
+    image->SetSprite(Part(b.sprite));
+    image->gameObject()->AddComponent<Button>()->BindClick(controller, b.name);
+    Ja(KeyLabel(image->gameObject(), b.english, 64, {480, 150}), b.japanese);
+  }
+  return root;
 }
 
 void Gauge(GameObject* gameUI, GameManager& gm) {
@@ -484,7 +541,7 @@ void ShapeQuestion(GameObject* p, GameManager& gm);
 void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) {
   const bool grid = GridMode(row);
   Image* panel = Deco(gameUI, "QuestionImage", Part(grid ? "panel_grid" : "panel_question"), {0, grid ? kGridY : kPanelY},
-                      grid ? Vector2{kGridSide + 60, kGridSide + 60} : kPanelSize);
+                      grid ? Vector2{kGridFrame, kGridFrame} : kPanelSize);
   GameObject* p = panel->gameObject();
   p->SetTag("QuestionButton");
   p->AddComponent<QuestionAnime>();
@@ -499,10 +556,10 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
       float y = ((side - 1) / 2.0f - static_cast<float>(c / side)) * step;
       gm.QuestionImagePlace.push_back(Deco(p, "Cell" + std::to_string(c), gm.defaultAnswerButton, {x, y}, {step - 24, step - 24}));
     }
-    Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -(kGridSide + 60) / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
+    Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -kGridFrame / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
     return;
   }
-  Ja(Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60}), "おぼえて!");
+  Ja(Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, kPanelSize.y / 2 - 40}, {600, 60}), "おぼえて!");
   if (row.gameMode == GameMode::Shape) {
     ShapeQuestion(p, gm);
   } else if (row.gameMode == GameMode::Flash) {
@@ -510,7 +567,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
   } else {
     ItemPlaces(p, row, gm, items);
   }
-  Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -260}, {900, 90})->SetOutline(kDigitOutline, 5);
+  Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, kHintY - kPanelY}, {900, 90})->SetOutline(kDigitOutline, 5);
 }
 
 // One place per item, side by side (modes 0 and 1).
@@ -562,10 +619,19 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   p->SetTag("AnswerButtons2");
   p->AddComponent<AnswerButton2Event>();
   p->AddComponent<Animator>(SlotRowController());
-  Ja(Caption(p, "Caption", "Your answer", 40, {0.55f, 0.42f, 0.33f, 1}, {0, 150}, {600, 60}), "あなたのこたえ");
-  Image* check = Deco(p, "Check", Part("check"), {390, 150}, {110, 110});
+  Text* caption = Ja(Caption(p, "Caption", "Your answer", 40, {0.55f, 0.42f, 0.33f, 1}, {0, kPanelSize.y / 2 - 40}, {600, 60}),
+                     "あなたのこたえ");
+  Text* right = Ja(Caption(p, "RightAnswer", "Right answer", 40, kCoral, {0, kPanelSize.y / 2 - 40}, {600, 60}), "正しいこたえ");
+  right->gameObject()->SetActive(false);
+  // The shape keys themselves show the right variant; the slot stays the player's.
+  auto* notice = row.gameMode == GameMode::Shape ? nullptr : gm.gameObject()->GetComponent<RoundNotice>();
+  if (notice) {
+    notice->yourAnswer = caption->gameObject();
+    notice->rightAnswer = right->gameObject();
+  }
+  Image* check = Deco(p, "Check", Part("check"), {390, kPanelSize.y / 2 - 35}, {110, 110});
   check->gameObject()->SetActive(false);
-  Image* cross = Deco(p, "Cross", Part("cross"), {390, 150}, {110, 110});
+  Image* cross = Deco(p, "Cross", Part("cross"), {390, kPanelSize.y / 2 - 35}, {110, 110});
   cross->gameObject()->SetActive(false);
   const int items = std::max(1, row.gameMode == GameMode::Shape ? 1 : row.MaxNum);
   const float w = row.gameMode == GameMode::Shape ? 220 : SlotWidth(items);
@@ -629,11 +695,11 @@ void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const
 // (the shape component's answer pictures, index = variant).
 void ShapeKeys(GameObject* keys, GameManager& gm, GameObject* controller) {
   shape* sp = gm.gameObject()->GetComponent<shape>();
-  // The rows leave room between them for the next-round button at (0, -256),
-  // which shows over the keys kept after a wrong pick.
-  const Vector2 size{364, 259};
+  // The rows leave room between them for the next-round button at (0, -256,
+  // 480 x 160), which shows between the keys kept after a wrong pick.
+  const Vector2 size{364, 230};
   for (int v = 0; v < 4; ++v) {
-    Vector2 at{v % 2 == 0 ? -200.0f : 200.0f, v < 2 ? 10.0f : -470.0f};
+    Vector2 at{v % 2 == 0 ? -200.0f : 200.0f, v < 2 ? -176 + 10 + size.y / 2 : -336 - 14 - size.y / 2};
     Image* image = Picture(keys, "Key" + std::to_string(v), "", at, size);
     image->SetSprite(Part("panel_dialog"));
     GameObject* o = image->gameObject();
@@ -687,7 +753,7 @@ void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameOb
 void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, GameObject* controller) {
   // The grid sits at the holder's centre, so its shake keeps it in place.
   GameObject* holder = Rect(answers, row.PlaceRotate ? "PlaceRotate" : "GridHolder", {0, kGridY},
-                            {kGridSide + 60, kGridSide + 60});
+                            {kGridFrame, kGridFrame});
   if (row.PlaceRotate) {
     holder->SetTag("PlaceRotate");
     auto c = std::make_shared<AnimatorController>("PlaceRotate");
@@ -698,6 +764,10 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     turn.AddTrack("", TrackProperty::Rotation).Key(0, 0.0f, Ease::InOutCubic).Key(0.6f, 90.0f);
     AnimationClip back("back", 0.3f);
     back.AddTrack("", TrackProperty::Rotation).Key(0, 90.0f, Ease::InOutQuad).Key(0.3f, 0.0f);
+    // Back at rest: the judgement's flags and "showUp" are cleared, so the
+    // frame waits for the next answer instead of turning again.
+    back.AddEndEvent("animeEnd");
+    back.AddEndEvent("not_clear_animeEnd");
     c->AddState("Still", nullptr);
     c->AddState("Turn", Clip(std::move(turn)));
     c->AddState("Back", Clip(std::move(back)));
@@ -706,12 +776,15 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     c->AddTransition("Turn", "Back").When("not_cleared");
     c->AddTransition("Back", "Still").ExitTime(1);
     holder->AddComponent<Animator>(ControllerPtr(c));
+    holder->AddComponent<buttonNumAnime>();
   }
-  Image* panel = Deco(holder, "Grid", Part("panel_grid"), {0, 0}, {kGridSide + 60, kGridSide + 60});
+  Image* panel = Deco(holder, "Grid", Part("panel_grid"), {0, 0}, {kGridFrame, kGridFrame});
   GameObject* g = panel->gameObject();
   g->SetTag("numButton");
   g->AddComponent<buttonNumAnime>();
-  g->AddComponent<Animator>(KeysController(true, true));
+  // A right answer makes room for its banner and combo; a wrong one stays to
+  // show the right cells.
+  g->AddComponent<Animator>(KeysController(false, true));
   const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
   const float step = kGridSide / static_cast<float>(side);
   for (int c = 0; c < row.randomNum; ++c) {
@@ -726,10 +799,16 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     // The cells show the judgement in their colours; no tint over it.
     press->colorTint = false;
     auto* parts = o->AddComponent<AnswerImageSetting>();
+    // Ink, red or white order numbers on light or grey cells: a dark rim
+    // makes each of them read on each.
     parts->_text = Label(o, "Order", "", std::min(120.0f, step * 0.5f), kInk, {0, 4}, {step, step});
-    parts->_text->SetOutline(Color::White(), 4);
+    parts->_text->SetOutline(kDigitOutline, 5);
     gm.AnserButtons.push_back(o);
   }
+  Text* right = Ja(Caption(answers, "RightAnswer", "Right answer", 48, kCoral, {0, kGridCaptionY}, {900, 60}), "正しいこたえ");
+  right->SetOutline(Color::White(), 4);
+  right->gameObject()->SetActive(false);
+  if (auto* notice = gm.gameObject()->GetComponent<RoundNotice>()) notice->rightAnswer = right->gameObject();
   GameObject* keys = Rect(answers, "GridKeys", {0, -560}, {900, 200});
   ControlKey(keys, "KeyDelete", "key_delete", {-150, 0}, kKeySize, controller, "NumDelete");
   ControlKey(keys, "KeyOK", "key_ok", {150, 0}, kKeySize, controller, "CheckAnswer");
@@ -740,12 +819,13 @@ void StartPanel(GameObject* canvas) {
   RawImage* veil = panel->AddComponent<RawImage>();
   veil->SetColor(kVeil);
   Deco(panel, "Card", Part("panel_dialog"), {0, 60}, {860, 600});
-  Label(panel, "ReadyText", "Ready to play?", 84, kInk, {0, 190}, {800, 140});
+  // Worded at once too (the panel's own start hook words it a frame later).
+  Ja(Label(panel, "ReadyText", "Ready to play?", 84, kInk, {0, 190}, {800, 140}), "ゲームをはじめますか？", 64);
   Image* button = Picture(panel, "StartButton", "", {0, -60}, {560, 190});
   button->SetSprite(Part("button_play"));
   Button* press = button->gameObject()->AddComponent<Button>();
   press->BindClick(panel, "ButtonPressed");
-  KeyLabel(button->gameObject(), "START", 84, {560, 190})->gameObject()->SetName("Text");
+  Ja(KeyLabel(button->gameObject(), "START", 84, {560, 190}), "スタート")->gameObject()->SetName("Text");
   auto* start = panel->AddComponent<PlayStartAnime>();
   start->maxScale = 0.9f;
   start->scaleSpeed = 2;
@@ -766,6 +846,7 @@ void BuildLevelScene(const LevelConfig& row) {
   auto* gm = controller->AddComponent<GameManager>();
   auto* bm = controller->AddComponent<ButtonManager>();
   controller->AddComponent<ad>();
+  auto* notice = controller->AddComponent<RoundNotice>();
   auto* keyboard = controller->AddComponent<KeyboardInput>();
   keyboard->digits = DigitMode(row);
   keyboard->shapeKeys = row.gameMode == GameMode::Shape;
@@ -813,7 +894,10 @@ void BuildLevelScene(const LevelConfig& row) {
   }
   gm->CountDown = Ja(Label(gameUI, "CountDown", "Get ready!", 84, Color::White(), {0, -420}, {900, 140}), "よーい!");
   gm->CountDown->SetOutline(kDigitOutline, 6);
-  InfoBar(canvas, *gm);
+  notice->timeUp = Ja(Label(gameUI, "TimeUp", "Time's up!", 60, kCoral, {0, kNoticeY}, {900, 76}), "時間切れ!");
+  notice->timeUp->SetOutline(Color::White(), 5);
+  notice->timeUp->gameObject()->SetActive(false);
+  InfoBar(canvas, *gm, controller);
   GameObject* result = Stretch(canvas, "resultUI");
   gm->resultUI = result;
   BuildResultPanel(result, *gm);
@@ -822,6 +906,7 @@ void BuildLevelScene(const LevelConfig& row) {
   black->transform().StretchToParent();
   black->gameObject()->AddComponent<Animator>(BlackController());
   gm->black = black->gameObject();
+  controller->AddComponent<PauseMenu>()->dialog = PauseDialog(controller);
 }
 
 void RegisterLevelScenes(const LevelTable& levels) {

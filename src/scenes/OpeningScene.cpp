@@ -84,7 +84,7 @@ void BuildOpeningScene() {
   Picture(ask, "Panel", "texture/ui/panel", {0, 0}, {880, 720});
   Text* askText = Ja(Label(ask, "AskText", "Download the pictures and sounds of the game now?", 44, kInk, {0, 110},
                            {760, 300}),
-                     "ゲームの画像と音を いまダウンロードしますか?");
+                     "ゲームの画像と音を\nいまダウンロードしますか?");
   Button* download =
       JaButton(PushButton(ask, "Download", "texture/ui/button", "Download", {0, -220}, {340, 150}), "ダウンロード", 50);
   download->gameObject()->AddComponent<AskIos>();

@@ -32,6 +32,7 @@
 #include "results/ResultPoints.h"
 #include "results/destroy.h"
 #include "results/resultAnime.h"
+#include "menus/Localizer.h"
 #include "scenes/Layout.h"
 
 namespace tv {
@@ -85,6 +86,7 @@ AnimationClip RankClip(const char* name, int stars, bool rankS) {
     for (const char* path : rows[i]) FadeIn(clip, path, 0.25f + 0.08f * static_cast<float>(i));
   }
   FadeIn(clip, "PointText", 0.5f);
+  FadeIn(clip, "TotalCaption", 0.5f);
   for (int i = 0; i < 3; ++i) FadeIn(clip, "Star" + std::to_string(i), 0.35f);
   // The letter lands at 0.72 s with a little bounce.
   clip.AddTrack("RankImage", TrackProperty::LocalScale).Key(0, 2.4f).Key(0.42f, 2.4f, Ease::OutBack).Key(0.72f, 1.0f);
@@ -313,6 +315,20 @@ const Template& EffectSTemplate() {
   return t;
 }
 
+// This level's points beside the total, once the rank reveal has scored
+// them: it answers the same clip event that starts the points' flight.
+class LevelPointsCaption : public Component {
+ public:
+  LevelPointsCaption() { RegisterHandler("PointEffectInstantiate", &LevelPointsCaption::Show); }
+  Text* text = nullptr;
+  void Show() {
+    Result* result = gameObject()->GetComponent<Result>();
+    if (!text || !result) return;
+    text->SetText("+" + std::to_string(static_cast<std::int64_t>(result->Points) + result->BonusPoints) + "P");
+    text->SetAlpha(1);
+  }
+};
+
 Text* StatRow(GameObject* panel, int i, const char* labelName, const char* label, const char* valueName) {
   Text* l = Label(panel, labelName, label, 44, kLabelInk, {-190, kRowY[i]}, {420, 80}, TextAnchor::MiddleLeft);
   l->SetAlpha(0);
@@ -369,7 +385,14 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   result->accuracyRate = StatRow(panel, 1, "accuracyrateText", "Accuracy", "AccuracyValue");
   result->averageReactionTime = StatRow(panel, 2, "averageReactionTimeText", "Avg. reaction", "ReactionValue");
 
-  Text* total = Label(panel, "PointText", "0P", 84, kInk, {0, kTotalY}, {760, 120});
+  Text* totalCaption = Ja(Label(panel, "TotalCaption", "Total", 44, kLabelInk, {-300, kTotalY}, {200, 80},
+                               TextAnchor::MiddleRight), "合計");
+  totalCaption->SetAlpha(0);
+  Text* levelPoints = Label(panel, "LevelPoints", "", 52, kCoral, {320, kTotalY}, {200, 80}, TextAnchor::MiddleLeft);
+  levelPoints->SetOutline(Color::White(), 4);
+  levelPoints->SetAlpha(0);
+  panel->AddComponent<LevelPointsCaption>()->text = levelPoints;
+  Text* total = Label(panel, "PointText", "0P", 84, kInk, {0, kTotalY}, {380, 120});
   total->SetOutline(Color::White(), 4);
   total->SetAlpha(0);
   total->gameObject()->SetTag("PointText");

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
-#include "menus/Localizer.h"
 #include "menus/Setting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -25,8 +24,6 @@ GameObject* CreateSettingObject() {
   setting->maxChallenge = GameConfig::kMaxChallenge;
   setting->OPConditiion = GameConfig::ChallengeOpenLevels();
   object->AddComponent<SaveManager>();
-  // The record is read: the engine's own widgets learn its language.
-  PublishLanguage();
   return object;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/TitleLayout.h"
 
 #include "content/AssetBundleManager.h"
+#include "menus/buttonPressedCommon.h"
 #include "menus/buttonPressedTitle.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
@@ -42,6 +43,13 @@ Button* ActionButton(GameObject* parent, std::string name, const UiParts& parts,
   o->AddComponent<buttonPressedTitle>();
   Button* button = o->AddComponent<Button>();
   button->BindClick(o, "ButtonPressed", action);
+  return button;
+}
+
+Button* PulseButton(GameObject* o) {
+  o->AddComponent<buttonPressedCommon>();
+  Button* button = o->AddComponent<Button>();
+  button->BindClick(o, "ButtonPressed");
   return button;
 }
 

@@ -36,6 +36,8 @@ Image* Part(GameObject* parent, std::string name, const UiParts& parts, std::str
 // A button with the title's press pulse that runs title action `action`.
 Button* ActionButton(GameObject* parent, std::string name, const UiParts& parts, std::string_view sprite,
                      int action, Vector2 position, Vector2 size, Color fallback);
+// A button with the plain press pulse; what the press does is bound beside it.
+Button* PulseButton(GameObject* o);
 // White text with the soft dark outline used on coloured buttons.
 Text* OnColourLabel(GameObject* parent, std::string name, std::string text, float size, Vector2 position,
                     Vector2 box);

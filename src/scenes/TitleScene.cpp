@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "content/AssetBundleManager.h"
+#include "menus/ChosenPictureMark.h"
 #include "menus/Localizer.h"
+#include "menus/NamePlaceholder.h"
 #include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
-#include "menus/TextLocalizer.h"
 #include "menus/TitleKeyboard.h"
 #include "menus/TitleStartAnime.h"
 #include "menus/TitleUIManger.h"
@@ -26,6 +27,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Motions.h"
+#include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/bundles/AssetBundle.h"
@@ -59,6 +61,7 @@ constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
 constexpr Color kLavender{0xA2 / 255.f, 0x9B / 255.f, 1.0f, 1};
 constexpr Color kTangerine{1.0f, 0x9F / 255.f, 0x43 / 255.f, 1};
 constexpr Color kCreamDeep{0xF3 / 255.f, 0xE3 / 255.f, 0xC6 / 255.f, 1};
+constexpr Color kLockShade{0.2f, 0.14f, 0.2f, 0.88f};
 
 // --- The title animator --------------------------------------------------
 
@@ -288,9 +291,12 @@ StarRow Stars(GameObject* parent, const UiParts& parts, Vector2 centre, float si
   return row;
 }
 
-// The lock over a closed entry: a dim cover that swallows taps, with a padlock.
-GameObject* Cover(GameObject* entry, const UiParts& parts, Vector2 size, Vector2 lockAt, float lockSize) {
-  Image* cover = Picture(entry, "lock", "", {0, 0}, size, {0.2f, 0.14f, 0.2f, 0.55f});
+// The lock over a closed entry: a dark cover in the entry's own rounded
+// shape that swallows taps and hides what is won there, with a padlock.
+GameObject* Cover(GameObject* entry, const UiParts& parts, std::string_view shape, Vector2 size, Vector2 lockAt,
+                  float lockSize) {
+  Image* cover = Picture(entry, "lock", "", {0, 0}, size, kLockShade);
+  cover->SetSprite(parts.Get(shape));
   Part(cover->gameObject(), "Padlock", parts, "icon_lock", lockAt, {lockSize, lockSize}, kLavender);
   return cover->gameObject();
 }
@@ -314,7 +320,8 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
 
   Button* start = ActionButton(page, "StartButton", parts, "button_play", 0, {0, -10}, {740, 250}, kCoral);
   Ja(OnColourLabel(start->gameObject(), "Play", "PLAY", 100, {0, 32}, {700, 130}), "プレイ", 88);
-  ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "Level 1", 48, {0, -66}, {700, 70});
+  // Named by the title manager's start hook, in the game's language.
+  ui->startLevelText = OnColourLabel(start->gameObject(), "StartLevel", "", 48, {0, -66}, {700, 70});
   keys->startButton = start;
 
   // A button of the main menu: its name, picture, caption in both languages,
@@ -342,16 +349,19 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
   const Entry links[] = {{"RateButton", "button_orange", "Rate us", "ひょうか", 9, kTangerine},
                         {"TwitterButton", "button_blue", "News", "ニュース", 10, kPeriwinkle},
                         {"MardleButton", "button_green", "Mardle", "Mardle", 21, kMint}};
-  x = -330;
+  // The maker's other game has a button only where its store page is set,
+  // and says what it is.
+  const bool mardle = !Config::Get(Config::kMardleAndroid).empty();
+  x = mardle ? -330 : -165;
   for (const Entry& link : links) {
+    const bool other = link.action == 21;
+    if (other && !mardle) continue;
     Button* b = ActionButton(page, link.name, parts, link.sprite, link.action, {x, -650}, {300, 140}, link.fallback);
-    Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, 4}, {300, 140});
-    if (link.action == 10) {
-      // The news page follows the device's language, as the link does.
-      caption->gameObject()->AddComponent<TextLocalizer>()->JapaneseText = link.japanese;
-    } else {
-      Ja(caption, link.japanese);
-    }
+    Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, other ? 22 : 4}, {300, other ? 70 : 140});
+    // The news link opens the page in the device's language; its caption,
+    // like every caption, follows the game's.
+    Ja(caption, link.japanese);
+    if (other) Ja(OnColourLabel(b->gameObject(), "What", "our word game", 30, {0, -34}, {280, 44}), "ことばのゲーム");
     x += 330;
   }
 }
@@ -359,7 +369,7 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
 // A level button of the level list (the template StageSetButton copies).
 Template LevelButtonTemplate(std::shared_ptr<UiParts> parts) {
   return Template("LevelButton", [parts](GameObject& root) {
-    const Vector2 size{880, 200};
+    const Vector2 size{880, 180};
     root.transform().SetSizeDelta(size);
     Image* card = root.AddComponent<Image>();
     if (auto s = parts->Get("panel_info")) card->SetSprite(s);
@@ -369,11 +379,11 @@ Template LevelButtonTemplate(std::shared_ptr<UiParts> parts) {
     Button* button = root.AddComponent<Button>();
     button->BindClick(&root, "StageSet");
     button->BindClick(&root, "ButtonPressed", 4);
-    entry->SamnailImage = Picture(&root, "Samnail", "", {-330, 0}, {160, 160});
-    entry->Level = Label(&root, "Level", "LEVEL", 64, kInk, {40, 34}, {420, 90}, TextAnchor::MiddleLeft);
-    entry->star = Stars(&root, *parts, {-60 + 62, -44}, 64).images;
+    entry->SamnailImage = Picture(&root, "Samnail", "", {-330, 0}, {145, 145});
+    entry->Level = Label(&root, "Level", "LEVEL", 64, kInk, {40, 30}, {420, 84}, TextAnchor::MiddleLeft);
+    entry->star = Stars(&root, *parts, {2, -42}, 58).images;
     entry->_star = parts->Get("star_on");
-    Cover(&root, *parts, size, {340, 0}, 120);
+    Cover(&root, *parts, "panel_info", size, {340, 0}, 110);
   });
 }
 
@@ -391,7 +401,8 @@ void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, T
   BackLabel(levelBack, 56);
   Part(panel->gameObject(), "StarIcon", parts, "star_on", {120, 590}, {80, 80}, kTangerine);
   Text* levelStars = Label(panel->gameObject(), "LevelStars", "", 56, kInk, {300, 590}, {260, 90}, TextAnchor::MiddleLeft);
-  GameObject* contents = Rect(page, "LevelContents", {0, -160}, {900, 1150});
+  // Five entries clear of the card's rounded bottom.
+  GameObject* contents = Rect(page, "LevelContents", {0, -130}, {900, 1060});
   contents->SetTag("LevelContents");
 
   auto shared = std::make_shared<UiParts>(parts);
@@ -415,7 +426,8 @@ void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, T
     stageSet->StageTitle = Label(o, "StageTitle", "", 34, kInk, {0, -42}, {226, 50});
     Part(o, "StarIcon", parts, "star_on", {-62, -92}, {40, 40}, kTangerine);
     stageSet->Stars = Label(o, "Stars", "", 34, kInk, {22, -92}, {130, 50}, TextAnchor::MiddleLeft);
-    stageSet->Lock = Cover(o, parts, cell, {0, 10}, 110);
+    stageSet->Lock = Cover(o, parts, "cell", cell, {0, 10}, 110);
+    stageSet->LevelSpacing = 220;
     stageSet->LevelStars = levelStars;
     stageSet->LevelContents = contents;
     stageSet->LevelButton = levelButton;
@@ -446,13 +458,13 @@ void BuildChallengeList(GameObject* page, const UiParts& parts, GameObject* titl
     entry->star = Stars(o, parts, {0, -110}, 40).images;
     entry->_star = parts.Get("star_on");
     // A closed challenge: its own button is off, so the cover offers the unlock dialog.
-    GameObject* cover = Cover(o, parts, cell, {0, 78}, 90);
+    GameObject* cover = Cover(o, parts, "cell", cell, {0, 62}, 80);
     cover->AddComponent<buttonPressedTitle>();
     Button* unlock = cover->AddComponent<Button>();
     unlock->colorTint = false;
     unlock->BindClick(o, "StageSet");
     unlock->BindClick(cover, "ButtonPressed", 18);
-    Text* condition = OnColourLabel(cover, "Condition", "", 34, {0, -2}, {300, 96});
+    Text* condition = OnColourLabel(cover, "Condition", "", 34, {0, -50}, {290, 100});
     entry->conditonText = condition;
   }
   keys->backs.push_back({page, back});
@@ -471,15 +483,29 @@ FigureRow Figure(GameObject* card, const std::string& name, const char* caption,
   return {date, points};
 }
 
-// The name entry: a deep-cream field whose label shows what is typed as typed.
+// The name entry: a deep-cream field whose label shows what is typed as
+// typed, with the default name as a grey placeholder.
 InputField* NameEntry(GameObject* parent, Vector2 at, Vector2 size) {
   Image* box = Picture(parent, "NameInput", "", at, size, kCreamDeep);
   InputField* field = box->gameObject()->AddComponent<InputField>();
   field->SetCharacterLimit(kNameLimit);
+  auto* placeholder = box->gameObject()->AddComponent<NamePlaceholder>();
+  placeholder->field = field;
+  placeholder->hint = Label(box->gameObject(), "Placeholder", "", 64, {kInk.r, kInk.g, kInk.b, 0.35f}, {0, 0},
+                            {size.x - 60, size.y});
+  placeholder->hint->SetEnabled(false);
   Text* label = NameText(Label(box->gameObject(), "Text", "", 64, kInk, {0, 0}, {size.x - 60, size.y}));
   label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
   field->textComponent = label;
   return field;
+}
+
+// `confirm` stores the entry's name (Return presses it too); an untouched
+// entry keeps the default name, put back before anything reads it.
+void ConfirmsName(InputField* field, Button* confirm) {
+  auto* placeholder = field->gameObject()->GetComponent<NamePlaceholder>();
+  placeholder->confirm = confirm;
+  confirm->onClick.insert(confirm->onClick.begin(), [placeholder] { placeholder->Commit(); });
 }
 
 void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anime, TitleKeyboard* keys) {
@@ -492,7 +518,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   Part(c, "PictureRing", parts, "cell", {-290, 0}, {330, 330}, kCreamDeep);
   info->ProfileImage = Picture(c, "Picture", "", {-290, 0}, {280, 280});
   info->PlayerName = NameText(Label(c, "Name", "", 52, kInk, {170, 130}, {560, 100}, TextAnchor::MiddleLeft));
-  info->Level = Label(c, "Level", "LEVEL 1", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);
+  info->Level = Label(c, "Level", "", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);  // filled by UserInfo
   Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {130, -120}, {360, 150}, kMint);
   Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 64, {0, 4}, {360, 150}), "へんしゅう", 56);
 
@@ -526,6 +552,13 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   auto* manager = bundles ? bundles->GetComponent<AssetBundleManager>() : nullptr;
   if (manager && manager->CacheUI) pictures = manager->CacheUI->LoadAllSprites(profile->ImagePath);
   GameObject* grid = Rect(e, "Pictures", {0, -150}, {860, 640});
+  // Behind the choices: the rim round the one chosen now.
+  auto* chosen = grid->AddComponent<ChosenPictureMark>();
+  chosen->editor = profile;
+  chosen->mark = Part(grid, "Chosen", parts, "cell", {0, 0}, {212, 212}, kCoral)->gameObject();
+  chosen->mark->GetComponent<Image>()->SetColor(kCoral);
+  chosen->mark->GetComponent<Image>()->raycastTarget = false;
+  chosen->mark->SetActive(false);
   for (size_t i = 0; i < pictures.size(); ++i) {
     int col = static_cast<int>(i % 4), row = static_cast<int>(i / 4);
     Vector2 at{(static_cast<float>(col) - 1.5f) * 210, 210 - static_cast<float>(row) * 210};
@@ -533,8 +566,8 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
     Image* face = Picture(choice->gameObject(), "Face", "", {0, 0}, {160, 160});
     face->SetSprite(pictures[i]);
     face->raycastTarget = false;
-    Button* button = choice->gameObject()->AddComponent<Button>();
-    button->BindClick(e, "PictureButtonPressed", static_cast<int>(i));
+    PulseButton(choice->gameObject())->BindClick(e, "PictureButtonPressed", static_cast<int>(i));
+    chosen->choices.push_back(choice->gameObject());
   }
 
   Button* cancel = ActionButton(e, "Back", parts, "button_blue", 15, {-220, -630}, {360, 150}, kPeriwinkle);
@@ -544,6 +577,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   d->AddComponent<buttonPressedTitle>();
   Button* done = d->AddComponent<Button>();
   done->BindClick(e, "SettingUpdate");
+  ConfirmsName(profile->inputField, done);
   done->BindClick(d, "ButtonPressed", 15);
   Ja(OnColourLabel(d, "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
   keys->backs.insert(keys->backs.begin(), {editor, cancel});
@@ -556,8 +590,7 @@ Text* Switch(GameObject* card, const UiParts& parts, GameObject* settings, const
   Part(card, std::string(name) + "Icon", parts, icon, {-330, y}, {150, 150}, kSky);
   Ja(Label(card, name, name, 60, kInk, {-90, y}, {300, 100}, TextAnchor::MiddleLeft), japanese);
   Image* image = Part(card, std::string(name) + "Switch", parts, "button_orange", {240, y}, {330, 150}, kTangerine);
-  Button* button = image->gameObject()->AddComponent<Button>();
-  button->BindClick(settings, handler);
+  PulseButton(image->gameObject())->BindClick(settings, handler);
   return OnColourLabel(image->gameObject(), "Label", "", 56, {0, 4}, {330, 150});
 }
 
@@ -574,8 +607,7 @@ void BuildSettings(GameObject* page, const UiParts& parts, TitleKeyboard* keys) 
   settings->Language = Switch(c, parts, page, "Language", "言語", "icon_language", "LanguagePressed", -190);
 
   Image* applyImage = Part(page, "Apply", parts, "button_green", {0, -300}, {480, 170}, kMint);
-  Button* apply = applyImage->gameObject()->AddComponent<Button>();
-  apply->BindClick(page, "SetSetting");
+  PulseButton(applyImage->gameObject())->BindClick(page, "SetSetting");
   Ja(OnColourLabel(applyImage->gameObject(), "Label", "Save", 72, {0, 4}, {480, 170}), "けってい");
   Ja(Label(page, "Hint", "Changes take effect when saved.", 32, kInk, {0, -450}, {900, 60}),
      "「けってい」でせっていがかわります。");
@@ -643,15 +675,18 @@ Template ConfettiTemplate() {
 
 void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleManager, TitleKeyboard* keys) {
   GameObject* bonus = Backdrop(canvas, "LoginBonus");
-  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 680}, kCream);
-  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 170}, {200, 200}, kCoral);
-  Ja(Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, -10}, {800, 110}), "ログインボーナス", 72);
-  Ja(Label(card->gameObject(), "BonusText", "Welcome back! +" + PointFigure(kBonusPoints), 44, kInk, {0, -100},
+  // Room below Claim for the card's rounded bottom.
+  Image* card = Part(bonus, "Card", parts, "panel_dialog", {0, 0}, {900, 780}, kCream);
+  Part(card->gameObject(), "Gift", parts, "icon_gift", {0, 200}, {200, 200}, kCoral);
+  Ja(Label(card->gameObject(), "Title", "Daily bonus", 84, kInk, {0, 20}, {800, 110}), "ログインボーナス", 72);
+  Ja(Label(card->gameObject(), "BonusText", "Welcome back! +" + PointFigure(kBonusPoints), 44, kInk, {0, -70},
            {800, 70}),
      "おかえりなさい! +" + PointFigure(kBonusPoints));
-  Button* claim = ActionButton(card->gameObject(), "Claim", parts, "button_orange", 11, {0, -230}, {360, 150}, kTangerine);
-  Ja(OnColourLabel(claim->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150}), "うけとる", 56);
+  // BonusClaim plays the press sound itself, so the pulse here is the silent one.
+  Image* claimImage = Part(card->gameObject(), "Claim", parts, "button_orange", {0, -210}, {360, 150}, kTangerine);
+  Button* claim = PulseButton(claimImage->gameObject());
   claim->BindClick(titleManager, "BonusClaim");
+  Ja(OnColourLabel(claimImage->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150}), "うけとる", 56);
   bonus->SetActive(false);
   keys->backs.insert(keys->backs.begin(), {bonus, claim});
 
@@ -671,8 +706,9 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   Ja(Label(ic, "Prompt", "What shall we call you?", 44, kInk, {0, 190}, {800, 80}), "なまえをおしえてください");
   newPlayer->inputField = NameEntry(ic, {0, 50}, {760, 130});
   Image* okImage = Part(ic, "OK", parts, "button_green", {0, -200}, {360, 150}, kMint);
-  Button* ok = okImage->gameObject()->AddComponent<Button>();
+  Button* ok = PulseButton(okImage->gameObject());
   ok->BindClick(ic, "InPutOk");
+  ConfirmsName(newPlayer->inputField, ok);
   Ja(OnColourLabel(okImage->gameObject(), "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
 
   // The greeting covers the entry once the name is confirmed.
@@ -683,8 +719,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   newPlayer->welcomeMessage = message;
   newPlayer->TextSize = 56;
   Image* startImage = Part(g, "Start", parts, "button_orange", {0, -260}, {420, 160}, kTangerine);
-  Button* start = startImage->gameObject()->AddComponent<Button>();
-  start->BindClick(ic, "NewPlayerEnd");
+  PulseButton(startImage->gameObject())->BindClick(ic, "NewPlayerEnd");
   Ja(OnColourLabel(startImage->gameObject(), "Label", "Let's go!", 64, {0, 4}, {420, 160}), "はじめよう!", 56);
   g->SetActive(false);
   intro->SetActive(false);

@@ -29,6 +29,21 @@ TEST_F(GoogleAdsTest, StartsTheSdkAndPutsUpABannerThatStays) {
   EXPECT_TRUE(BannerShown());
 }
 
+TEST_F(GoogleAdsTest, EveryVisitToTheTitleKeepsTheOneBanner) {
+  Config::Set(Config::kAdsBannerUnit, "unit-banner");
+  SceneManager::Register("Title", -1, [](Scene&) { GameObject::Create("Ads")->AddComponent<GoogleAds>(); });
+  SceneManager::Register("Plain", -1, [](Scene&) { GameObject::Create("Nothing"); });
+  for (int visit = 0; visit < 4; ++visit) {
+    LoadScene("Title");
+    Frames(40);
+    EXPECT_TRUE(BannerShown()) << visit;
+    LoadScene("Plain");
+    Frames(1);
+  }
+  EXPECT_EQ(SimulatedAds::Running()->bannerCount(), 1u);
+  EXPECT_TRUE(BannerShown());
+}
+
 TEST_F(GoogleAdsTest, MissingIdentifiersAreLoggedAndPlayGoesOn) {
   SceneManager::Register("Title", -1, [](Scene&) { GameObject::Create("Ads")->AddComponent<GoogleAds>(); });
   LoadScene("Title");

@@ -350,7 +350,9 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
     EXPECT_EQ(m->CacheUI, nullptr);
     EXPECT_NE(m->CacheShape3, nullptr);
     EXPECT_FALSE(fs::exists(fs::path(cachedUi).parent_path())) << "nothing of a failed download is kept";
-    if (first) EXPECT_EQ(server->Requests(), 14);
+    if (first) {
+      EXPECT_EQ(server->Requests(), 14);
+    }
     first = false;
 
     // The server mends; Retry, pressed as a player would, fetches only "ui".
@@ -377,6 +379,32 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
   RunSequence();
   EXPECT_EQ(Scene(), "Title");
   EXPECT_TRUE(fs::exists(cachedUi));
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(OpeningDownload, BundlesComeInSideBySideWhileOneStalls) {
+  BundleCache::SetStallSeconds(1);
+  const std::string faults = dataDir + "/faults.json";
+  std::ofstream(faults) << R"({"/Android/bg":"stall"})";
+  server = test::LocalServer::WithFaults(served, dataDir, faults);
+  ASSERT_GT(server->port(), 0);
+  Config::Set(Config::kContentBaseUrl, server->Url(""));
+  LoadScene("Opening");
+  RunSequence();
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->ErrorText->text(), "Timeout was reached");
+  EXPECT_GT(CountLogged("Loading BG"), 0);
+  // The others arrived while "bg" stalled: none was still loading in its turn.
+  EXPECT_EQ(CountLogged("Loading challenge"), 0);
+  EXPECT_EQ(CountLogged("Loading ui"), 0);
+  EXPECT_NE(m->CacheUI, nullptr);
+  EXPECT_EQ(CountLogged("UI Done!!"), 1);
 }
 
 }  // namespace

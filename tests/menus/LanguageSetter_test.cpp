@@ -1,10 +1,13 @@
 // Fixed texts and the two languages: LanguageSetter follows the game's
-// setting, TextLocalizer the device's system language.
+// setting, TextLocalizer the device's system language, and the localizer's
+// texts are worded at once.
 #include "menus/LanguageSetter.h"
 
+#include "menus/Localizer.h"
 #include "menus/Setting.h"
 #include "menus/TextLocalizer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
@@ -74,6 +77,32 @@ TEST_F(LanguageTest, TextLocalizerFollowsTheDeviceNotTheGame) {
   o->SetActive(true);
   EXPECT_EQ(japanese->text(), "ニュース");
   EXPECT_EQ(japanese->font(), Font::Load("Fonts/hgp"));
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// Texts made through the localizer are in the game's language from the frame
+// that makes them: in a template made mid-frame and on an object already live.
+TEST_F(LanguageTest, TextsMadeThroughTheLocalizerAreWordedAtOnce) {
+  const Template panel("Panel", [](GameObject& root) {
+    Text* t = root.AddComponent<Text>();
+    t->SetText("Resume");
+    Ja(t, "つづける", 30);
+  });
+  for (int language : {1, 0}) {
+    setting->language = language;
+    Text* made = GameObject::Instantiate(panel)->GetComponent<Text>();
+    EXPECT_EQ(made->text(), language == 1 ? "つづける" : "Resume");
+    EXPECT_EQ(made->fontSize(), language == 1 ? 30 : 44);
+    Text* live = Fixed("Resume", 44);
+    Ja(live, "つづける");
+    EXPECT_EQ(live->text(), language == 1 ? "つづける" : "Resume");
+    EXPECT_EQ(Wording("Next", "つぎへ"), language == 1 ? "つぎへ" : "Next");
+  }
 }
 
 }  // namespace

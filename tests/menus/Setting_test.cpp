@@ -39,6 +39,21 @@ TEST_F(SettingTest, ASecondCopyRemovesItselfAndTheFirstOutlivesSceneLoads) {
   EXPECT_EQ(left[0]->name(), "first");
 }
 
+TEST_F(SettingTest, OfTwoNewCopiesInOneSceneTheFirstStays) {
+  SceneManager::Register("Both", 1, [](Scene&) {
+    for (const char* name : {"first", "second"}) {
+      GameObject* o = GameObject::Create(name);
+      o->SetTag("Setting");
+      o->AddComponent<Setting>();
+    }
+  });
+  LoadScene("Both");
+  Frames(1);
+  auto left = GameObject::FindGameObjectsWithTag("Setting");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]->name(), "first");
+}
+
 TEST(StringExtensionTest, ParsesHtmlColours) {
   struct Case {
     const char* text;

@@ -61,11 +61,14 @@ TEST_F(BackGroundPick, ReachedBandsOnly) {
   Show(12, 40);
   std::set<int> seen(picks.begin(), picks.end());
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
-  picks.clear();
-  Show(100, 200);
-  seen = std::set<int>(picks.begin(), picks.end());
-  EXPECT_EQ(*seen.begin(), 0);
-  EXPECT_EQ(*seen.rbegin(), 19);
+  // Level 100 won leaves playerLevel at 101: every band stays reached.
+  for (int level : {100, 101}) {
+    picks.clear();
+    Show(level, 200);
+    seen = std::set<int>(picks.begin(), picks.end());
+    EXPECT_EQ(*seen.begin(), 0) << level;
+    EXPECT_EQ(*seen.rbegin(), 19) << level;
+  }
 }
 
 TEST_F(BackGroundPick, DebugShowsItsOwnNumber) {

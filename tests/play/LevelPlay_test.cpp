@@ -7,6 +7,7 @@
 #include "play/ComboEffect.h"
 #include "play/informationUI.h"
 #include "play/PlayFixture.h"
+#include "play/RoundNotice.h"
 
 namespace tv::test {
 namespace {
@@ -115,6 +116,47 @@ TEST_F(LevelPlay, TimeOutJudgesTheTwoEntriesMadeAndTheGaugeTracksTheTime) {
   EXPECT_EQ(gm->AnswerText2[2]->color(), red);
   EXPECT_EQ(gm->AnswerText2[3]->color(), red);
   EXPECT_EQ(gm->_gage->color(), green);  // reset when judged
+  // The player is told why, and what the slots show now.
+  const RoundNotice* notice = gm->gameObject()->GetComponent<RoundNotice>();
+  ASSERT_TRUE(notice && notice->timeUp && notice->yourAnswer && notice->rightAnswer);
+  EXPECT_TRUE(notice->timeUp->gameObject()->activeSelf());
+  EXPECT_EQ(notice->timeUp->text(), "Time's up!");
+  EXPECT_TRUE(notice->rightAnswer->activeSelf());
+  EXPECT_EQ(notice->rightAnswer->GetComponent<Text>()->text(), "Right answer");
+  EXPECT_FALSE(notice->yourAnswer->activeSelf());
+  NextRound();
+  EXPECT_FALSE(notice->timeUp->gameObject()->activeSelf());
+  EXPECT_FALSE(notice->rightAnswer->activeSelf());
+  EXPECT_TRUE(notice->yourAnswer->activeSelf());
+}
+
+TEST_F(LevelPlay, AConfirmedWrongAnswerIsLabelledWithoutTimeUp) {
+  Load(Row(GameMode::Numbers, 3, 10, 2));
+  StartPlay();
+  ToAnswer();
+  SetQuestion(*gm, {1, 2, 3});
+  for (int v : {3, 2, 1}) Enter(v);
+  Confirm();
+  const RoundNotice* notice = gm->gameObject()->GetComponent<RoundNotice>();
+  ASSERT_TRUE(notice && notice->timeUp && notice->rightAnswer);
+  EXPECT_FALSE(notice->timeUp->gameObject()->activeSelf());
+  EXPECT_TRUE(notice->rightAnswer->activeSelf());
+}
+
+// The one-second question and a one-second sweep of lit cells both take
+// exactly 60 frames at 60 fps.
+TEST_F(LevelPlay, TheOneSecondQuestionLastsSixtyFrames) {
+  for (int mode : {GameMode::Numbers, GameMode::Geometry, GameMode::Place, GameMode::MovementFlash}) {
+    SCOPED_TRACE(mode);
+    Load(Row(mode, 3, mode == GameMode::Numbers || mode == GameMode::Geometry ? 10 : 9, 1));
+    StartPlay();
+    int frames = 0;
+    while (gm->QusstionCountDownOK && frames < 100) {
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_EQ(frames, 60);
+  }
 }
 
 TEST_F(LevelPlay, RefusedEntriesAndDeletes) {

@@ -32,7 +32,9 @@ class NewPlayerIntroductionTest : public test::TitleFixture {
 
 TEST_F(NewPlayerIntroductionTest, GreetsInEnglishAndSavesTheName) {
   StartIntro(0);
-  EXPECT_EQ(Intro()->inputField->text(), "Player");
+  // The new record's name is the entry's placeholder, not its text.
+  EXPECT_EQ(Intro()->inputField->text(), "");
+  EXPECT_EQ(At("NewIntro/Card/NameInput/Placeholder")->GetComponent<Text>()->text(), "Player");
   Shot("introduction_en");
   Name("Ann");
   EXPECT_EQ(record()->save.playerName, "Ann");
@@ -66,8 +68,10 @@ TEST_F(NewPlayerIntroductionTest, OddNamesAreStoredAndShownAsTyped) {
   for (const std::string& name : {std::string(), std::string("<i>x</i>"), std::string("さくら")}) {
     StartIntro(0);
     Name(name);
-    EXPECT_EQ(record()->save.playerName, name);
-    EXPECT_EQ(Intro()->welcomeMessage->text(), "Welcome to Tolvane " + name + "!!");
+    // Nothing typed over the placeholder keeps the new record's name.
+    const std::string stored = name.empty() ? "Player" : name;
+    EXPECT_EQ(record()->save.playerName, stored);
+    EXPECT_EQ(Intro()->welcomeMessage->text(), "Welcome to Tolvane " + stored + "!!");
     EXPECT_FALSE(Intro()->welcomeMessage->supportRichText());
   }
 }

@@ -62,8 +62,10 @@ TEST_F(ProfileEditTest, APictureChosenIsDiscardedByBackAndKeptByConfirming) {
 TEST_F(ProfileEditTest, NamesAreStoredAsTypedAndSavedAsValidJson) {
   OpenEditor();
   InputField* field = Editor()->inputField;
-  EXPECT_EQ(field->text(), "Player");
-  for (const std::string& name : {std::string(), std::string("やまだ"), std::string("<b>\"A\"</b>")}) {
+  EXPECT_EQ(field->text(), "");  // the default name is the placeholder
+  // An emptied entry stores the empty name (after a typed one: over the
+  // default placeholder nothing typed keeps the default).
+  for (const std::string& name : {std::string("やまだ"), std::string(), std::string("<b>\"A\"</b>")}) {
     field->SetText("");
     if (!name.empty()) Type("UserInfo/Editor/Card/NameInput", name);
     Tap("UserInfo/Editor/Card/Done");
@@ -75,6 +77,33 @@ TEST_F(ProfileEditTest, NamesAreStoredAsTypedAndSavedAsValidJson) {
   field->SetText("");
   Type("UserInfo/Editor/Card/NameInput", "あいうえおかきくけこさしすせそ");
   EXPECT_EQ(Utf8Length(field->text()), field->characterLimit());
+}
+
+// Whatever is typed or pasted is stored and shown as text within the field's
+// limit: control characters dropped, marks and emoji kept, a long paste cut.
+TEST_F(ProfileEditTest, AnyTextTypedIsStoredAndShownWithinTheLimit) {
+  OpenEditor();
+  InputField* field = Editor()->inputField;
+  struct Case {
+    std::string typed, stored;
+  } cases[] = {
+      {"A\tB\nC\r\x01\x7f\xc2\x85" "D", "ABCD"},
+      {"\u200f\u05e9\u05dc\u05d5\u05dd\u202e!", "\u200f\u05e9\u05dc\u05d5\u05dd\u202e!"},
+      {"👩‍👩‍👧🌸", "👩‍👩‍👧🌸"},
+      {std::string(10000, 'x'), std::string(static_cast<size_t>(field->characterLimit()), 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    field->SetText("");
+    Type("UserInfo/Editor/Card/NameInput", c.typed);
+    Tap("UserInfo/Editor/Card/Done");
+    EXPECT_EQ(OnDisk().playerName, c.stored);
+    EXPECT_EQ(Info()->PlayerName->text(), c.stored);
+    EXPECT_LE(Utf8Length(OnDisk().playerName), field->characterLimit());
+    Tap("UserInfo/Card/Edit");
+  }
+  Tap("UserInfo/Editor/Card/Back");
+  Shot("profile_name_marks");
 }
 
 }  // namespace

@@ -254,13 +254,15 @@ TEST_F(TitleScene, ChallengeListLocksUnlockDialogAndOpening) {
   EXPECT_FALSE(Shown("UnlockBlack"));
   EXPECT_TRUE(four->cover->activeSelf());  // no advert, nothing opened
 
-  // The advert's reward opens it; every entry is redrawn in English.
+  // The advert's reward opens it; every entry is redrawn in the current language.
   setting()->language = 1;
   ui()->OpenChallengeStage(4);
   EXPECT_TRUE(Logged("4 is opened"));
   EXPECT_FALSE(four->cover->activeSelf());
   EXPECT_TRUE(four->button->interactable());
-  EXPECT_EQ(entry(2)->challengeText->text(), "Challenge 2");
+  EXPECT_EQ(entry(2)->challengeText->text(), "チャレンジ 2");
+  EXPECT_EQ(entry(5)->conditonText->text(),
+            "レベル" + std::to_string(setting()->OPConditiion[5]) + "で\n ロック解除");
   record()->Load();
   EXPECT_EQ(ValueAt(record()->save.challengeOpen, 4), 1);
   ui()->OpenChallengeStage(99);  // from outside: ignored

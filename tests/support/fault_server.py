@@ -23,6 +23,9 @@ import time
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in separate writes; without this, a kept-open
+    # connection waits on the client's delayed acknowledgement each time.
+    disable_nagle_algorithm = True
 
     def fault(self):
         try:

@@ -142,6 +142,7 @@ TEST(ContentOutput, HoldsEveryNameTheGameLooksUp) {
       {"ui", "buttons", Numbered("buttons_", 10)},
       {"ui", "buttons2", Numbered("buttons2_", 10)},
       {"ui", "letter", Numbered("letter_", 3)},
+      {"ui", "letter_ja", Numbered("letter_", 8)},  // the Japanese words, under the same names
       {"ui", "ComboNumset", Numbered("ComboNumset_", 10)},
       {"ui", "ComboNumsetEff", Numbered("ComboNumsetEff_", 10)},
       {"ui", "countdownNum", Numbered("", 4)},
@@ -180,7 +181,8 @@ TEST(ContentOutput, HoldsEveryNameTheGameLooksUp) {
     std::ifstream f(kContent + "/resources/" + path);
     EXPECT_TRUE(f) << path;
   }
-  for (const char* path : {"texture/buttons2/0.png", "texture/buttons2/1.png", "prefabs/RateUsButton.png"}) {
+  for (const char* path : {"texture/buttons2/0.png", "texture/buttons2/1.png", "prefabs/RateUsButton.png",
+                           "prefabs/RateUsButton_ja.png"}) {
     std::ifstream f(kContent + "/resources/" + path);
     EXPECT_TRUE(f) << path;
   }

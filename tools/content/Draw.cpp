@@ -303,16 +303,23 @@ double TextWidth(cairo_t* cr, const std::string& utf8, double size) {
 }
 
 void DrawText(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& st) {
+  // IPA P Gothic comes in one weight: Japanese words are thickened to stand
+  // beside Quicksand Bold.
+  const double bold = HasJapanese(utf8) ? st.size * 0.04 : 0;
   cairo_save(cr);
   cairo_new_path(cr);
   TextPath(cr, utf8, cx, cy, st.size);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (st.outlineWidth > 0 && st.outline.a > 0) {
     SetColor(cr, st.outline);
-    cairo_set_line_width(cr, st.outlineWidth * 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, st.outlineWidth * 2 + bold);
     cairo_stroke_preserve(cr);
   }
   SetColor(cr, st.fill);
+  if (bold > 0) {
+    cairo_set_line_width(cr, bold);
+    cairo_stroke_preserve(cr);
+  }
   cairo_fill(cr);
   cairo_restore(cr);
 }

@@ -69,6 +69,7 @@ class SimulatedAds {
   // as a native banner outlives the script object that asked for it.
   void AddBanner(std::shared_ptr<BannerView> banner);
   void RemoveBanner(const BannerView* banner);
+  size_t bannerCount() const { return banners_.size(); }
 
   // The overlay drawn over the scene.
   HouseAdView* view() const { return view_; }

@@ -221,6 +221,9 @@ bool Animator::Running(const std::shared_ptr<bool>& alive, const Animator* self,
 
 void Animator::Tick() {
   if (!controller_ || state_ < 0) return;
+  // An object destroyed earlier in this frame leaves at its end; its tree is
+  // already marked, so its clips would find none of their targets.
+  if (gameObject()->destroyed()) return;
   // Handlers may replace the controller or destroy this animator: keep both
   // the data and a way to tell until this frame's work is done.
   std::shared_ptr<const AnimatorController> keep = controller_;

@@ -3,15 +3,19 @@
 // it attaches its input pump and its renderer to the engine's frame phases.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 
+struct SDL_Renderer;
+
 namespace tv {
 
 class Engine;
+struct DrawList;
 
 struct BackendOptions {
   int windowWidth = 540, windowHeight = 960;
@@ -20,6 +24,11 @@ struct BackendOptions {
   std::string screenshotDir;            // frames listed below go to <dir>/frame_<N>.png
   std::vector<long> screenshotFrames;   // Time::frameCount values at render
   std::string windowTitle = "Tolvane";
+  // Headless: draw each changed frame into the offscreen picture as a window
+  // would (for benchmarks); otherwise only screenshots draw.
+  bool headlessDrawing = false;
+  // Called after each drawn frame with what went to the renderer.
+  std::function<void(const DrawList&, SDL_Renderer*)> onDrawn;
 };
 
 class Backend {

@@ -65,7 +65,29 @@ CanvasRenderer::~CanvasRenderer() {
   for (auto& [key, t] : texts_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
   }
+  ForgetScaled();
   Texture::ReleaseUploads(renderer_);
+}
+
+size_t CanvasRenderer::ScaleKeyHash::operator()(const ScaleKey& k) const {
+  size_t h = std::hash<std::uint64_t>()(k.picture);
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip * 2 + (k.blurred ? 1 : 0)}) {
+    h = h * 1000003u ^ std::hash<int>()(v);
+  }
+  return h;
+}
+
+int CanvasRenderer::scaledCount() const {
+  int n = 0;
+  for (const auto& [key, copy] : scaled_) n += copy.texture != nullptr;
+  return n;
+}
+
+void CanvasRenderer::ForgetScaled() {
+  for (auto& [key, copy] : scaled_) {
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+  }
+  scaled_.clear();
 }
 
 void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas) {
@@ -94,14 +116,14 @@ void CanvasRenderer::Draw() {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);
   toPixels_ = fit_.CanvasToPixels();
+  ++draws_;
 
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect area{static_cast<int>(std::lround(fit_.offsetX)), static_cast<int>(std::lround(fit_.offsetY)),
+  list_.ops.clear();
+  list_.vertices.clear();
+  list_.indices.clear();
+  list_.area = {static_cast<int>(std::lround(fit_.offsetX)), static_cast<int>(std::lround(fit_.offsetY)),
                 static_cast<int>(std::lround(Canvas::kWidth * fit_.scale)),
                 static_cast<int>(std::lround(Canvas::kHeight * fit_.scale))};
-  SDL_RenderSetClipRect(renderer_, &area);
 
   world_.clear();
   canvas_.clear();
@@ -117,6 +139,7 @@ void CanvasRenderer::Draw() {
   std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
   for (const Item& item : world_) DrawItem(item);
   for (const Item& item : canvas_) DrawItem(item);
+  Submit();
 
   // Texts not drawn this time have gone (or are hidden): free their textures.
   for (auto it = texts_.begin(); it != texts_.end();) {
@@ -127,6 +150,75 @@ void CanvasRenderer::Draw() {
       it = texts_.erase(it);
     }
   }
+  // Likewise scaled copies of pictures not shown at that size this time.
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.lastDraw == draws_) {
+      ++it;
+    } else {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    }
+  }
+}
+
+void CanvasRenderer::Submit() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Rect& area = list_.area;
+  // The last opaque copy over the whole canvas hides everything before it,
+  // the clear included.
+  list_.clear = true;
+  list_.first = 0;
+  for (int i = static_cast<int>(list_.ops.size()) - 1; i >= 0; --i) {
+    const DrawList::Op& op = list_.ops[static_cast<size_t>(i)];
+    if (!op.geometry && op.opaque && op.dst.x <= area.x && op.dst.y <= area.y &&
+        op.dst.x + op.dst.w >= area.x + area.w && op.dst.y + op.dst.h >= area.y + area.h) {
+      list_.clear = false;
+      list_.first = i;
+      break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (list_.clear) {
+    SDL_RenderClear(renderer_);
+  } else {
+    // Only the letterbox bars, if any, still need their black.
+    const SDL_Rect bars[4] = {{0, 0, w, area.y},
+                              {0, area.y + area.h, w, h - area.y - area.h},
+                              {0, area.y, area.x, area.h},
+                              {area.x + area.w, area.y, w - area.x - area.w, area.h}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, &area);
+  for (size_t i = static_cast<size_t>(list_.first); i < list_.ops.size(); ++i) {
+    const DrawList::Op& op = list_.ops[i];
+    if (op.geometry) {
+      if (op.texture) {
+        SDL_SetTextureBlendMode(op.texture, op.blend);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+      }
+      if (SDL_RenderGeometry(renderer_, op.texture, list_.vertices.data() + op.firstVertex, op.vertexCount,
+                             list_.indices.data() + op.firstIndex, op.indexCount) != 0) {
+        Log::Warning(std::string("Renderer: geometry not drawn: ") + SDL_GetError());
+      }
+      continue;
+    }
+    SDL_SetTextureBlendMode(op.texture, op.opaque ? SDL_BLENDMODE_NONE : op.blend);
+    SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+    SDL_SetTextureAlphaMod(op.texture, op.color.a);
+    int failed = op.flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer_, op.texture, &op.src, &op.dst)
+                                          : SDL_RenderCopyEx(renderer_, op.texture, &op.src, &op.dst, 0, nullptr, op.flip);
+    if (failed) Log::Warning(std::string("Renderer: picture not drawn: ") + SDL_GetError());
+    SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(op.texture, 255);
+    SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -147,9 +239,8 @@ void CanvasRenderer::DrawItem(const Item& item) {
 }
 
 void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& r, float u0, float v0,
-                          float u1, float v1, SDL_Color color) {
-  vertices_.clear();
-  indices_.clear();
+                          float u1, float v1, SDL_Color color, SDL_BlendMode blend, const Texture* source,
+                          bool blurred) {
   const Affine2D full = toPixels_ * m;
   // Unturned pictures go through a plain copy: SDL 2.26's software geometry
   // path crashes when it scales a texture of over 1024 pixels a side down,
@@ -159,39 +250,94 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
     Vector2 p2 = full.Apply({r.x + r.width, r.y + r.height});  // upper right
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
-    if (src.w <= 0 || src.h <= 0) return;
-    SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x), std::fabs(p2.y - p0.y)};
-    int flip = (p2.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p0.y < p2.y ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(tex, color.a);
-    if (SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
-      Log::Warning(std::string("Renderer: picture not drawn: ") + SDL_GetError());
+    DrawList::Op op;
+    op.src = {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+              static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    if (op.src.w <= 0 || op.src.h <= 0) return;
+    // Whole pixels, cut as the software renderer cuts them; a size that is
+    // the picture's own but for float error stays 1:1.
+    const float fw = std::fabs(p2.x - p0.x), fh = std::fabs(p2.y - p0.y);
+    op.dst = {static_cast<int>(std::min(p0.x, p2.x)), static_cast<int>(std::min(p0.y, p2.y)),
+              std::fabs(fw - op.src.w) < 0.01f ? op.src.w : static_cast<int>(fw),
+              std::fabs(fh - op.src.h) < 0.01f ? op.src.h : static_cast<int>(fh)};
+    if (op.dst.w <= 0 || op.dst.h <= 0) return;
+    op.flip = static_cast<SDL_RendererFlip>((p2.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) |
+                                            (p0.y < p2.y ? SDL_FLIP_VERTICAL : 0));
+    op.texture = tex;
+    op.color = color;
+    op.blend = blend;
+    if (source && (op.src.w != op.dst.w || op.src.h != op.dst.h || op.flip != SDL_FLIP_NONE)) {
+      if (SDL_Texture* scaled = Scaled(tex, *source, blurred, op.src, op.dst, op.flip)) {
+        op.texture = scaled;
+        op.src = {0, 0, op.dst.w, op.dst.h};
+        op.flip = SDL_FLIP_NONE;
+      }
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    // An opaque picture at full alpha replaces what is under it: no blending.
+    op.opaque = source && source->opaque() && blend == SDL_BLENDMODE_BLEND && color.a == 255;
+    list_.ops.push_back(op);
     return;
   }
+  const size_t first = list_.vertices.size(), firstIndex = list_.indices.size();
   auto vert = [&](float x, float y, float u, float v) {
     Vector2 p = full.Apply({x, y});
-    vertices_.push_back({{p.x, p.y}, color, {u, v}});
+    list_.vertices.push_back({{p.x, p.y}, color, {u, v}});
   };
   // Local y is up, texture v is down.
   vert(r.x, r.y, u0, v1);
   vert(r.x, r.y + r.height, u0, v0);
   vert(r.x + r.width, r.y + r.height, u1, v0);
   vert(r.x + r.width, r.y, u1, v1);
-  indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-  Flush(tex);
+  list_.indices.insert(list_.indices.end(), {0, 1, 2, 0, 2, 3});
+  Triangles(tex, blend, first, firstIndex);
 }
 
-void CanvasRenderer::Flush(SDL_Texture* tex) {
-  if (vertices_.empty()) return;
-  if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
-                         indices_.data(), static_cast<int>(indices_.size())) != 0) {
-    Log::Warning(std::string("Renderer: geometry not drawn: ") + SDL_GetError());
+void CanvasRenderer::Triangles(SDL_Texture* tex, SDL_BlendMode blend, size_t firstVertex, size_t firstIndex) {
+  DrawList::Op op;
+  op.geometry = true;
+  op.texture = tex;
+  op.blend = blend;
+  // Indices count from the op's first vertex.
+  op.firstVertex = static_cast<int>(firstVertex);
+  op.vertexCount = static_cast<int>(list_.vertices.size() - firstVertex);
+  op.firstIndex = static_cast<int>(firstIndex);
+  op.indexCount = static_cast<int>(list_.indices.size() - firstIndex);
+  if (op.vertexCount > 0 && op.indexCount > 0) list_.ops.push_back(op);
+}
+
+SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, bool blurred, const SDL_Rect& src,
+                                    const SDL_Rect& dst, SDL_RendererFlip flip) {
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  ScaleKey key{source.serial(), blurred, src.x, src.y, src.w, src.h, dst.w, dst.h, static_cast<int>(flip)};
+  auto [it, inserted] = scaled_.try_emplace(key);
+  ScaledCopy& copy = it->second;
+  const bool seenBefore = !inserted && copy.lastDraw < draws_;
+  if (inserted || copy.texture || !seenBefore) {
+    copy.lastDraw = draws_;
+    return copy.texture;
   }
+  copy.lastDraw = draws_;
+  Uint32 format = 0;
+  SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+  if (!t) return nullptr;
+  // The same filtering as a stretched copy, done once: the picture looks the same.
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, t) == 0;
+  if (ok) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    ok = SDL_RenderCopyEx(renderer_, tex, &src, nullptr, 0, nullptr, flip) == 0;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  if (!ok) {
+    Log::Warning(std::string("Renderer: cannot keep a scaled picture: ") + SDL_GetError());
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  copy.texture = t;
+  return t;
 }
 
 void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_Color color) {
@@ -199,11 +345,13 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
   SDL_Texture* tex = nullptr;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   const Sprite* sprite = img.sprite().get();
+  const bool blurred = img.material() == Material::Blur;
+  const SDL_BlendMode blend = BlendFor(img.material());
+  const Texture* source = sprite ? sprite->texture().get() : nullptr;
   if (sprite) {
-    Texture& t = *sprite->texture();
-    tex = t.Upload(renderer_, img.material() == Material::Blur);
+    const Texture& t = *sprite->texture();
+    tex = sprite->texture()->Upload(renderer_, blurred);
     if (!tex) return;
-    SDL_SetTextureBlendMode(tex, BlendFor(img.material()));
     const PixelRect& pr = sprite->rect();
     u0 = static_cast<float>(pr.x) / t.width();
     u1 = static_cast<float>(pr.x + pr.w) / t.width();
@@ -221,14 +369,12 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
         r.height = h;
       }
     }
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, BlendFor(img.material()));
   }
 
   const float fill = img.fillAmount();
   switch (img.fillMethod()) {
     case Image::FillMethod::None:
-      Quad(tex, layout.toCanvas, r, u0, v0, u1, v1, color);
+      Quad(tex, layout.toCanvas, r, u0, v0, u1, v1, color, blend, source, blurred);
       break;
     case Image::FillMethod::Horizontal: {
       if (fill <= 0) return;
@@ -236,9 +382,9 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
       part.width = r.width * fill;
       if (img.fillOrigin() == Image::Right) {
         part.x = r.x + r.width - part.width;
-        Quad(tex, layout.toCanvas, part, u1 - (u1 - u0) * fill, v0, u1, v1, color);
+        Quad(tex, layout.toCanvas, part, u1 - (u1 - u0) * fill, v0, u1, v1, color, blend, source, blurred);
       } else {
-        Quad(tex, layout.toCanvas, part, u0, v0, u0 + (u1 - u0) * fill, v1, color);
+        Quad(tex, layout.toCanvas, part, u0, v0, u0 + (u1 - u0) * fill, v1, color, blend, source, blurred);
       }
       break;
     }
@@ -251,12 +397,11 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
       const float dir = img.fillClockwise() ? -1.0f : 1.0f;
       const float sweep = fill * 2 * kPi;
       const Affine2D full = toPixels_ * layout.toCanvas;
-      vertices_.clear();
-      indices_.clear();
+      const size_t first = list_.vertices.size(), firstIndex = list_.indices.size();
       auto vert = [&](float nx, float ny) {  // nx, ny in [-1, 1]
         float fx = (nx + 1) / 2, fy = (ny + 1) / 2;
         Vector2 p = full.Apply({r.x + fx * r.width, r.y + fy * r.height});
-        vertices_.push_back({{p.x, p.y}, color, {u0 + (u1 - u0) * fx, v1 - (v1 - v0) * fy}});
+        list_.vertices.push_back({{p.x, p.y}, color, {u0 + (u1 - u0) * fx, v1 - (v1 - v0) * fy}});
       };
       auto boundary = [&](float a) {
         float cx = std::cos(a), cy = std::sin(a);
@@ -272,30 +417,24 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
       if (firstCorner <= 1e-5f) firstCorner += quarter;
       for (rel = firstCorner; rel < sweep - 1e-5f; rel += quarter) boundary(start + dir * rel);
       boundary(start + dir * sweep);
-      for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) {
-        indices_.insert(indices_.end(), {0, i, i + 1});
-      }
-      Flush(tex);
+      const int count = static_cast<int>(list_.vertices.size() - first);
+      for (int i = 1; i + 1 < count; ++i) list_.indices.insert(list_.indices.end(), {0, i, i + 1});
+      Triangles(tex, blend, first, firstIndex);
       break;
     }
   }
-  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void CanvasRenderer::DrawRawImage(const RawImage& img, const RectLayout& layout, SDL_Color color) {
   SDL_Texture* tex = nullptr;
+  const bool blurred = img.material() == Material::Blur;
   if (img.texture()) {
-    tex = img.texture()->Upload(renderer_, img.material() == Material::Blur);
+    tex = img.texture()->Upload(renderer_, blurred);
     if (!tex) return;
-    SDL_SetTextureBlendMode(tex, BlendFor(img.material()));
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, BlendFor(img.material()));
   }
   const UvRect& uv = img.uvRect();
-  Quad(tex, layout.toCanvas, layout.rect, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, color);
-  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Quad(tex, layout.toCanvas, layout.rect, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, color, BlendFor(img.material()),
+       img.texture().get(), blurred);
 }
 
 void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layout) {
@@ -310,7 +449,8 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layo
   const PixelRect& pr = s->rect();
   // Quad copies unturned pictures plainly, as a background wants.
   Quad(tex, layout.toCanvas, r, static_cast<float>(pr.x) / t.width(), static_cast<float>(pr.y) / t.height(),
-       static_cast<float>(pr.x + pr.w) / t.width(), static_cast<float>(pr.y + pr.h) / t.height(), color);
+       static_cast<float>(pr.x + pr.w) / t.width(), static_cast<float>(pr.y + pr.h) / t.height(), color,
+       SDL_BLENDMODE_BLEND, &t);
 }
 
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {
@@ -329,7 +469,6 @@ void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Co
     tt.version = raster->version;
     tt.surface = raster->surface;
     if (!tt.texture) return;
-    SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
   }
   // The raster has the text's colour baked in; only a button's tint goes on top.
   SDL_Color c = tint;
@@ -337,7 +476,7 @@ void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Co
   float w = raster->surface->w * raster->unitsPerPixel, h = raster->surface->h * raster->unitsPerPixel;
   float top = r.y + r.height - raster->offsetY;
   LocalRect quad{r.x + raster->offsetX, top - h, w, h};
-  Quad(tt.texture, layout.toCanvas, quad, 0, 0, 1, 1, c);
+  Quad(tt.texture, layout.toCanvas, quad, 0, 0, 1, 1, c, SDL_BLENDMODE_BLEND);
 #else
   (void)g;
   (void)layout;

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +31,27 @@ struct CanvasFit {
   Vector2 CanvasToPixel(Vector2 c) const { return CanvasToPixels().Apply(c); }
 };
 
+// One frame's drawing calls, in order, as they go to the renderer: what a
+// benchmark replays beside a bare SDL loop.
+struct DrawList {
+  struct Op {
+    SDL_Texture* texture = nullptr;  // null: a plain fill
+    bool geometry = false;           // triangles (vertices/indices below), else a copy
+    SDL_Rect src{}, dst{};           // copy: texture pixels onto output pixels
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool opaque = false;             // copy: every pixel it writes is fully opaque
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  };
+  std::vector<Op> ops;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  SDL_Rect area{};     // the canvas on the output; drawing is clipped to it
+  bool clear = true;   // false: an opaque copy covers the area, bars only are filled
+  int first = 0;       // ops before it are hidden under that copy and skipped
+};
+
 class CanvasRenderer {
  public:
   explicit CanvasRenderer(SDL_Renderer* renderer);
@@ -42,6 +65,12 @@ class CanvasRenderer {
   bool SavePng(const std::string& path);
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // The list issued by the last Draw.
+  const DrawList& lastDrawList() const { return list_; }
+  // Number of pictures kept scaled to their shown size (for tests).
+  int scaledCount() const;
+  // Drops the scaled copies (the renderer lost its target textures).
+  void ForgetScaled();
 
  private:
   struct Item {
@@ -56,16 +85,40 @@ class CanvasRenderer {
   void DrawRawImage(const RawImage& img, const RectLayout& layout, SDL_Color color);
   void DrawSprite(const SpriteRenderer& sr, const RectLayout& layout);
   void DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint);
+  // `source`: the picture behind `tex`, whose scaled copies may be kept;
+  // null for text rasters, which are made at the shown size already.
   void Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& r, float u0, float v0, float u1,
-            float v1, SDL_Color color);
-  void Flush(SDL_Texture* tex);
+            float v1, SDL_Color color, SDL_BlendMode blend, const Texture* source = nullptr,
+            bool blurred = false);
+  void Triangles(SDL_Texture* tex, SDL_BlendMode blend, size_t firstVertex, size_t firstIndex);
+  // A copy of `src` at `dst`'s size, made once the same size has been asked
+  // for in two draws running (so a scale animation stretches instead); null
+  // until then or where the renderer cannot draw into textures.
+  SDL_Texture* Scaled(SDL_Texture* tex, const Texture& source, bool blurred, const SDL_Rect& src,
+                      const SDL_Rect& dst, SDL_RendererFlip flip);
+  void Submit();
 
   SDL_Renderer* renderer_;
   CanvasFit fit_;
   Affine2D toPixels_;
   std::vector<Item> world_, canvas_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  DrawList list_;
+  long draws_ = 0;
+
+  struct ScaleKey {
+    std::uint64_t picture;
+    bool blurred;
+    int sx, sy, sw, sh, w, h, flip;
+    friend bool operator==(const ScaleKey&, const ScaleKey&) = default;
+  };
+  struct ScaleKeyHash {
+    size_t operator()(const ScaleKey& k) const;
+  };
+  struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    long lastDraw = 0;
+  };
+  std::unordered_map<ScaleKey, ScaledCopy, ScaleKeyHash> scaled_;
 
   struct TextTexture {
     SDL_Texture* texture = nullptr;

@@ -218,7 +218,9 @@ void Run(CURL*& curl, State& s) {
       s.Finish(std::move(bundle), "");
       return;
     }
-    s.notes.push_back("Bundle cache: damaged copy of " + s.url + " (" + why + "), fetching again");
+    // Useless now, and it would cost the same read at every start.
+    std::filesystem::remove(s.cacheFile, ec);
+    s.notes.push_back("Bundle cache: damaged copy of " + s.url + " (" + why + ") removed, fetching again");
   }
   if (!curl) curl = curl_easy_init();
   if (!curl) {

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 #include <utility>
@@ -350,14 +351,16 @@ std::unique_ptr<ContentBundle> ContentBundle::FromFile(const std::string& path,
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[1 << 16];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    if (bytes.size() + n > kMaxFileBytes) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
+  std::error_code ec;
+  bool tooLarge = std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
+  while (!tooLarge && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    tooLarge = bytes.size() + n > kMaxFileBytes;
+    if (!tooLarge) bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  bool failed = std::ferror(f) != 0 || n > 0;
+  bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) {
-    *error = "cannot read " + path;
+  if (failed || tooLarge) {
+    *error = (tooLarge ? "larger than a bundle may be: " : "cannot read ") + path;
     return nullptr;
   }
   return FromBytes(std::move(bytes), error);

@@ -21,15 +21,28 @@ void Component::SetEnabled(bool value) {
   Engine::MarkCanvasDirty();
   if (!gameObject_ || !gameObject_->live() || !gameObject_->activeInHierarchy()) return;
   if (value) {
-    if (!enableHookRan_) {
-      enableHookRan_ = true;
-      OnEnable();
-    }
-    if (!started_ && !startQueued_) Engine::Current().QueueStart(this);
+    RunActivationHooks();
   } else if (enableHookRan_) {
     enableHookRan_ = false;
     OnDisable();
   }
+}
+
+bool Component::RunActivationHooks() {
+  GameObject* o = gameObject_;
+  if (!awoken_) {
+    awoken_ = true;
+    Awake();
+    // Awake may destroy or hide its own object; then nothing else is owed yet.
+    if (o->destroyed() || !o->activeInHierarchy()) return false;
+  }
+  if (!enabled_) return true;
+  if (!enableHookRan_) {
+    enableHookRan_ = true;
+    OnEnable();
+  }
+  if (!started_ && !startQueued_) Engine::Current().QueueStart(this);
+  return true;
 }
 
 const Component::Handler* Component::FindHandler(std::string_view name) const {

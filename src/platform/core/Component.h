@@ -84,6 +84,11 @@ class Component {
   friend class GameObject;
   friend class Engine;
 
+  // The one activation sequence of a component whose object is live and
+  // active: Awake once, then (while enabled) OnEnable and a queued Start.
+  // False when Awake destroyed or deactivated the object.
+  bool RunActivationHooks();
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -25,6 +25,8 @@ Engine::Engine() : persistentRoot_(new GameObject("<persistent>")) {
   previous_ = g_current;
   g_current = this;
   Time::deltaTime = 0;
+  Time::unscaledDeltaTime = 0;
+  Time::timeScale = 1;
   Time::time = 0;
   Time::timeAsDouble = 0;
   Time::realtimeSinceStartup = 0;
@@ -57,7 +59,8 @@ GameObject& Engine::defaultRoot() {
 }
 
 void Engine::Step(float deltaTime) {
-  Time::deltaTime = deltaTime;
+  Time::unscaledDeltaTime = deltaTime;
+  Time::deltaTime = deltaTime * Time::timeScale;
   Time::timeAsDouble += deltaTime;
   Time::time = static_cast<float>(Time::timeAsDouble);
   Time::realtimeSinceStartup = realClock_ ? realClock_() : static_cast<float>(Time::timeAsDouble);

@@ -226,13 +226,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   components_.push_back(std::move(component));
   if (!live_ || destroyed_ || !activeInHierarchy()) return;
-  c->awoken_ = true;
-  c->Awake();
-  if (c->enabled_ && !c->enableHookRan_ && activeInHierarchy()) {
-    c->enableHookRan_ = true;
-    c->OnEnable();
-  }
-  if (c->enabled_ && !c->started_ && !c->startQueued_) Engine::Current().QueueStart(c);
+  c->RunActivationHooks();
 }
 
 void GameObject::GoLive() {
@@ -250,20 +244,9 @@ void GameObject::GoLive() {
 void GameObject::RunActivation() {
   // Idempotent: objects created by a hook during this walk may be visited
   // again, and their hooks have already run.
-  Engine& engine = Engine::Current();
   for (size_t i = 0; i < components_.size(); ++i) {
     if (destroyed_ || !activeInHierarchy()) return;
-    Component* c = components_[i].get();
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->Awake();
-      if (destroyed_ || !activeInHierarchy()) return;
-    }
-    if (c->enabled_ && !c->enableHookRan_) {
-      c->enableHookRan_ = true;
-      c->OnEnable();
-    }
-    if (c->enabled_ && !c->started_ && !c->startQueued_) engine.QueueStart(c);
+    if (!components_[i]->RunActivationHooks()) return;
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     GameObject* child = children_[i].get();

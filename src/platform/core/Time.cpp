@@ -3,6 +3,8 @@
 namespace tv {
 
 float Time::deltaTime = 0.0f;
+float Time::unscaledDeltaTime = 0.0f;
+float Time::timeScale = 1.0f;
 float Time::time = 0.0f;
 double Time::timeAsDouble = 0.0;
 float Time::realtimeSinceStartup = 0.0f;

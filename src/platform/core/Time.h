@@ -4,7 +4,11 @@
 namespace tv {
 
 struct Time {
-  static float deltaTime;            // seconds of the current frame
+  static float deltaTime;            // seconds of the current frame, times timeScale
+  static float unscaledDeltaTime;    // seconds of the current frame
+  // 1 normally; 0 stands game time still (a paused level): timers, animations
+  // and pulses stop while input, audio and engine time go on.
+  static float timeScale;
   static float time;                 // engine seconds since start
   // The same clock summed in double: stays exact to far below a frame over
   // hours, where the float one drifts (audio ends are decided on it).

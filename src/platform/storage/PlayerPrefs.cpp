@@ -28,9 +28,38 @@ constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 std::string BackupPath() { return PlayerPrefs::FilePath() + ".lastgood"; }
 
-// The values of a settings file, or nothing with `problem` set when it is
-// damaged: not a JSON object, too big, or a value that is not a whole number.
-std::optional<std::map<std::string, int>> Parse(const std::string& text, std::string& problem) {
+std::optional<std::map<std::string, int>> ReadFile(const std::string& path, std::string& problem) {
+  std::string text;
+  if (!Storage::ReadAllText(path, text, &problem)) return std::nullopt;
+  return PlayerPrefs::Parse(text, problem);
+}
+
+Store& Loaded() {
+  Store& s = TheStore();
+  if (s.loaded) return s;
+  s.loaded = true;
+  s.values.clear();
+  std::string path = PlayerPrefs::FilePath();
+  Storage::RemoveStaleTemporaries(path);
+  if (!Storage::Exists(path)) return s;
+  std::string problem;
+  if (auto values = ReadFile(path, problem)) {
+    s.values = std::move(*values);
+    return s;
+  }
+  std::string aside = Storage::MoveAside(path, ".corrupt");
+  std::string ignored;
+  auto backup = Storage::Exists(BackupPath()) ? ReadFile(BackupPath(), ignored) : std::nullopt;
+  if (backup) s.values = std::move(*backup);
+  Log::Warning("Stored settings could not be read (" + problem + "); kept aside as " +
+               (aside.empty() ? "nothing (move failed)" : aside) +
+               (backup ? ", restored from the last good copy" : ", starting with defaults"));
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, int>> PlayerPrefs::Parse(const std::string& text, std::string& problem) {
   if (text.size() > kMaxFileBytes) {
     problem = "larger than any settings file";
     return std::nullopt;
@@ -58,37 +87,6 @@ std::optional<std::map<std::string, int>> Parse(const std::string& text, std::st
   }
   return values;
 }
-
-std::optional<std::map<std::string, int>> ReadFile(const std::string& path, std::string& problem) {
-  std::string text;
-  if (!Storage::ReadAllText(path, text, &problem)) return std::nullopt;
-  return Parse(text, problem);
-}
-
-Store& Loaded() {
-  Store& s = TheStore();
-  if (s.loaded) return s;
-  s.loaded = true;
-  s.values.clear();
-  std::string path = PlayerPrefs::FilePath();
-  Storage::RemoveStaleTemporaries(path);
-  if (!Storage::Exists(path)) return s;
-  std::string problem;
-  if (auto values = ReadFile(path, problem)) {
-    s.values = std::move(*values);
-    return s;
-  }
-  std::string aside = Storage::MoveAside(path, ".corrupt");
-  std::string ignored;
-  auto backup = Storage::Exists(BackupPath()) ? ReadFile(BackupPath(), ignored) : std::nullopt;
-  if (backup) s.values = std::move(*backup);
-  Log::Warning("Stored settings could not be read (" + problem + "); kept aside as " +
-               (aside.empty() ? "nothing (move failed)" : aside) +
-               (backup ? ", restored from the last good copy" : ", starting with defaults"));
-  return s;
-}
-
-}  // namespace
 
 std::string PlayerPrefs::FilePath() { return Storage::persistentDataPath() + "/prefs.json"; }
 

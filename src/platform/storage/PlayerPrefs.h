@@ -2,6 +2,8 @@
 // "prefs.json" (atomic writes). Set changes memory; Save writes the file.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -18,6 +20,9 @@ class PlayerPrefs {
   // (after the data folder changes, or in tests).
   static void Reload();
   static std::string FilePath();
+  // The values of a settings file's text; nothing, with `problem` set, when
+  // it is damaged (not a JSON object, too big, a value not a whole number).
+  static std::optional<std::map<std::string, int>> Parse(const std::string& text, std::string& problem);
 };
 
 }  // namespace tv

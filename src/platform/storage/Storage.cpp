@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,13 +35,6 @@ std::string DefaultDataPath() {
 constexpr const char* kTemporaryMark = ".tmp-";
 
 std::string TemporaryPath(const std::string& path) { return path + kTemporaryMark + std::to_string(::getpid()); }
-
-// Past a file-size limit the kernel sends SIGXFSZ, which would kill the game at
-// the write; ignored, the write fails with EFBIG and takes the error path.
-void IgnoreFileSizeSignal() {
-  static const bool ignored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
-  (void)ignored;
-}
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -127,7 +119,6 @@ bool Storage::WriteAllText(const std::string& path, const std::string& text, std
   std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  IgnoreFileSizeSignal();
   std::string tmp = TemporaryPath(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {

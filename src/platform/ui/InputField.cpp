@@ -16,6 +16,24 @@
 namespace tv {
 namespace {
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// A one-line entry holds text only: control characters (C0, DEL and C1, as
+// pasted text may bring) are dropped; marks such as right-to-left stay.
+std::string WithoutControls(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x20 || c == 0x7F) continue;
+    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      ++i;
+      continue;
+    }
+    out += static_cast<char>(c);
+  }
+  return out;
+}
 constexpr float kBlinkSeconds = 0.53f;
 }  // namespace
 
@@ -79,7 +97,7 @@ std::string InputField::DisplayText() const {
 
 void InputField::InsertText(const std::string& utf8) {
   composition_.clear();
-  std::string piece = utf8;
+  std::string piece = WithoutControls(utf8);
   if (characterLimit_ > 0) {
     int room = characterLimit_ - Utf8Length(text_);
     if (room <= 0) {

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -50,9 +51,36 @@ void BoxBlur(SDL_Surface* s, int radius) {
   }
   SDL_UnlockSurface(s);
 }
+
+bool AllOpaque(SDL_Surface* s) {
+  if (SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x * 4 + 3] != 255) {  // RGBA32: alpha is the fourth byte
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 }  // namespace
 
-Texture::Texture(SDL_Surface* surface, std::string name) : surface_(surface), name_(std::move(name)) {
+Texture::Texture(SDL_Surface* surface, std::string name)
+    : surface_(surface),
+      width_(surface->w),
+      height_(surface->h),
+      serial_(NextSerial()),
+      opaque_(AllOpaque(surface)),
+      name_(std::move(name)) {
   Live().push_back(this);
 }
 
@@ -64,31 +92,37 @@ Texture::~Texture() {
   SDL_FreeSurface(surface_);
 }
 
+namespace {
+// RGBA32, as every picture is held; takes `surface`.
+SDL_Surface* ToRgba(SDL_Surface* surface, const std::string& name) {
+  if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!rgba) Log::Error("Texture " + name + ": cannot convert picture: " + SDL_GetError());
+  return rgba;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
-  if (!surface) return nullptr;
-  SDL_Surface* rgba = surface;
-  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (!rgba) {
-      Log::Error("Texture " + name + ": cannot convert picture: " + SDL_GetError());
-      return nullptr;
-    }
-  }
+  SDL_Surface* rgba = ToRgba(surface, name);
+  if (!rgba) return nullptr;
   return std::shared_ptr<Texture>(new Texture(rgba, std::move(name)));
 }
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) {
-    Log::Error("Texture: cannot load " + path + ": " + IMG_GetError());
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  size_t size = 0;
+  void* data = rw ? SDL_LoadFile_RW(rw, &size, 1) : nullptr;
+  if (!data) {
+    Log::Error("Texture: cannot load " + path + ": " + SDL_GetError());
     return nullptr;
   }
-  return FromSurface(s, path);
+  auto texture = LoadFromMemory(static_cast<const std::uint8_t*>(data), size, path);
+  SDL_free(data);
+  return texture;
 }
 
-std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::size_t size,
-                                                 std::string name) {
+SDL_Surface* Texture::Decode(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
     Log::Error("Texture " + name + ": no picture data");
     return nullptr;
@@ -99,22 +133,37 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
     Log::Error("Texture " + name + ": cannot decode picture: " + IMG_GetError());
     return nullptr;
   }
-  return FromSurface(s, std::move(name));
+  return ToRgba(s, name);
 }
 
-int Texture::width() const { return surface_->w; }
-int Texture::height() const { return surface_->h; }
+std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::size_t size,
+                                                 std::string name) {
+  SDL_Surface* s = Decode(data, size, name);
+  if (!s) return nullptr;
+  std::shared_ptr<Texture> t(new Texture(s, std::move(name)));
+  t->encoded_.assign(data, data + size);
+  return t;
+}
+
+int Texture::width() const { return width_; }
+int Texture::height() const { return height_; }
+
+SDL_Surface* Texture::surface() {
+  if (!surface_ && !encoded_.empty()) surface_ = Decode(encoded_.data(), encoded_.size(), name_);
+  return surface_;
+}
 
 SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred) {
   Upload_& u = blurred ? blurred_ : plain_;
   if (u.texture && u.renderer == renderer) return u.texture;
   Release(u);
-  SDL_Surface* source = surface_;
+  SDL_Surface* source = surface();
+  if (!source) return nullptr;
   if (blurred) {
     if (!blurredSurface_) {
-      blurredSurface_ = SDL_DuplicateSurface(surface_);
+      blurredSurface_ = SDL_DuplicateSurface(source);
       if (!blurredSurface_) return nullptr;
-      BoxBlur(blurredSurface_, std::max(1, std::min(surface_->w, surface_->h) / 12));
+      BoxBlur(blurredSurface_, std::max(1, std::min(source->w, source->h) / 12));
     }
     source = blurredSurface_;
   }
@@ -125,6 +174,13 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred) {
   }
   u.renderer = renderer;
   SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+  // The renderer has its own copy; what can be decoded again need not stay.
+  if (!encoded_.empty()) {
+    SDL_FreeSurface(blurredSurface_);
+    blurredSurface_ = nullptr;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
   return u.texture;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
@@ -187,6 +189,106 @@ TEST_F(RenderTest, AWholeScreenBackgroundIsDrawnWhole) {
     EXPECT_EQ(c.r, 40) << p.x << ", " << p.y;
     EXPECT_EQ(c.g, 200) << p.x << ", " << p.y;
     EXPECT_EQ(c.b, 90) << p.x << ", " << p.y;
+  }
+}
+
+// A picture shown at a steady size is scaled once and copied 1:1 after, with
+// the same pixels as the stretched copy of its first frame; one whose size
+// changes every frame (a scale animation) keeps no copy.
+TEST_F(RenderTest, APictureAtASteadySizeIsScaledOnceWithTheSamePixels) {
+  // Smooth scaling, as both backends set it (nearest sampling steps differ
+  // between SDL's stretch and its scaling blitter).
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* px = static_cast<Uint32*>(picture->pixels);
+  for (int i = 0; i < 64 * 64; ++i) {
+    px[i] = SDL_MapRGBA(picture->format, static_cast<Uint8>(i * 7), static_cast<Uint8>(i / 64 * 4), 90,
+                        static_cast<Uint8>(128 + i % 128));
+  }
+  Image* img = Rect(Color::White(), {0, 0}, {500, 300});
+  img->SetSprite(Sprite::Create(Texture::FromSurface(picture, "gradient")));
+  auto frame = [&] {
+    canvasRenderer->Draw();
+    return std::vector<Uint32>(static_cast<Uint32*>(surface->pixels),
+                               static_cast<Uint32*>(surface->pixels) + surface->w * surface->h);
+  };
+  std::vector<Uint32> stretched = frame();
+  EXPECT_EQ(canvasRenderer->scaledCount(), 0);
+  std::vector<Uint32> copied = frame();
+  EXPECT_EQ(canvasRenderer->scaledCount(), 1);
+  EXPECT_TRUE(stretched == copied);
+  frame();
+  EXPECT_EQ(canvasRenderer->scaledCount(), 1);
+
+  for (int i = 0; i < 5; ++i) {
+    img->transform().SetLocalScale({0.6f + 0.1f * i, 0.6f + 0.1f * i, 1});
+    frame();
+    EXPECT_EQ(canvasRenderer->scaledCount(), 0) << i;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+// A scaled copy belongs to its picture, not to an address: a new picture of
+// the same size in the same place shows its own pixels.
+TEST_F(RenderTest, ANewPictureOfTheSameSizeIsNotShownWithTheOldCopy) {
+  Image* img = Rect(Color::White(), {0, 0}, {540, 960});
+  auto solid = [](Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    return Sprite::Create(Texture::FromSurface(s, "solid"));
+  };
+  img->SetSprite(solid(255, 0, 0));
+  At(0, 0);
+  EXPECT_EQ(At(0, 0).r, 255);
+  ASSERT_EQ(canvasRenderer->scaledCount(), 1);
+  img->SetSprite(solid(0, 0, 255));
+  SDL_Color c = At(0, 0);
+  EXPECT_EQ(c.r, 0);
+  EXPECT_EQ(c.b, 255);
+  EXPECT_EQ(At(0, 0).b, 255);
+}
+
+// An opaque picture over the whole canvas is copied without blending and
+// hides what lies under it, the clear included; a translucent one does not,
+// and letterbox bars stay black either way.
+TEST_F(RenderTest, AnOpaqueFullCanvasPictureReplacesTheClear) {
+  auto picture = [](Uint8 alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 40, 200, 90, alpha));
+    return Sprite::Create(Texture::FromSurface(s, "bg"));
+  };
+  struct Case {
+    const char* name;
+    Uint8 alpha;
+    bool clears;
+  };
+  for (const Case& c : {Case{"opaque", 255, false}, Case{"translucent", 128, true}}) {
+    SCOPED_TRACE(c.name);
+    canvas->SetActive(false);  // the last case's
+    Close();
+    Open(300, 192);  // the canvas is 108 pixels wide in the middle
+    Rect({1, 0, 0, 1}, {0, 0}, {200, 200});  // under the background
+    Image* bg = Rect(Color::White(), {0, 0}, {0, 0});
+    bg->transform().StretchToParent();
+    bg->SetSprite(picture(c.alpha));
+    Rect({0, 0, 1, 1}, {0, 600}, {200, 200});  // over it
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    canvasRenderer->Draw();
+    const DrawList& list = canvasRenderer->lastDrawList();
+    EXPECT_EQ(list.clear, c.clears);
+    EXPECT_EQ(list.first, c.clears ? 0 : 1);
+    SDL_Color mid = PixelAt(surface, 150, 96);
+    if (c.clears) {
+      EXPECT_GT(mid.r, 100);  // the red square shows through
+    } else {
+      EXPECT_EQ(mid.r, 40);
+      EXPECT_EQ(mid.g, 200);
+    }
+    EXPECT_EQ(PixelAt(surface, 150, 32).b, 255);
+    for (int x : {5, 290}) {
+      SDL_Color bar = PixelAt(surface, x, 96);
+      EXPECT_EQ(bar.r + bar.g + bar.b, 0) << x;
+    }
   }
 }
 

@@ -225,12 +225,20 @@ TEST_F(BundleCacheTest, DamagedTransferNeverReplacesAGoodCopy) {
   WriteBytes(cached, onDisk);
   EXPECT_EQ(FetchNow(url, 1, &error), nullptr);  // the server still has the flipped copy
   EXPECT_EQ(server->Requests(), 4);
+  EXPECT_FALSE(fs::exists(cached)) << "a damaged copy is not read again at every start";
+  // A copy far larger than any bundle (a bomb kept by an older game) is
+  // refused without being read whole, and removed.
+  WriteBytes(cached, good_);
+  fs::resize_file(cached, ContentBundle::kMaxFileBytes * 8);
+  EXPECT_EQ(FetchNow(url, 1, &error), nullptr);
+  EXPECT_FALSE(fs::exists(cached));
+  EXPECT_EQ(server->Requests(), 5);
   WriteBytes(served() / "ui", good_);
   EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;
   EXPECT_FALSE(fromCache);
   EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;
   EXPECT_TRUE(fromCache);
-  EXPECT_EQ(server->Requests(), 5);
+  EXPECT_EQ(server->Requests(), 6);
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(fs::path(cached).parent_path()))
     files.push_back(e.path().filename().string());

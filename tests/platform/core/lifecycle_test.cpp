@@ -3,6 +3,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Task.h"
 #include "platform/core/Template.h"
 #include "support/EngineFixture.h"
 
@@ -168,6 +169,33 @@ TEST_F(Lifecycle, SceneLoadHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
   EXPECT_EQ(GameObject::Find("inA"), nullptr);
   Frames(1);
   EXPECT_EQ(TakeTrace(), (Trace{"b.Start", "k.Update", "b.Update"}));
+}
+
+TEST_F(Lifecycle, OneFrameRunsItsPhasesInOneFixedOrder) {
+  SceneManager::Register("Next", 1, [](Scene&) { GameObject::Create("next")->AddComponent<Recorder>("n"); });
+  GameObject* doomed = GameObject::Create("doomed");
+  doomed->AddComponent<Recorder>("d");
+  Frames(1);
+  Recorder* a = GameObject::Create("a")->AddComponent<Recorder>("a");
+  a->StartCoroutine([](std::vector<std::string>& t) -> Task {
+    for (;;) {
+      co_await NextFrame{};
+      t.push_back("task");
+    }
+  }(trace));
+  engine->AddSystem(FramePhase::Render, [this] { trace.push_back("render"); });
+  engine->AddSystem(FramePhase::Animators, [this] { trace.push_back("animators"); });
+  engine->AddSystem(FramePhase::Input, [this] { trace.push_back("input"); });
+  engine->Post([this] { trace.push_back("posted"); });
+  GameObject::Destroy(doomed);
+  SceneManager::LoadScene("Next");
+  TakeTrace();
+
+  Frames(1);
+  EXPECT_EQ(TakeTrace(), (Trace{"posted", "input", "a.Start", "a.Update", "task", "animators",
+                                "d.OnDisable", "d.OnDestroy",                         // destroys
+                                "a.OnDisable", "a.OnDestroy", "n.Awake", "n.OnEnable",  // scene swap
+                                "render"}));
 }
 
 TEST_F(Lifecycle, UnknownSceneIsLoggedAndIgnored) {

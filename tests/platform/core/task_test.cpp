@@ -70,5 +70,31 @@ TEST_F(Tasks, DestroyingTheOwnerDropsItsTasks) {
   EXPECT_EQ(steps, 3);  // a task of a marked object is not resumed again
 }
 
+TEST_F(Tasks, ATaskWaitsWhileItsObjectIsInactiveAndGoesOnAfter) {
+  int steps = 0;
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* o = GameObject::Create("o", parent);
+  o->AddComponent<Owner>()->StartCoroutine([](int& n) -> Task {
+    for (;;) {
+      ++n;
+      co_await NextFrame{};
+    }
+  }(steps));
+  Frames(1);
+  EXPECT_EQ(steps, 2);
+  parent->SetActive(false);  // hidden through its parent: the task waits too
+  Frames(3);
+  EXPECT_EQ(steps, 2);
+  parent->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(steps, 3);
+  o->SetActive(false);
+  Frames(2);
+  EXPECT_EQ(steps, 3);
+  o->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(steps, 5);  // kept, not dropped, while inactive
+}
+
 }  // namespace
 }  // namespace tv

@@ -31,10 +31,11 @@ class InputFieldTest : public ::testing::Test {
   }
   void Frame() { engine.Step(1.0f / 60); }
 
+  // Declared first, so they outlive the engine, whose teardown ends the edit.
+  std::vector<std::string> changes, ended;
   Engine engine;
   std::unique_ptr<Backend> backend;
   InputField* field = nullptr;
-  std::vector<std::string> changes, ended;
 };
 
 TEST_F(InputFieldTest, TapFocusesAndTypedTextArrives) {

@@ -1,5 +1,6 @@
 // The headless backend: no window and nothing drawn, except a screenshot,
-// which renders the tree into an offscreen surface with the software renderer.
+// which renders the tree into an offscreen surface with the software renderer
+// (or, on request, every changed frame, as a window would).
 #include <SDL.h>
 
 #include <memory>
@@ -35,7 +36,12 @@ class HeadlessBackend : public Backend {
     });
     renderSystem_ = engine.AddSystem(FramePhase::Render, [this] {
       std::string path = shots_.PathFor(Time::frameCount);
-      if (!path.empty()) SaveScreenshot(path);
+      if (options_.headlessDrawing && Engine::canvasDirty() && EnsureRenderer()) {
+        Draw();
+        if (!path.empty()) canvas_->SavePng(path);
+      } else if (!path.empty()) {
+        SaveScreenshot(path);
+      }
       Engine::ClearCanvasDirty();
     });
   }
@@ -51,7 +57,7 @@ class HeadlessBackend : public Backend {
 
   bool SaveScreenshot(const std::string& pngPath) override {
     if (!EnsureRenderer()) return false;
-    canvas_->Draw();
+    Draw();
     return canvas_->SavePng(pngPath);
   }
 
@@ -62,6 +68,12 @@ class HeadlessBackend : public Backend {
 
  private:
   CanvasFit Fit() const { return CanvasFit::For(options_.windowWidth, options_.windowHeight); }
+
+  void Draw() {
+    canvas_->Draw();
+    SDL_RenderFlush(renderer_);
+    if (options_.onDrawn) options_.onDrawn(canvas_->lastDrawList(), renderer_);
+  }
 
   bool EnsureRenderer() {
     if (canvas_) return true;

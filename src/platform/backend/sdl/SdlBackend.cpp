@@ -3,7 +3,9 @@
 // mapped to canvas units, keys and IME text, and frame pacing.
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/CanvasRenderer.h"
@@ -47,7 +49,7 @@ class SdlBackend : public Backend {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_StopTextInput();  // only a focused InputField takes text
     canvas_ = std::make_unique<CanvasRenderer>(renderer_);
-    lastTick_ = SDL_GetPerformanceCounter();
+    lastTick_ = std::chrono::steady_clock::now();
     return true;
   }
 
@@ -78,7 +80,7 @@ class SdlBackend : public Backend {
   bool quitRequested() const override { return quit_; }
 
   bool SaveScreenshot(const std::string& pngPath) override {
-    canvas_->Draw();
+    Draw();
     bool ok = canvas_->SavePng(pngPath);
     SDL_RenderPresent(renderer_);
     return ok;
@@ -88,16 +90,14 @@ class SdlBackend : public Backend {
 #ifdef __EMSCRIPTEN__
     return;  // the browser calls each frame at its own pace; waiting here would spin
 #endif
+    using Clock = std::chrono::steady_clock;
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 frame = freq / static_cast<Uint64>(fps);
-    Uint64 now = SDL_GetPerformanceCounter();
-    Uint64 due = lastTick_ + frame;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const Clock::time_point now = Clock::now(), due = lastTick_ + frame;
     if (now < due) {
-      Uint32 ms = static_cast<Uint32>((due - now) * 1000 / freq);
-      if (ms > 0) SDL_Delay(ms);
-      while (SDL_GetPerformanceCounter() < due) {
-      }
+      // A real sleep: the kernel wakes us within a fraction of a millisecond,
+      // and an idle screen costs what a bare event loop costs.
+      std::this_thread::sleep_until(due);
       lastTick_ = due;
     } else {
       lastTick_ = now;  // late: start afresh rather than rush to catch up
@@ -122,6 +122,12 @@ class SdlBackend : public Backend {
         case SDL_QUIT:
           quit_ = true;
           if (engine_) engine_->RequestQuit();
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          // Target textures lost their pixels: scale the pictures again.
+          canvas_->ForgetScaled();
+          Engine::MarkCanvasDirty();
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -181,11 +187,16 @@ class SdlBackend : public Backend {
     }
   }
 
+  void Draw() {
+    canvas_->Draw();
+    if (options_.onDrawn) options_.onDrawn(canvas_->lastDrawList(), renderer_);
+  }
+
   void Render() {
     std::string shot = shots_.PathFor(Time::frameCount);
     // A clean frame keeps the last picture on screen and costs nothing.
     if (!Engine::canvasDirty() && shot.empty()) return;
-    canvas_->Draw();
+    Draw();
     if (!shot.empty()) canvas_->SavePng(shot);
     SDL_RenderPresent(renderer_);
     Engine::ClearCanvasDirty();
@@ -202,7 +213,7 @@ class SdlBackend : public Backend {
   bool quit_ = false;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
-  Uint64 lastTick_ = 0;
+  std::chrono::steady_clock::time_point lastTick_;
 };
 
 }  // namespace

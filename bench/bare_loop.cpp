@@ -1,0 +1,55 @@
+// tolvane_bare_loop: the least a window can cost — an SDL window that draws
+// once, then polls events at 60 Hz with a real sleep. Prints the share of a
+// core it used over the given seconds.
+//   tolvane_bare_loop SECONDS
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "tolvane_bare_loop: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+  if (!r) {
+    std::fprintf(stderr, "tolvane_bare_loop: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetRenderDrawColor(r, 200, 220, 255, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  using Clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+  const double cpu0 = CpuSeconds();
+  const auto start = Clock::now();
+  auto due = start;
+  while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    due += frame;
+    std::this_thread::sleep_until(due);
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("bare 60 Hz loop: %.2f %% of a core over %.0f s\n", 100 * (CpuSeconds() - cpu0) / wall, wall);
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(w);
+  SDL_Quit();
+  return 0;
+}

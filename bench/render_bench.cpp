@@ -1,0 +1,436 @@
+// tolvane_render_bench: the cost of each scene and phase as a player meets
+// them, beside what bare SDL needs for the same pixels. The game runs on the
+// headless backend with drawing on (software renderer, 540 x 960); at each
+// phase the frame is drawn again and again, its draw list is captured and
+// replayed by a bare loop with every copy pre-scaled to its shown size,
+// opaque pictures unblended and the clear skipped under a full background.
+// PSNR compares the engine's frame with the replay's (99: the same pixels).
+//   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR]
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/AssetBundleManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/CanvasRenderer.h"
+#include "platform/bundles/BundleCache.h"
+#include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/device/Device.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
+#include "play/GameManager.h"
+#include "scenes/GameConfig.h"
+#include "scenes/LevelTable.h"
+#include "scenes/Scenes.h"
+
+using namespace tv;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Stats {
+  double mean = 0, p99 = 0;
+  int n = 0;
+};
+Stats Summarise(std::vector<double> v) {
+  Stats s;
+  s.n = static_cast<int>(v.size());
+  if (v.empty()) return s;
+  s.mean = std::accumulate(v.begin(), v.end(), 0.0) / v.size();
+  std::sort(v.begin(), v.end());
+  s.p99 = v[std::min(v.size() - 1, static_cast<size_t>(v.size() * 0.99))];
+  return s;
+}
+
+// The bare loop: the captured list with its own copies, each pre-scaled to
+// its shown size once, replayed 1:1.
+class BareReplay {
+ public:
+  BareReplay(const DrawList& list, SDL_Renderer* r) : r_(r), list_(list) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    output_ = {0, 0, w, h};
+    for (const DrawList::Op& op : list.ops) {
+      Copy c;
+      if (!op.geometry) Prescale(op, c);
+      copies_.push_back(c);
+    }
+    // The last opaque full-canvas copy hides all before it.
+    for (int i = static_cast<int>(list.ops.size()) - 1; i >= 0; --i) {
+      const auto& op = list.ops[static_cast<size_t>(i)];
+      const SDL_Rect& a = list.area;
+      if (!op.geometry && copies_[static_cast<size_t>(i)].opaque && op.color.a == 255 &&
+          op.blend == SDL_BLENDMODE_BLEND && op.dst.x <= a.x && op.dst.y <= a.y &&
+          op.dst.x + op.dst.w >= a.x + a.w && op.dst.y + op.dst.h >= a.y + a.h) {
+        first_ = i;
+        break;
+      }
+    }
+  }
+  ~BareReplay() {
+    for (auto& c : copies_) {
+      if (c.texture) SDL_DestroyTexture(c.texture);
+    }
+  }
+
+  void Draw() {
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    if (first_ < 0) SDL_RenderClear(r_);
+    SDL_RenderSetClipRect(r_, &list_.area);
+    for (size_t i = static_cast<size_t>(std::max(first_, 0)); i < list_.ops.size(); ++i) {
+      const DrawList::Op& op = list_.ops[i];
+      if (op.geometry) {
+        if (op.texture) SDL_SetTextureBlendMode(op.texture, op.blend);
+        else SDL_SetRenderDrawBlendMode(r_, op.blend);
+        SDL_RenderGeometry(r_, op.texture, list_.vertices.data() + op.firstVertex, op.vertexCount,
+                           list_.indices.data() + op.firstIndex, op.indexCount);
+        continue;
+      }
+      const Copy& c = copies_[i];
+      if (!c.texture) continue;
+      SDL_SetTextureBlendMode(c.texture, c.opaque && op.color.a == 255 && op.blend == SDL_BLENDMODE_BLEND
+                                             ? SDL_BLENDMODE_NONE
+                                             : op.blend);
+      SDL_SetTextureColorMod(c.texture, op.color.r, op.color.g, op.color.b);
+      SDL_SetTextureAlphaMod(c.texture, op.color.a);
+      SDL_RenderCopy(r_, c.texture, nullptr, &op.dst);
+    }
+    SDL_RenderFlush(r_);
+  }
+
+ private:
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+  };
+  void Prescale(const DrawList::Op& op, Copy& c) {
+    c.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, op.dst.w, op.dst.h);
+    if (!c.texture) return;
+    SDL_SetRenderTarget(r_, c.texture);
+    SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(op.texture, 255);
+    SDL_RenderCopyEx(r_, op.texture, &op.src, nullptr, 0, nullptr, op.flip);
+    std::vector<Uint32> px(static_cast<size_t>(op.dst.w) * op.dst.h);
+    SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), op.dst.w * 4);
+    c.opaque = std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 0xFF; });
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_BLEND);
+  }
+
+  SDL_Renderer* r_;
+  const DrawList& list_;
+  SDL_Rect output_{};
+  std::vector<Copy> copies_;
+  int first_ = -1;
+};
+
+class Bench {
+ public:
+  Bench(int redraws, std::string shots) : redraws_(redraws), shots_(std::move(shots)) {}
+
+  bool Open(const std::string& dataDir) {
+    Device::SetHeadless(true);
+    Random::InitState(5);  // the same questions every run
+    Device::SetFixedDate(Device::ParseDate("2024-06-15"));
+    Device::SetSystemLanguage(SystemLanguage::English);
+    Storage::SetPersistentDataPath(dataDir);
+    std::string error;
+    Config::LoadFile(Config::DefaultPath(), &error);
+    levels_ = LevelTable::Load(LevelTable::DefaultPath(), error);
+    if (!levels_) {
+      std::fprintf(stderr, "bench: level table: %s\n", error.c_str());
+      return false;
+    }
+    Resources::SetRoot(std::string(TOLVANE_BUILD_DIR) + "/content/resources");
+    BundleCache::SetRoot(Storage::persistentDataPath() + "/bundle-cache");
+    AudioSystem::Init(AudioSystem::Mode::Headless);
+    // Render-phase systems run in the order added: the clock starts before
+    // the backend's and stops after it.
+    engine_.AddSystem(FramePhase::Render, [this] { renderStart_ = Clock::now(); });
+    BackendOptions o;
+    o.headlessDrawing = true;
+    o.onDrawn = [this](const DrawList& list, SDL_Renderer* r) {
+      drawn_ = true;
+      if (capture_) {
+        captured_ = list;
+        renderer_ = r;
+        capture_ = false;
+      }
+    };
+    backend_ = CreateHeadlessBackend(o);
+    backend_->Attach(engine_);
+    engine_.AddSystem(FramePhase::Render, [this] { renderTime_ = Clock::now() - renderStart_; });
+    RegisterScenes(*levels_);
+    return true;
+  }
+  ~Bench() {
+    if (backend_) backend_->Detach();
+    AudioSystem::Shutdown();
+  }
+
+  // One frame of 1/60 s; false when the frame was not drawn.
+  void Step(std::vector<double>* update, std::vector<double>* render, double* total = nullptr) {
+    drawn_ = false;
+    auto t0 = Clock::now();
+    engine_.Step(1.0f / 60);
+    double all = Ms(Clock::now() - t0), draw = drawn_ ? Ms(renderTime_) : 0;
+    if (update) update->push_back(all - draw);
+    if (render && drawn_) render->push_back(draw);
+    if (total) *total = all;
+  }
+
+  bool StepUntil(const std::function<bool()>& done, int limit, std::vector<double>* u = nullptr,
+                 std::vector<double>* r = nullptr) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Step(u, r);
+    }
+    return done();
+  }
+
+  // The phase's own frames for update (and natural render), then the frame
+  // as it stands drawn `redraws_` times, and the bare replay of its list.
+  void Phase(const std::string& name, int frames, const std::function<bool()>& over = {}) {
+    std::vector<double> update, natural;
+    for (int i = 0; i < frames && !(over && over()); ++i) Step(&update, &natural);
+    Row(name, update, natural);
+  }
+
+  void Row(const std::string& name, const std::vector<double>& update, const std::vector<double>& natural) {
+    std::vector<double> render, bare;
+    for (int i = 0; i < redraws_; ++i) {
+      // The last redraw's list: its textures are those alive for the replay.
+      capture_ = i == redraws_ - 1;
+      Engine::MarkCanvasDirty();
+      drawn_ = false;
+      engine_.Step(0);
+      if (drawn_) render.push_back(Ms(renderTime_));
+    }
+    double psnr = 0;
+    if (renderer_) {
+      std::vector<Uint32> engineFrame = ReadFrame();
+      BareReplay replay(captured_, renderer_);
+      replay.Draw();  // warm
+      for (int i = 0; i < redraws_; ++i) {
+        auto t0 = Clock::now();
+        replay.Draw();
+        bare.push_back(Ms(Clock::now() - t0));
+      }
+      std::vector<Uint32> bareFrame = ReadFrame();
+      psnr = Psnr(engineFrame, bareFrame);
+      if (!shots_.empty()) {
+        Save(engineFrame, shots_ + "/" + Slug(name) + "_engine.png");
+        Save(bareFrame, shots_ + "/" + Slug(name) + "_bare.png");
+      }
+    }
+    Engine::MarkCanvasDirty();
+    Stats u = Summarise(update), n = Summarise(natural), r = Summarise(render), b = Summarise(bare);
+    std::printf("%-26s %7.2f %7.2f | %7.2f %7.2f (%3d) | %7.2f %7.2f | %7.2f %7.2f | %5.2f | %4zu | %5.1f\n",
+                name.c_str(), u.mean, u.p99, n.mean, n.p99, n.n, r.mean, r.p99, b.mean, b.p99,
+                b.mean > 0 ? r.mean / b.mean : 0.0, captured_.ops.size(), psnr);
+    std::fflush(stdout);
+  }
+
+  static void Header() {
+    std::printf("%-26s %15s | %21s | %15s | %15s | %5s | %4s | %5s\n", "scene / phase", "update ms",
+                "render, own frames", "render ms", "bare replay ms", "ratio", "ops", "PSNR");
+    std::printf("%-26s %7s %7s | %7s %7s %5s | %7s %7s | %7s %7s |       |      |  (dB)\n", "", "mean", "p99",
+                "mean", "p99", "(n)", "mean", "p99", "mean", "p99");
+  }
+
+  std::vector<Uint32> ReadFrame() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<Uint32> px(static_cast<size_t>(w) * h);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4);
+    return px;
+  }
+  // Of the colour channels; 99 when the pictures are the same.
+  static double Psnr(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    double se = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      for (int c = 0; c < 3; ++c) {
+        double d = static_cast<double>((a[i] >> (8 * c)) & 0xFF) - static_cast<double>((b[i] >> (8 * c)) & 0xFF);
+        se += d * d;
+      }
+    }
+    if (se == 0 || a.empty()) return 99;
+    return 10 * std::log10(255.0 * 255.0 / (se / (3.0 * a.size())));
+  }
+  void Save(std::vector<Uint32>& px, const std::string& path) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (s) IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+  }
+  static std::string Slug(const std::string& name) {
+    std::string out;
+    for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+  }
+
+  std::string SceneName() const { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
+
+  // From the Opening's first frame to the first drawn title frame.
+  void Start() {
+    std::vector<double> update, natural;
+    int slow = 0;
+    double worst = 0;
+    std::string stalls;
+    auto t0 = Clock::now();
+    SceneManager::LoadScene("Opening");
+    bool titleDrawn = false;
+    for (int i = 0; i < 3000 && !titleDrawn; ++i) {
+      double total = 0;
+      Step(&update, &natural, &total);
+      worst = std::max(worst, total);
+      if (total > 20) {
+        ++slow;
+        char note[96];
+        std::snprintf(note, sizeof note, " frame %d (%s) %.0f ms;", i, SceneName().c_str(), total);
+        stalls += note;
+      }
+      titleDrawn = SceneName() == "Title" && drawn_;
+    }
+    double start = Ms(Clock::now() - t0);
+    std::printf("start to first title frame: %.0f ms over %zu frames; %d frames over 20 ms, worst %.0f ms:%s\n",
+                start, update.size(), slow, worst, stalls.c_str());
+    Header();
+    Row("Opening to first title", update, natural);
+  }
+
+  static bool Interactable(const char* name) {
+    GameObject* o = GameObject::Find(name);
+    Button* b = o ? o->GetComponent<Button>() : nullptr;
+    return b && b->IsInteractable();
+  }
+  void Tap(const GameObject* o) {
+    if (!o) return;
+    auto c = Canvas::GetWorldCorners(*o);
+    Input::InjectClick((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+    Step(nullptr, nullptr);
+  }
+
+  GameManager* Manager() {
+    GameObject* o = GameObject::FindWithTag("GameController");
+    return o ? o->GetComponent<GameManager>() : nullptr;
+  }
+
+  // Question and answer phases of a level's first round; with `finish`, every
+  // round answered right, then the result panel.
+  void Level(int level, bool finish) {
+    const std::string scene = "Level" + std::to_string(level);
+    SceneManager::LoadScene(scene);
+    StepUntil([&] { return SceneName() == scene; }, 10);
+    StepUntil([] { return GameObject::Find("StartButton") != nullptr; }, 60);
+    GameManager* gm = Manager();
+    if (!gm) return;
+    std::string mode = "L" + std::to_string(level) + " " + ModeName(gm->gameMode);
+    StepUntil([] { return Interactable("StartButton"); }, 120);
+    Tap(GameObject::Find("StartButton"));
+    StepUntil([gm] { return gm->QusstionCountDownOK; }, 400);
+    Phase(mode + " question", 40, [gm] { return gm->AnswerCountDownOK; });
+    StepUntil([gm] { return gm->AnswerCountDownOK; }, 600);
+    StepUntil([] { return Interactable("KeyOK"); }, 90);
+    Phase(mode + " answer", 40);
+    if (!finish) return;
+    for (int round = 0; round < 20; ++round) {
+      Answer(*gm);
+      if (StepUntil([] { return GameObject::Find("PointEffect") != nullptr || Interactable("NumRoundButton"); }, 300) &&
+          GameObject::Find("PointEffect")) {
+        break;
+      }
+      Tap(GameObject::Find("NumRoundButton"));
+      StepUntil([gm] { return gm->AnswerCountDownOK; }, 900);
+      StepUntil([] { return Interactable("KeyOK"); }, 90);
+    }
+    Phase("result panel, figures", 90);
+  }
+
+  void Answer(GameManager& gm) {
+    bool grid = gm.gameMode == GameMode::Place || gm.gameMode == GameMode::MovementFlash;
+    for (int v : std::vector<int>(gm.Num.begin(), gm.Num.end())) {
+      Tap(grid ? gm.AnserButtons[static_cast<size_t>(v)] : GameObject::Find("Key" + std::to_string(v)));
+    }
+    Tap(GameObject::Find("KeyOK"));
+  }
+
+  static std::string ModeName(int mode) {
+    static const char* kNames[] = {"Numbers", "Geometry", "Place", "Shape", "MovementFlash", "Flash"};
+    return mode >= 0 && mode < 6 ? kNames[mode] : "?";
+  }
+
+ private:
+  int redraws_;
+  std::string shots_;
+  Engine engine_;
+  std::optional<LevelTable> levels_;
+  std::unique_ptr<Backend> backend_;
+  Clock::time_point renderStart_;
+  Clock::duration renderTime_{};
+  bool drawn_ = false, capture_ = false;
+  DrawList captured_;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int redraws = 120;
+  std::string dataDir, shots;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--redraws") redraws = std::max(1, std::atoi(argv[i + 1]));
+    else if (a == "--data-dir") dataDir = argv[i + 1];
+    else if (a == "--shots") shots = argv[i + 1];
+  }
+  if (dataDir.empty()) {
+    dataDir = (fs::temp_directory_path() / ("tolvane-bench-" + std::to_string(getpid()))).string();
+    fs::remove_all(dataDir);
+  }
+  if (!shots.empty()) fs::create_directories(shots);
+  Bench bench(redraws, shots);
+  if (!bench.Open(dataDir)) return 1;
+  std::printf("software renderer, 540 x 960; times in ms; ratio = render mean / bare replay mean\n");
+  bench.Start();
+  bench.StepUntil([] { return false; }, 30);  // past the title's entrance
+  bench.Phase("Title, new player", 60);
+  for (int level = 1; level <= 6; ++level) bench.Level(level, level == 1);
+  SceneManager::LoadScene("Title");
+  bench.StepUntil([&] { return bench.SceneName() == "Title"; }, 10);
+  bench.StepUntil([] { return false; }, 30);  // past the title's entrance
+  bench.Phase("Title, returning player", 60);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak RSS: %ld MB\n", usage.ru_maxrss / 1024);
+  return 0;
+}
