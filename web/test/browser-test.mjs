@@ -106,6 +106,28 @@ async function press(s, p) {
   return true;
 }
 
+// The cost of each frame the browser runs (the main loop's own hooks), for the
+// numbers printed at the end; nothing is asserted on them.
+async function timeFrames() {
+  await page.evaluate(() => {
+    window.tolvaneFrames = [];
+    let start = 0;
+    Module.preMainLoop = () => {
+      start = performance.now();
+    };
+    Module.postMainLoop = () => {
+      window.tolvaneFrames.push(performance.now() - start);
+    };
+  });
+}
+
+async function frameCost() {
+  const t = await page.evaluate(() => window.tolvaneFrames.splice(0));
+  t.sort((a, b) => a - b);
+  const at = (q) => (t.length ? t[Math.min(t.length - 1, Math.floor(q * t.length))].toFixed(2) : "-");
+  return `${t.length} frames, median ${at(0.5)} ms, 95th ${at(0.95)} ms`;
+}
+
 async function shot(name) {
   await page.screenshot({ path: path.join(shots, name + ".png") });
 }
@@ -122,6 +144,9 @@ await until("the title", (s) => s.scene === "Title" && find(s, "Canvas"));
 const toTitle = Date.now() - t0;
 console.log(`title after ${toTitle} ms`);
 await shot("1-title");
+await timeFrames();
+await frames(120);
+console.log(`frame cost on the title: ${await frameCost()}`);
 
 // The introduction, the daily bonus and the way to level 1, as a player goes.
 let typed = false;
@@ -182,6 +207,7 @@ await until("the result panel of level 1", async (s) => {
   await press(s, "Canvas/StartPanel/StartButton");
   return false;
 }, 5 * LIMIT);
+console.log(`frame cost while playing: ${await frameCost()}`);
 await until("the result figures", (s) => (find(s, "Canvas/resultUI/CorrectValue") || {}).t);
 const shownResult = (await screen()).objects.find((o) => o.p === "Canvas/resultUI/CorrectValue").t;
 console.log(`level 1 played: ${rounds} rounds answered, result "${shownResult}"`);

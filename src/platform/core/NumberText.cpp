@@ -1,9 +1,9 @@
-// std::to_chars where the standard library has it for floating point; the
-// browser toolchain's libc++ does not, so there the shortest printf precision
-// that reads back the same value stands in.
+// What std::to_chars(value) gives (the shorter of fixed and scientific, fixed
+// on a tie), done with printf: the browser toolchain's libc++ lacks to_chars
+// for floating point, and one way everywhere keeps both builds' texts alike.
 #include "platform/core/NumberText.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,19 +11,34 @@ namespace tv {
 namespace {
 
 template <typename T>
+bool ReadsBack(const std::string& text, T value) {
+  if constexpr (sizeof(T) == sizeof(float)) return std::strtof(text.c_str(), nullptr) == value;
+  return std::strtod(text.c_str(), nullptr) == value;
+}
+
+std::string Printed(const char* format, int precision, double value) {
+  int n = std::snprintf(nullptr, 0, format, precision, value);
+  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  std::snprintf(out.data(), out.size() + 1, format, precision, value);
+  return out;
+}
+
+template <typename T>
 std::string Shortest(T value) {
-  char buf[40];
-#ifndef __EMSCRIPTEN__
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  if (ec == std::errc()) return std::string(buf, end);
-#endif
-  constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
-  for (int digits = 1; digits <= kMaxDigits; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
-    T back = sizeof(T) == sizeof(float) ? T(std::strtof(buf, nullptr)) : T(std::strtod(buf, nullptr));
-    if (back == value) break;
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+  constexpr int kDigits = sizeof(T) == sizeof(float) ? 9 : 17;  // enough for any value
+  std::string scientific;
+  for (int p = 0; p < kDigits; ++p) {
+    scientific = Printed("%.*e", p, double(value));
+    if (ReadsBack(scientific, value)) break;
   }
-  return buf;
+  // Fixed notation only when it could be as short: no more decimals than that.
+  for (int p = 0; p < static_cast<int>(scientific.size()); ++p) {
+    std::string fixed = Printed("%.*f", p, double(value));
+    if (fixed.size() > scientific.size()) break;
+    if (ReadsBack(fixed, value)) return fixed;
+  }
+  return scientific;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ TEST(NumberText, ShortestTextOfDoubles) {
     double value;
     const char* text;
   } cases[] = {{2.5, "2.5"}, {2, "2"}, {0, "0"}, {0.1, "0.1"}, {12.25, "12.25"}, {-3.75, "-3.75"},
-               {1.0 / 3, "0.3333333333333333"}, {1234567, "1234567"}};
+               {1.0 / 3, "0.3333333333333333"}, {1234567, "1234567"}, {30, "30"}, {123456, "123456"},
+               // scientific where it is shorter, as to_chars does
+               {100000, "1e+05"}, {1e20, "1e+20"}, {0.0001, "1e-04"}, {0.00125, "0.00125"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ShortestText(c.value), c.text) << c.value;
     EXPECT_EQ(std::strtod(ShortestText(c.value).c_str(), nullptr), c.value);
