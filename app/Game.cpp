@@ -10,6 +10,7 @@
 #include "ads/AdsMode.h"
 #include "content/AssetBundleManager.h"
 #include "diagnostics/DiagnosticsOverlay.h"
+#include "platform/ProcessState.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
@@ -61,6 +62,7 @@ bool SceneNamed(const char* option, const std::string& name) {
 }  // namespace
 
 int RunGame(const Options& opt) {
+  ResetProcessState();
   Runner::InstallSignalHandlers();
   Log::SetEcho(opt.log);
   Device::SetHeadless(opt.headless);

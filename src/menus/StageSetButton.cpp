@@ -32,6 +32,9 @@ void StageSetButton::Start() {
   bool open = saveManager->save.playerLevel >= StartLevel;
   if (Lock) Lock->SetActive(!open);
   if (_button) _button->SetInteractable(open);
+  // Nothing can be won behind a lock: its figure (still kept up to date,
+  // the level list copies it) is not shown there.
+  if (Stars) Stars->gameObject()->SetActive(open);
 }
 
 void StageSetButton::LevelSet() {

@@ -2,12 +2,10 @@
 #include "menus/buttonPressedGame.h"
 
 #include "audio/SESystem.h"
-#include "menus/PressPulse.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "play/ButtonManager.h"
 #include "play/GameManager.h"
 #include "results/resultAnime.h"
@@ -24,17 +22,9 @@ void buttonPressedGame::Start() {
   }
 }
 
-void buttonPressedGame::ButtonPressed(int _buttonNum) {
-  animePhase = 1;
-  buttonNum = _buttonNum;
-  if (_SESystem) _SESystem->SEPlay(15);
-}
+void buttonPressedGame::ButtonPressed(int _buttonNum) { BeginPulse(_buttonNum); }
 
-void buttonPressedGame::Update() {
-  if (StepPressPulse(transform(), animePhase, scaleSpeed, maxScale, defaultScale)) Action();
-}
-
-void buttonPressedGame::Action() {
+void buttonPressedGame::PulseEnded() {
   switch (buttonNum) {
     case 1:
       if (buttonManager) buttonManager->GoTitle();

@@ -1,10 +1,8 @@
 #include "menus/buttonPressedTitle.h"
 
 #include "audio/SESystem.h"
-#include "menus/PressPulse.h"
 #include "menus/TitleUIManger.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 
 namespace tv {
 
@@ -19,20 +17,14 @@ void buttonPressedTitle::Start() {
 }
 
 void buttonPressedTitle::ButtonPressed(int _buttonNum) {
-  animePhase = 1;
-  buttonNum = _buttonNum;
   // A press in the frame the button appeared comes before Start.
   if (!_SESystem) Start();
-  if (_SESystem) _SESystem->SEPlay(15);
+  BeginPulse(_buttonNum);
 }
 
 void buttonPressedTitle::ChallengePressed(int _buttonNum) { ButtonPressed(_buttonNum); }
 
-void buttonPressedTitle::Update() {
-  if (StepPressPulse(transform(), animePhase, scaleSpeed, maxScale, defaultScale)) RunAction();
-}
-
-void buttonPressedTitle::RunAction() {
+void buttonPressedTitle::PulseEnded() {
   TitleUIManger* ui = _titleUiManager;
   if (!ui) return;
   switch (buttonNum) {

@@ -2,35 +2,25 @@
 // runs the title handler chosen by the action number it was pressed with.
 #pragma once
 
-#include <cstdint>
-
-#include "platform/core/Component.h"
+#include "menus/PressPulseButton.h"
 
 namespace tv {
 
-class SESystem;
 class TitleUIManger;
 
-class buttonPressedTitle : public Component {
+class buttonPressedTitle : public PressPulseButton {
  public:
   buttonPressedTitle();
 
-  float defaultScale = 1;
-  float maxScale = 0.9f;
-  float scaleSpeed = 2;
-  std::int32_t animePhase = 0;
-  std::int32_t buttonNum = 0;
-  SESystem* _SESystem = nullptr;
   TitleUIManger* _titleUiManager = nullptr;
 
   void Start() override;
-  void Update() override;
 
   void ButtonPressed(int _buttonNum);
   void ChallengePressed(int _buttonNum);
 
  private:
-  void RunAction();
+  void PulseEnded() override;
 };
 
 }  // namespace tv

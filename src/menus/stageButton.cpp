@@ -1,6 +1,7 @@
 #include "menus/stageButton.h"
 
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "menus/MenuText.h"
 #include "menus/Setting.h"
 #include "menus/TitleUIManger.h"
@@ -91,19 +92,7 @@ std::shared_ptr<Sprite> stageButton::GetSprite(const std::string& spriteName) {
   if (assetBundleManager) {
     bundle = Challenge ? assetBundleManager->CacheChallengeSamnail : assetBundleManager->CacheStageSamnail;
   }
-  std::vector<std::shared_ptr<Sprite>> sprites;
-  if (bundle) sprites = bundle->LoadAllSprites(Challenge ? "challengeButtonSet" : "stage_samnail");
-  Log::Info("sprites : " + std::to_string(sprites.size()));
-  std::shared_ptr<Sprite> found;
-  for (const auto& s : sprites) {
-    if (s && s->name() == spriteName) {
-      found = s;
-      break;
-    }
-  }
-  sprites.clear();
-  Resources::UnloadUnusedAssets();
-  return found;
+  return LoadSprite(bundle.get(), Challenge ? "challengeButtonSet" : "stage_samnail", spriteName, {.logCount = true});
 }
 
 void stageButton::StateReset() {

@@ -3,6 +3,7 @@
 
 #include "audio/SESystem.h"
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "platform/anim/Animator.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
@@ -30,18 +31,8 @@ void CountDownAnime::Start() {
 }
 
 std::shared_ptr<Sprite> CountDownAnime::ImageSet(const std::string& Name, const std::string& _num) {
-  std::vector<std::shared_ptr<Sprite>> all;
-  if (assetBundleManager && assetBundleManager->CacheUI) all = assetBundleManager->CacheUI->LoadAllSprites(Name);
-  Log::Info("sprites : " + std::to_string(all.size()));
-  std::shared_ptr<Sprite> found;
-  for (auto& s : all) {
-    if (s && s->name() == _num) {
-      found = s;
-      break;
-    }
-  }
-  Resources::UnloadUnusedAssets();
-  return found;
+  return LoadSprite(assetBundleManager ? assetBundleManager->CacheUI.get() : nullptr, Name, _num,
+                    {.logCount = true});
 }
 
 void CountDownAnime::ShowNum() {

@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "menus/Setting.h"
 #include "menus/StringExtension.h"
 #include "platform/anim/Animator.h"
@@ -250,18 +251,8 @@ void GameManager::KPointSet() {
 }
 
 std::shared_ptr<Sprite> GameManager::GetSprite(const std::string& spriteName, const std::string& spriteNum) {
-  std::shared_ptr<Sprite> found;
-  if (assetBundleManager && assetBundleManager->CacheUI) {
-    const std::string wanted = spriteName + "_" + spriteNum;
-    for (auto& s : assetBundleManager->CacheUI->LoadAllSprites(spriteName)) {
-      if (s && s->name() == wanted) {
-        found = s;
-        break;
-      }
-    }
-  }
-  Resources::UnloadUnusedAssets();
-  return found;
+  return LoadSprite(assetBundleManager ? assetBundleManager->CacheUI.get() : nullptr, spriteName,
+                    spriteName + "_" + spriteNum);
 }
 
 void GameManager::ShowRoundCounter() {

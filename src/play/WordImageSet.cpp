@@ -2,6 +2,7 @@
 #include "play/WordImageSet.h"
 
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,18 +19,8 @@ void WordImageSet::Start() {
 }
 
 std::shared_ptr<Sprite> WordImageSet::ImageSet(const std::string& Name, const std::string& _num) {
-  std::shared_ptr<Sprite> found;
-  std::vector<std::shared_ptr<Sprite>> all;
-  if (assetBundleManager && assetBundleManager->CacheUI) all = assetBundleManager->CacheUI->LoadAllSprites(Name);
-  Log::Info("sprites : " + std::to_string(all.size()));
-  for (auto& s : all) {
-    if (s && s->name() == _num) {
-      found = s;
-      break;
-    }
-  }
-  Resources::UnloadUnusedAssets();
-  return found;
+  return LoadSprite(assetBundleManager ? assetBundleManager->CacheUI.get() : nullptr, Name, _num,
+                    {.logCount = true});
 }
 
 }  // namespace tv

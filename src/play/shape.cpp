@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -90,23 +91,13 @@ std::shared_ptr<Sprite> shape::Load(int _pressedNum) {
 }
 
 std::shared_ptr<Sprite> shape::FromBundle(const std::shared_ptr<AssetBundle>& bundle, int order, int _num) {
-  std::shared_ptr<Sprite> found;
   if (bundle && order >= 0) {
-    std::vector<std::shared_ptr<Sprite>> family = bundle->LoadAllSprites(std::to_string(order));
-    Log::Info("sprites : " + std::to_string(family.size()));
-    const std::string wanted = std::to_string(_num);
-    for (auto& s : family) {
-      if (s && s->name() == wanted) {
-        found = s;
-        break;
-      }
-    }
-  } else {
-    Log::Warning("shape: no shape bundle " + std::to_string(gameLevel) + " or no family for round " +
-                 std::to_string(currentNum) + "; the picture stays empty");
+    return LoadSprite(bundle.get(), std::to_string(order), std::to_string(_num), {.logCount = true});
   }
+  Log::Warning("shape: no shape bundle " + std::to_string(gameLevel) + " or no family for round " +
+               std::to_string(currentNum) + "; the picture stays empty");
   Resources::UnloadUnusedAssets();
-  return found;
+  return nullptr;
 }
 
 std::shared_ptr<Sprite> shape::ImageSetShape0(int order, int _num) {

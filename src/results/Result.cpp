@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "history/History.h"
 #include "menus/Setting.h"
 #include "platform/anim/Animator.h"
@@ -177,17 +178,9 @@ void Result::RaiseProgress(int stars) {
 }
 
 std::shared_ptr<Sprite> Result::Load(const std::string& sheet, const std::string& spriteName) {
-  std::shared_ptr<Sprite> found;
-  if (assetBundleManager && assetBundleManager->CacheUI) {
-    for (auto& s : assetBundleManager->CacheUI->LoadAllSprites(sheet)) {
-      if (s && s->name() == spriteName) {
-        found = s;
-        break;
-      }
-    }
-  }
+  std::shared_ptr<Sprite> found =
+      LoadSprite(assetBundleManager ? assetBundleManager->CacheUI.get() : nullptr, sheet, spriteName);
   if (!found) Log::Warning("Result: no sprite \"" + spriteName + "\" in \"" + sheet + "\"");
-  Resources::UnloadUnusedAssets();
   return found;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/Layout.h"
 
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "menus/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
@@ -68,11 +69,7 @@ Text* Label(GameObject* parent, std::string name, std::string text, float size, 
 std::shared_ptr<Sprite> UiSprite(const std::string& sheet, const std::string& name) {
   GameObject* o = GameObject::FindWithTag("AssetBundle");
   AssetBundleManager* m = o ? o->GetComponent<AssetBundleManager>() : nullptr;
-  if (!m || !m->CacheUI) return nullptr;
-  for (auto& s : m->CacheUI->LoadAllSprites(sheet)) {
-    if (s && s->name() == name) return s;
-  }
-  return nullptr;
+  return LoadSprite(m ? m->CacheUI.get() : nullptr, sheet, name, {.releaseUnused = false});
 }
 
 std::shared_ptr<Sprite> WordSprite(const std::string& sheet, const std::string& name) {

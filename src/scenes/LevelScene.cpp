@@ -592,12 +592,12 @@ void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int plac
 // pictures) that stays while its item blinks on and off. The picture place
 // sits inside the digit place, so a turned place turns pictures as well.
 void FlashPlace(GameObject* p, const LevelConfig& row, GameManager& gm) {
-  Image* tile = Deco(p, "FlashTile", row.FlashGeo ? Part("slot") : UiSprite("buttons2", "buttons2_1"), {0, -30}, {280, 280});
-  Text* digit = Label(tile->gameObject(), "Digit0", "", 180, Color::White(), {0, 8}, {280, 280});
+  Image* tile = Deco(p, "FlashTile", row.FlashGeo ? Part("slot") : UiSprite("buttons2", "buttons2_1"), {0, -28}, {220, 220});
+  Text* digit = Label(tile->gameObject(), "Digit0", "", 160, Color::White(), {0, 6}, {220, 220});
   digit->SetOutline(kDigitOutline, 8);
   gm.QuestionNumber2.push_back(digit);
   if (row.FlashGeo) {
-    Image* picture = Deco(digit->gameObject(), "Picture0", nullptr, {0, -8}, {230, 230}, {1, 1, 1, 0});
+    Image* picture = Deco(digit->gameObject(), "Picture0", nullptr, {0, -6}, {180, 180}, {1, 1, 1, 0});
     picture->SetPreserveAspect(true);
     picture->SetEnabled(false);
     gm.QuestionGeometry2.push_back(picture);
@@ -606,7 +606,7 @@ void FlashPlace(GameObject* p, const LevelConfig& row, GameManager& gm) {
 
 // The shape question: one large picture, turned by the shape component.
 void ShapeQuestion(GameObject* p, GameManager& gm) {
-  Image* picture = Deco(p, "ShapePicture", nullptr, {0, -20}, {300, 300});
+  Image* picture = Deco(p, "ShapePicture", nullptr, {0, -25}, {220, 220});
   picture->SetPreserveAspect(true);
   picture->SetEnabled(false);
   if (shape* sp = gm.gameObject()->GetComponent<shape>()) sp->q_image = picture;

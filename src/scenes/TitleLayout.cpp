@@ -1,6 +1,7 @@
 #include "scenes/TitleLayout.h"
 
 #include "content/AssetBundleManager.h"
+#include "content/SpriteLookup.h"
 #include "menus/buttonPressedCommon.h"
 #include "menus/buttonPressedTitle.h"
 #include "platform/bundles/AssetBundle.h"
@@ -18,12 +19,7 @@ UiParts::UiParts() {
   if (manager && manager->CacheUI) sprites_ = manager->CacheUI->LoadAllSprites("parts");
 }
 
-std::shared_ptr<Sprite> UiParts::Get(std::string_view name) const {
-  for (const auto& s : sprites_) {
-    if (s && s->name() == name) return s;
-  }
-  return nullptr;
-}
+std::shared_ptr<Sprite> UiParts::Get(std::string_view name) const { return FindSprite(sprites_, name); }
 
 Image* Part(GameObject* parent, std::string name, const UiParts& parts, std::string_view sprite, Vector2 position,
             Vector2 size, Color fallback) {

@@ -424,8 +424,9 @@ void BuildStageList(GameObject* page, const UiParts& parts, TitleUIManger* ui, T
     Image* picture = Picture(o, "Sumnail", "", {0, 52}, {210, 131});
     ui->_sumnail.push_back(picture);
     stageSet->StageTitle = Label(o, "StageTitle", "", 34, kInk, {0, -42}, {226, 50});
-    Part(o, "StarIcon", parts, "star_on", {-62, -92}, {40, 40}, kTangerine);
+    // The star figure carries its icon, so that a locked stage hides both.
     stageSet->Stars = Label(o, "Stars", "", 34, kInk, {22, -92}, {130, 50}, TextAnchor::MiddleLeft);
+    Part(stageSet->Stars->gameObject(), "StarIcon", parts, "star_on", {-84, 0}, {40, 40}, kTangerine);
     stageSet->Lock = Cover(o, parts, "cell", cell, {0, 10}, 110);
     stageSet->LevelSpacing = 220;
     stageSet->LevelStars = levelStars;

@@ -133,6 +133,15 @@ TEST_F(TitleLinks, TheProfileEditorMarksTheChosenPicture) {
   EXPECT_EQ(markedAt(), at(5));
 }
 
+// A locked stage shows its lock, not a star figure.
+TEST_F(TitleLinks, ALockedStageShowsNoStars) {
+  OpenTitle([](SaveData& s) { s.playerLevel = 3; });
+  Tap("MainUI/StagesButton");
+  EXPECT_TRUE(Shown("StageSelect/Grid/Stage1/Stars"));
+  EXPECT_FALSE(Shown("StageSelect/Grid/Stage2/Stars"));
+  EXPECT_TRUE(Shown("StageSelect/Grid/Stage2/lock"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Language, TitleScreens, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Japanese" : "English"; });
 

@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/core/Config.h"
+#include "platform/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Template.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 
@@ -21,9 +20,7 @@ std::string MakeTempDir(const std::string& prefix) {
 }
 
 void EngineFixture::SetUp() {
-  SceneManager::ClearRegistry();
-  Template::ClearRegistry();
-  Config::Clear();
+  ResetProcessState();
   dataDir = MakeTempDir("tolvane-test");
   Storage::SetPersistentDataPath(dataDir);
   PlayerPrefs::Reload();
@@ -53,9 +50,7 @@ void EngineFixture::TearDown() {
   backend.reset();
   engine.reset();
   Log::Unsubscribe(logHandle_);
-  SceneManager::ClearRegistry();
-  Template::ClearRegistry();
-  PlayerPrefs::Reload();
+  ResetProcessState();
   std::error_code ec;
   if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
 }

@@ -1,6 +1,6 @@
-// A headless engine with a clean world for each test: empty scene and template
-// registries, a fresh temporary data folder, a fixed date, and the debug log
-// captured for assertions.
+// A headless engine with a clean world for each test: the process state reset
+// (as the game's start does), a fresh temporary data folder, a fixed date,
+// language and seed, and the debug log captured for assertions.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,10 +1,12 @@
 // The content generator: reproducible output, every name the game looks up,
 // shape variants that stay apart, and sounds that decode to their length.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -12,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "Backgrounds.h"
+#include "Draw.h"
 #include "Figures.h"
 #include "Mp3.h"
 #include "Pack.h"
 #include "Shapes.h"
 #include "Synth.h"
+#include "Thumbnails.h"
+#include "UiSheets.h"
 #include "platform/bundles/ContentBundle.h"
 
 namespace {
@@ -109,6 +115,106 @@ TEST(ContentGenerator, MusicLoopsWithoutAClick) {
   }
 }
 
+// Signal to noise of a decoded stereo S16 clip against what was encoded, at
+// the best of a few sample offsets (the decoder trims the encoder's delay).
+double DecodedSnr(const Audio& source, const Mix_Chunk& decoded) {
+  const auto* pcm = reinterpret_cast<const Sint16*>(decoded.abuf);
+  const long frames = std::min<long>(static_cast<long>(source.Frames()), decoded.alen / 4);
+  double best = -1e9;
+  for (long shift = -2; shift <= 2; ++shift) {
+    double signal = 0, noise = 0;
+    for (long i = 4; i + 4 < frames; ++i)
+      for (int c = 0; c < 2; ++c) {
+        double want = (c ? source.right : source.left)[static_cast<size_t>(i)];
+        double got = pcm[(i + shift) * 2 + c] / 32768.0;
+        signal += want * want;
+        noise += (want - got) * (want - got);
+      }
+    best = std::max(best, 10 * std::log10(signal / std::max(noise, 1e-12)));
+  }
+  return best;
+}
+
+// The music's bit rate is a trade of download size against sound: measured
+// here as the decoded loop's signal to noise, beside the rate it replaced.
+TEST(ContentGenerator, MusicKeepsItsQualityWhenEncoded) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0), 0) << Mix_GetError();
+  for (MusicKind kind : {MusicKind::Title, MusicKind::Gameplay, MusicKind::Result}) {
+    Audio a = MakeMusic(kind, 0, 5);
+    std::map<int, double> snr;
+    for (int kbps : {kMusicKbps, 96}) {
+      auto mp3 = EncodeMp3(a.left, a.right, kbps);
+      Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(mp3.data(), static_cast<int>(mp3.size())), 1);
+      ASSERT_TRUE(chunk) << Mix_GetError();
+      snr[kbps] = DecodedSnr(a, *chunk);
+      Mix_FreeChunk(chunk);
+    }
+    std::printf("music %d: SNR %.1f dB at %d kbit/s, %.1f dB at 96\n", static_cast<int>(kind),
+                snr[kMusicKbps], kMusicKbps, snr[96]);
+    EXPECT_GE(snr[kMusicKbps], 20.0) << static_cast<int>(kind);
+    EXPECT_GE(snr[kMusicKbps], snr[96] - 3) << static_cast<int>(kind);
+  }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Every picture the player downloads, decoded as the game decodes it, against
+// the picture as drawn: a palette may only be used where it cannot be seen.
+struct PictureJob {
+  const char* name;
+  void (*build)(Job&);
+};
+
+void PrintTo(const PictureJob& job, std::ostream* os) { *os << job.name; }
+
+class ShippedPictures : public testing::TestWithParam<PictureJob> {};
+
+TEST_P(ShippedPictures, KeepTheirQualityAsDecoded) {
+  Job job(GetParam().name, true, 5);
+  job.keepDrawn = true;
+  GetParam().build(job);
+  std::string err;
+  auto bundle = tv::ContentBundle::FromBytes(job.writer->ToBytes(&err), &err);
+  ASSERT_TRUE(bundle) << err;
+  ASSERT_FALSE(job.drawn.empty());
+  for (const auto& [name, surface] : job.drawn) {
+    SCOPED_TRACE(name);
+    const auto* bytes = bundle->AssetBytes(name);
+    ASSERT_TRUE(bytes);
+    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    ASSERT_TRUE(decoded) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    ASSERT_TRUE(rgba);
+    int w, h;
+    bool opaque;
+    std::vector<std::uint8_t> want = StraightRgba(surface->s, &w, &h, &opaque);
+    ASSERT_EQ(rgba->w, w);
+    ASSERT_EQ(rgba->h, h);
+    std::vector<std::uint8_t> got(want.size());
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&got[static_cast<size_t>(y) * w * 4], static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
+                  static_cast<size_t>(w) * 4);
+    SDL_FreeSurface(rgba);
+    double psnr = Psnr(want.data(), got.data(), static_cast<size_t>(w) * h);
+    std::printf("%s/%s: %dx%d, %zu bytes, PSNR %.1f dB\n", GetParam().name, name.c_str(), w, h,
+                bytes->size(), psnr);
+    EXPECT_GE(psnr, kShippedPsnr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPictureBundle, ShippedPictures,
+    testing::Values(PictureJob{"bg", BuildLevelBackgrounds}, PictureJob{"challenge", BuildChallengeBackgrounds},
+                    PictureJob{"challenge_samnail", BuildChallengeThumbnails},
+                    PictureJob{"stagge_samnail", BuildStageThumbnails}, PictureJob{"sumnail", BuildMenuPictures},
+                    PictureJob{"shape0", [](Job& j) { BuildShapeBundle(j, 0); }},
+                    PictureJob{"shape1", [](Job& j) { BuildShapeBundle(j, 1); }},
+                    PictureJob{"shape2", [](Job& j) { BuildShapeBundle(j, 2); }},
+                    PictureJob{"shape3", [](Job& j) { BuildShapeBundle(j, 3); }}, PictureJob{"ui", BuildUi}),
+    [](const testing::TestParamInfo<PictureJob>& info) { return std::string(info.param.name); });
+
 std::unique_ptr<tv::ContentBundle> Open(const std::string& name) {
   std::string err;
   auto b = tv::ContentBundle::FromFile(kContent + "/Android/" + name, &err);
@@ -188,7 +294,7 @@ TEST(ContentOutput, HoldsEveryNameTheGameLooksUp) {
   }
 }
 
-TEST(ContentOutput, AllBundlesStayUnderEightMegabytes) {
+TEST(ContentOutput, AllBundlesStayUnderFiveMegabytes) {
   const char* names[] = {"bg", "challenge", "challenge_samnail", "gameplay", "result", "se", "stagge_samnail",
                          "sumnail", "title", "shape0", "shape1", "shape2", "shape3", "ui"};
   std::uintmax_t total = 0;
@@ -197,7 +303,7 @@ TEST(ContentOutput, AllBundlesStayUnderEightMegabytes) {
     ASSERT_TRUE(f) << n;
     total += static_cast<std::uintmax_t>(f.tellg());
   }
-  EXPECT_LT(total, 8u * 1000 * 1000);
+  EXPECT_LE(total, 5u * 1000 * 1000);
 }
 
 // Every clip decodes through the game's audio library to the length it was made with.

@@ -4,6 +4,8 @@
 #include "Draw.h"
 
 #include <cairo-ft.h>
+#include <libimagequant.h>
+#include <omp.h>
 #include <png.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -90,24 +92,23 @@ void AppendPng(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + length);
 }
+
 }  // namespace
 
-// libpng at its best compression: cairo's own writer uses the default level,
-// and the whole download has to stay small.
-std::vector<std::uint8_t> PngBytes(cairo_surface_t* s) {
+std::vector<std::uint8_t> StraightRgba(cairo_surface_t* s, int* w, int* h, bool* opaque) {
   cairo_surface_flush(s);
-  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  *w = cairo_image_surface_get_width(s);
+  *h = cairo_image_surface_get_height(s);
+  *opaque = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24;
   int stride = cairo_image_surface_get_stride(s);
-  bool opaque = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24;
   const std::uint8_t* src = cairo_image_surface_get_data(s);
-  int channels = opaque ? 3 : 4;
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * channels);
-  for (int y = 0; y < h; ++y) {
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(*w) * *h * 4);
+  for (int y = 0; y < *h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(src + y * stride);
-    std::uint8_t* out = pixels.data() + static_cast<size_t>(y) * w * channels;
-    for (int x = 0; x < w; ++x, out += channels) {
+    std::uint8_t* out = pixels.data() + static_cast<size_t>(y) * *w * 4;
+    for (int x = 0; x < *w; ++x, out += 4) {
       std::uint32_t p = row[x];
-      unsigned a = opaque ? 255 : p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      unsigned a = *opaque ? 255 : p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
       if (a == 0) {
         r = g = b = 0;  // invisible pixels carry no colour, which packs better
       } else if (a < 255) {
@@ -118,9 +119,17 @@ std::vector<std::uint8_t> PngBytes(cairo_surface_t* s) {
       out[0] = static_cast<std::uint8_t>(r);
       out[1] = static_cast<std::uint8_t>(g);
       out[2] = static_cast<std::uint8_t>(b);
-      if (!opaque) out[3] = static_cast<std::uint8_t>(a);
+      out[3] = static_cast<std::uint8_t>(a);
     }
   }
+  return pixels;
+}
+
+namespace {
+// libpng at its best compression: cairo's own writer uses the default level,
+// and the whole download has to stay small. `rows` holds h rows of rowBytes.
+std::vector<std::uint8_t> EncodePng(int w, int h, int colorType, const std::uint8_t* rows,
+                                    size_t rowBytes, const liq_palette* palette = nullptr) {
   std::vector<std::uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -131,15 +140,99 @@ std::vector<std::uint8_t> PngBytes(cairo_surface_t* s) {
   }
   png_set_write_fn(png, &bytes, AppendPng, nullptr);
   png_set_compression_level(png, 9);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-  png_set_IHDR(png, info, w, h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  // Filters only blur palette indices; libpng's own advice is none for them.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, palette ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
+  png_set_IHDR(png, info, w, h, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+               PNG_FILTER_TYPE_BASE);
+  if (palette) {
+    png_color colors[256];
+    png_byte alphas[256];
+    int lastTranslucent = -1;
+    for (unsigned i = 0; i < palette->count; ++i) {
+      colors[i] = {palette->entries[i].r, palette->entries[i].g, palette->entries[i].b};
+      alphas[i] = palette->entries[i].a;
+      if (alphas[i] != 255) lastTranslucent = static_cast<int>(i);
+    }
+    png_set_PLTE(png, info, colors, static_cast<int>(palette->count));
+    if (lastTranslucent >= 0) png_set_tRNS(png, info, alphas, lastTranslucent + 1, nullptr);
+  }
   png_write_info(png, info);
-  for (int y = 0; y < h; ++y)
-    png_write_row(png, pixels.data() + static_cast<size_t>(y) * w * channels);
+  for (int y = 0; y < h; ++y) png_write_row(png, rows + static_cast<size_t>(y) * rowBytes);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return bytes;
+}
+
+// The colour a pixel adds when blended: what the player sees of it.
+double PremultipliedPsnr(const std::uint8_t* a, const std::uint8_t* b, size_t pixels) {
+  double sum = 0;
+  for (size_t i = 0; i < pixels; ++i, a += 4, b += 4) {
+    for (int c = 0; c < 3; ++c) {
+      double d = a[c] * a[3] / 255.0 - b[c] * b[3] / 255.0;
+      sum += d * d;
+    }
+    double d = double(a[3]) - b[3];
+    sum += d * d;
+  }
+  if (sum == 0 || pixels == 0) return kLosslessPsnr;
+  return 10 * std::log10(255.0 * 255.0 / (sum / (4.0 * pixels)));
+}
+}  // namespace
+
+std::vector<std::uint8_t> PngBytes(cairo_surface_t* s) {
+  int w, h;
+  bool opaque;
+  std::vector<std::uint8_t> rgba = StraightRgba(s, &w, &h, &opaque);
+  if (!opaque) return EncodePng(w, h, PNG_COLOR_TYPE_RGB_ALPHA, rgba.data(), size_t(w) * 4);
+  std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0, n = size_t(w) * h; i < n; ++i) std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
+  return EncodePng(w, h, PNG_COLOR_TYPE_RGB, rgb.data(), size_t(w) * 3);
+}
+
+double Psnr(const std::uint8_t* a, const std::uint8_t* b, size_t pixels) {
+  return PremultipliedPsnr(a, b, pixels);
+}
+
+std::vector<std::uint8_t> CompactPngBytes(cairo_surface_t* s, double minPsnr, double* psnr) {
+  std::vector<std::uint8_t> full = PngBytes(s);
+  if (psnr) *psnr = kLosslessPsnr;
+  int w, h;
+  bool opaque;
+  std::vector<std::uint8_t> rgba = StraightRgba(s, &w, &h, &opaque);
+  const size_t n = size_t(w) * h;
+  // One thread: the palette's sums then run in one order on every machine,
+  // which keeps the bytes the same wherever the generator runs.
+  omp_set_num_threads(1);
+  liq_attr* attr = liq_attr_create();
+  liq_set_speed(attr, 3);
+  liq_image* image = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
+  liq_result* result = nullptr;
+  std::vector<std::uint8_t> packed;
+  if (image && liq_image_quantize(image, attr, &result) == LIQ_OK) {
+    liq_set_dithering_level(result, 1.0f);
+    std::vector<std::uint8_t> indices(n);
+    if (liq_write_remapped_image(result, image, indices.data(), indices.size()) == LIQ_OK) {
+      const liq_palette* palette = liq_get_palette(result);
+      std::vector<std::uint8_t> shown(n * 4);
+      for (size_t i = 0; i < n; ++i) {
+        const liq_color& c = palette->entries[indices[i]];
+        shown[i * 4] = c.r, shown[i * 4 + 1] = c.g, shown[i * 4 + 2] = c.b, shown[i * 4 + 3] = c.a;
+      }
+      double q = PremultipliedPsnr(rgba.data(), shown.data(), n);
+      if (q >= minPsnr) {
+        packed = EncodePng(w, h, PNG_COLOR_TYPE_PALETTE, indices.data(), size_t(w), palette);
+        if (!packed.empty() && packed.size() < full.size()) {
+          if (psnr) *psnr = q;
+        } else {
+          packed.clear();
+        }
+      }
+    }
+  }
+  if (result) liq_result_destroy(result);
+  if (image) liq_image_destroy(image);
+  liq_attr_destroy(attr);
+  return packed.empty() ? full : packed;
 }
 
 SurfacePtr Thumbnail(cairo_surface_t* src, int maxW, int maxH) {

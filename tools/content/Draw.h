@@ -55,7 +55,19 @@ struct Surface {
 };
 using SurfacePtr = std::unique_ptr<Surface>;
 
+// Full-colour PNG, lossless.
 std::vector<std::uint8_t> PngBytes(cairo_surface_t* s);
+// What the player downloads: a palette PNG where it is smaller and its PSNR
+// against the drawn picture is at least `minPsnr`, else the full-colour one.
+// `psnr` gets the quality kept (kLosslessPsnr when lossless).
+inline constexpr double kLosslessPsnr = 99;
+inline constexpr double kShippedPsnr = 40;
+std::vector<std::uint8_t> CompactPngBytes(cairo_surface_t* s, double minPsnr = kShippedPsnr,
+                                          double* psnr = nullptr);
+// Straight (not premultiplied) RGBA, four bytes a pixel; invisible pixels black.
+std::vector<std::uint8_t> StraightRgba(cairo_surface_t* s, int* w, int* h, bool* opaque);
+// PSNR of two straight-RGBA pictures as blended (colour times alpha, and alpha).
+double Psnr(const std::uint8_t* a, const std::uint8_t* b, size_t pixels);
 // A copy scaled to fit into maxW x maxH, for the contact sheet.
 SurfacePtr Thumbnail(cairo_surface_t* s, int maxW, int maxH);
 

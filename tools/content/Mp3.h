@@ -8,6 +8,9 @@
 namespace tv::content {
 
 inline constexpr int kSampleRate = 44100;
+// Music is soft pads and mallets with little above 12 kHz; at this rate the
+// decoded loops stay clean (MusicKeepsItsQualityWhenEncoded measures it).
+inline constexpr int kMusicKbps = 64;
 
 // `left` and `right` in -1 .. 1; pass an empty `right` for mono.
 std::vector<std::uint8_t> EncodeMp3(const std::vector<float>& left, const std::vector<float>& right,

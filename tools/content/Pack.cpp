@@ -9,6 +9,16 @@ namespace {
 constexpr int kThumb = 112;
 constexpr int kSheetWidth = 2048;
 constexpr int kPad = 2;  // keeps filtering from bleeding a neighbour into a sprite
+
+SurfacePtr CopyOf(cairo_surface_t* s) {
+  auto copy = std::make_unique<Surface>(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                                        cairo_image_surface_get_format(s));
+  cairo_set_source_surface(copy->cr, s, 0, 0);
+  cairo_set_operator(copy->cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(copy->cr);
+  cairo_surface_flush(copy->s);
+  return copy;
+}
 }  // namespace
 
 Job::Job(std::string jobName, bool isBundle, std::uint64_t seed)
@@ -17,7 +27,8 @@ Job::Job(std::string jobName, bool isBundle, std::uint64_t seed)
 }
 
 void AddPicture(Job& job, const std::string& name, Surface& img) {
-  auto png = PngBytes(img.s);
+  auto png = CompactPngBytes(img.s);
+  if (job.keepDrawn) job.drawn.emplace_back(name, CopyOf(img.s));
   if (job.writer)
     job.writer->AddSprite(name, std::move(png));
   else
@@ -46,7 +57,8 @@ void AddSheet(Job& job, const std::string& sheetName, std::vector<Sprite>& sprit
     job.catalog.push_back({job.name + "/" + sheetName + "/" + sprites[i].name,
                            Thumbnail(sprites[i].img->s, kThumb, kThumb)});
   }
-  job.writer->AddSpriteSheet(sheetName, PngBytes(sheet.s), std::move(rects));
+  job.writer->AddSpriteSheet(sheetName, CompactPngBytes(sheet.s), std::move(rects));
+  if (job.keepDrawn) job.drawn.emplace_back(sheetName, CopyOf(sheet.s));
 }
 
 void AddClip(Job& job, const std::string& name, std::vector<std::uint8_t> mp3, size_t frames,

@@ -30,6 +30,10 @@ struct Job {
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;  // resources
   std::vector<CatalogItem> catalog;
   std::vector<std::string> clipLines;     // "bundle<TAB>name<TAB>frames<TAB>use"
+  // Set by the picture check: every picture as drawn, before packing, under
+  // its asset (or resource) name.
+  bool keepDrawn = false;
+  std::vector<std::pair<std::string, SurfacePtr>> drawn;
   Rng rng;
 };
 

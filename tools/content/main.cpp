@@ -79,7 +79,7 @@ void BuildMusic(Job& job, MusicKind kind) {
   std::uint64_t seed = job.rng.Next();
   for (int i = 0; i < kTracksPerKind; ++i) {
     Audio a = MakeMusic(kind, i, seed);
-    AddClip(job, std::to_string(i) + ".mp3", EncodeMp3(a.left, a.right, 96), a.Frames(), "music");
+    AddClip(job, std::to_string(i) + ".mp3", EncodeMp3(a.left, a.right, kMusicKbps), a.Frames(), "music");
   }
 }
 

@@ -20,7 +20,7 @@ std::string& RootDir() {
 }
 
 std::atomic<long>& StallTime() {
-  static std::atomic<long> seconds{30};
+  static std::atomic<long> seconds{BundleCache::kDefaultStallSeconds};
   return seconds;
 }
 

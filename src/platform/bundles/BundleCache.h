@@ -25,7 +25,8 @@ class BundleCache {
   static std::unique_ptr<BundleFetch> Fetch(std::string url, int version);
 
   // A transfer that moves less than a byte a second for this long fails
-  // (30 s unless set; at least 1).
+  // (kDefaultStallSeconds unless set; at least 1).
+  static constexpr long kDefaultStallSeconds = 30;
   static void SetStallSeconds(long seconds);
   static long StallSeconds();
 

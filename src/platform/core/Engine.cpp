@@ -24,13 +24,7 @@ Engine::Engine() : persistentRoot_(new GameObject("<persistent>")) {
   activeScene_->root().live_ = true;
   previous_ = g_current;
   g_current = this;
-  Time::deltaTime = 0;
-  Time::unscaledDeltaTime = 0;
-  Time::timeScale = 1;
-  Time::time = 0;
-  Time::timeAsDouble = 0;
-  Time::realtimeSinceStartup = 0;
-  Time::frameCount = 0;
+  Time::Reset();
   g_canvasDirty = true;
 }
 

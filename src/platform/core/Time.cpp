@@ -11,4 +11,14 @@ float Time::realtimeSinceStartup = 0.0f;
 long Time::frameCount = 0;
 int Application::targetFrameRate = -1;
 
+void Time::Reset() {
+  deltaTime = 0;
+  unscaledDeltaTime = 0;
+  timeScale = 1;
+  time = 0;
+  timeAsDouble = 0;
+  realtimeSinceStartup = 0;
+  frameCount = 0;
+}
+
 }  // namespace tv

@@ -15,6 +15,9 @@ struct Time {
   static double timeAsDouble;
   static float realtimeSinceStartup; // wall seconds since start (fixed step: engine time)
   static long frameCount;            // frames completed before the current one
+
+  // Back to the start of a run: every clock at 0, time running at scale 1.
+  static void Reset();
 };
 
 struct Application {

@@ -1,0 +1,42 @@
+#include "platform/ProcessState.h"
+
+#include <optional>
+#include <random>
+
+#include "platform/bundles/BundleCache.h"
+#include "platform/core/Config.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UiLanguage.h"
+
+namespace tv {
+
+void ResetProcessState() {
+  SceneManager::ClearRegistry();
+  Template::ClearRegistry();
+  Config::Clear();
+  Time::Reset();
+  Random::InitState(std::random_device{}());
+  Log::SetEcho(false);
+  Storage::SetPersistentDataPath({});
+  PlayerPrefs::Reload();  // read again, lazily, from whatever folder is set next
+  Device::SetHeadless(false);
+  Device::SetFixedDate(std::nullopt);
+  Device::SetSystemLanguage(std::nullopt);
+  Device::SetPlatform(RuntimePlatform::Other);
+  Resources::SetRoot("resources");
+  BundleCache::SetRoot({});
+  BundleCache::SetStallSeconds(BundleCache::kDefaultStallSeconds);
+  Input::Reset();
+  UiLanguage::SetJapanese(false);
+}
+
+}  // namespace tv
