@@ -1,6 +1,11 @@
 // RunGame: everything the executable sets up before the first frame, in order.
 #include "Game.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -8,6 +13,7 @@
 #include <string>
 
 #include "ads/AdsMode.h"
+#include "bot/Autoplay.h"
 #include "content/AssetBundleManager.h"
 #include "diagnostics/DiagnosticsOverlay.h"
 #include "platform/ProcessState.h"
@@ -16,6 +22,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/Runner.h"
 #include "platform/bundles/BundleCache.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,6 +32,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Font.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -53,16 +61,80 @@ bool LoadSettings(const Options& opt) {
   return false;
 }
 
+constexpr int kAutoplayFailed = 4;
+
 bool SceneNamed(const char* option, const std::string& name) {
   if (name.empty() || SceneManager::Exists(name)) return true;
   std::fprintf(stderr, "tolvane: %s: there is no scene '%s'\n", option, name.c_str());
   return false;
 }
 
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The player bot, looking at every frame; the run ends when it is done or stuck.
+std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner) {
+  auto print = [](const std::string& line) {
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  bot::Autoplay::Shot shot;
+  if (!opt.screenshotDir.empty()) {
+    std::filesystem::create_directories(opt.screenshotDir);
+    shot = [dir = opt.screenshotDir, &runner](const std::string& name) {
+      std::string path = dir + "/" + name + ".png";
+      if (!runner.backend().SaveScreenshot(path)) std::fprintf(stderr, "tolvane: cannot write %s\n", path.c_str());
+    };
+  }
+  auto player = std::make_unique<bot::Autoplay>(opt.bot, print, shot);
+  player->Attach(runner.engine());
+  bot::Autoplay* p = player.get();
+  runner.AfterStep([p, shot](Runner& r) {
+    if (p->status() == bot::Autoplay::Status::Done) r.Stop(0);
+    if (p->status() != bot::Autoplay::Status::Failed) return;
+    // What the screen showed when the bot gave up says more than any log.
+    if (shot) shot("autoplay_failure");
+    r.Stop(kAutoplayFailed, "autoplay: " + p->failure());
+  });
+  return player;
+}
+
 }  // namespace
 
+// A tour: one pass per language, each a headless bot run of this program
+// from its own empty data folder (started directly, no shell).
+int RunTour(const Options& opt) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("tolvane-tour-" + std::to_string(getpid()));
+  int status = 0;
+  for (const char* language : {"en", "ja"}) {
+    std::string dir = (std::filesystem::path(opt.tourDir) / language).string();
+    std::string data = (tmp / language).string();
+    std::vector<std::string> args{self, "--autoplay", "--tour", dir, "--system-language", language, "--data-dir", data,
+                                  "--date", "2024-06-15", "--seed", "1"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+      std::fprintf(stderr, "tolvane: --tour: cannot start %s\n", self.c_str());
+      return 1;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) status = 1;
+    std::fprintf(stderr, "tolvane: tour (%s): %s\n", language, dir.c_str());
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(tmp, ec);
+  return status;
+}
+
 int RunGame(const Options& opt) {
+  if (!opt.tourDir.empty() && !opt.autoplay) return RunTour(opt);
   ResetProcessState();
+  SetAppIdentity(GameConfig::Identity());  // before anything reads the data folder or settings file
   Runner::InstallSignalHandlers();
   Log::SetEcho(opt.log);
   Device::SetHeadless(opt.headless);
@@ -85,6 +157,12 @@ int RunGame(const Options& opt) {
     for (const auto& p : problems) std::fprintf(stderr, "tolvane: level table %s\n", p.c_str());
     return 1;
   }
+  // Without its fonts every label of the game would be blank.
+  if (std::vector<std::string> missing = Font::MissingResources(); !missing.empty()) {
+    for (const auto& m : missing) std::fprintf(stderr, "tolvane: font missing: %s\n", m.c_str());
+    std::fprintf(stderr, "tolvane: install fonts-quicksand and fonts-ipafont-gothic\n");
+    return 1;
+  }
   RegisterScenes(*levels);
   if (!SceneNamed("--scene", opt.startScene) || !SceneNamed("--until-scene", opt.untilScene)) return 2;
 
@@ -93,6 +171,7 @@ int RunGame(const Options& opt) {
   BundleCache::SetRoot(Storage::persistentDataPath() + "/bundle-cache");
 
   BackendOptions backendOptions;
+  backendOptions.windowTitle = GetAppIdentity().name;
   backendOptions.windowWidth = opt.windowWidth;
   backendOptions.windowHeight = opt.windowHeight;
   backendOptions.softwareRenderer = opt.softwareRenderer;
@@ -113,6 +192,7 @@ int RunGame(const Options& opt) {
   if (std::optional<AdsOptions> ads = ParseAdsMode(opt.ads)) MobileAds::Configure(*ads);
   if (!opt.startScene.empty()) AssetBundleManager::sceneAfterDownload = opt.startScene;
   SceneManager::LoadScene("Opening");
+  const double started = Seconds();
 
   RunOptions run;
   run.fixedStep = opt.headless;
@@ -141,8 +221,11 @@ int RunGame(const Options& opt) {
   int exitCode = 0;
   {
     Runner runner(engine, *backend, run);
+    std::unique_ptr<bot::Autoplay> player;
+    if (opt.autoplay) player = StartAutoplay(opt, runner);
     exitCode = runner.Run();
     if (!runner.message().empty()) std::fprintf(stderr, "tolvane: %s\n", runner.message().c_str());
+    if (player) std::fprintf(stdout, "%s\n", player->Summary(Seconds() - started).c_str());
   }
   backend->Detach();
   AudioSystem::Shutdown();

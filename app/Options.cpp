@@ -142,6 +142,33 @@ bool SetAds(Options& o, const std::string& v, std::string& error) {
   return true;
 }
 
+bool SetSkill(Options& o, const std::string& v, std::string& error) {
+  static constexpr Choice<bot::Skill> kChoices[] = {
+      {"perfect", bot::Skill::Perfect}, {"good", bot::Skill::Good}, {"poor", bot::Skill::Poor}};
+  return Choose(v, kChoices, o.bot.skill, error);
+}
+
+template <bool kLevels>
+bool SetRange(Options& o, const std::string& v, std::string& error) {
+  std::optional<bot::Range> range = bot::ParseRange(v, kLevels ? 100 : 15);
+  if (!range) {
+    error = std::string("needs a range like ") + (kLevels ? "1-100" : "1-15") + Not(v);
+    return false;
+  }
+  (kLevels ? o.bot.levels : o.bot.challenges) = *range;
+  if (kLevels) o.levelsGiven = true;
+  return true;
+}
+
+bool SetName(Options& o, const std::string& v, std::string& error) {
+  if (v.empty()) {
+    error = "needs a value";
+    return false;
+  }
+  o.bot.playerName = v;
+  return true;
+}
+
 const OptionSpec* Find(const std::string& name) {
   for (const OptionSpec& spec : OptionTable()) {
     if (name == spec.name) return &spec;
@@ -178,6 +205,23 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--window", "WxH", "window size in pixels (default 540x960)", SetWindow},
       {"--ads", "off|fail|ok", "adverts: none, always failing, or working (default ok)", SetAds},
       {"--console", nullptr, "show the log console and frame rate (F3 toggles them)", Flag<&Options::console>},
+      {"--autoplay", nullptr,
+       "the player bot plays through the screen: one JSON line per finished\n"
+       "level or challenge, then a summary line; exits 0 when done, 4 when the\n"
+       "game stops making progress or logs an error (with --screenshot DIR it\n"
+       "also writes named screenshots there)",
+       Flag<&Options::autoplay>},
+      {"--skill", "perfect|good|poor", "how well the bot plays (default perfect)", SetSkill},
+      {"--levels", "A-B", "levels the bot plays, in order (default 1-5)", SetRange<true>},
+      {"--challenges", "A-B",
+       "challenges the bot plays after the levels; closed ones it opens\n"
+       "through the unlock dialog and its advert",
+       SetRange<false>},
+      {"--name", "NAME", "the name the bot types at the first start (default Bot)", SetName},
+      {"--tour", "DIR",
+       "headless: the bot visits every title page and plays a level of each\n"
+       "mode, in English and in Japanese, writing DIR/en/*.png and DIR/ja/*.png",
+       Text<&Options::tourDir>},
       {"--log", nullptr, "write the debug log to stderr", Flag<&Options::log>},
       {"--help", nullptr, "show this text", Flag<&Options::help>},
   };
@@ -227,6 +271,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (!o.tourDir.empty() && o.autoplay) {
+    // One language's pass of a tour: the bot's named pictures go to the folder.
+    o.bot.tour = true;
+    o.headless = true;
+    o.screenshotDir = o.tourDir;
+    if (!o.levelsGiven) o.bot.levels = {1, 6};
+    o.levelsGiven = true;
+  }
+  if (o.autoplay && !o.levelsGiven && o.bot.challenges.empty()) o.bot.levels = {1, 5};
+  if (o.seed) o.bot.seed = *o.seed;
   return o;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/Autoplay.h"
 #include "platform/device/Device.h"
 
 namespace tv {
@@ -31,6 +32,10 @@ struct Options {
   std::string contentUrl;      // the content server's base address
   std::string ads = "ok";      // the simulated advert provider: off, fail or ok
   bool console = false;        // the diagnostics overlay shown from the start (F3 toggles)
+  bool autoplay = false;       // the player bot plays (--skill, --levels, --challenges)
+  bool levelsGiven = false;    // --levels was given (else the bot plays 1-5, or challenges only)
+  bot::AutoplayOptions bot;
+  std::string tourDir;         // --tour: screenshots of every screen, in both languages
 };
 
 // One option. `argument` is the value's placeholder in --help, nullptr for a

@@ -36,13 +36,13 @@ for t in "${targets[@]}"; do
   log="$dir/fuzz-$t.$$.log"
   if "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1; then
-    runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
-    cov="$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -o 'cov: [0-9]*' || true)"
-    ft="$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -o 'ft: [0-9]*' || true)"
+    runs="$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
+    cov="$(grep -aE '^#[0-9]+' "$log" | tail -1 | grep -o 'cov: [0-9]*' || true)"
+    ft="$(grep -aE '^#[0-9]+' "$log" | tail -1 | grep -o 'ft: [0-9]*' || true)"
     echo "fuzz $t: ${seconds} s, ${runs:-?} runs, ${cov:-cov: ?}, ${ft:-ft: ?}, corpus $(ls "$corpus" | wc -l)"
   else
     echo "fuzz $t: FAILED, see $log; input kept in $artifacts/" >&2
-    grep -E "ERROR|runtime error|fuzz:" "$log" | head -5 >&2 || true
+    grep -aE "ERROR|runtime error|fuzz:" "$log" | head -5 >&2 || true
     status=1
   fi
 done

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/bundles/BundleCache.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Config.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -22,6 +23,7 @@ namespace tv {
 void ResetProcessState() {
   SceneManager::ClearRegistry();
   Template::ClearRegistry();
+  SetAppIdentity({});
   Config::Clear();
   Time::Reset();
   Random::InitState(std::random_device{}());

@@ -26,10 +26,12 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "play/AnswerImageSetting.h"
+#include "play/BackGround.h"
 #include "play/ButtonManager.h"
 #include "play/ComboEffect.h"
 #include "play/RandomButtonSet.h"
 #include "play/RoundNotice.h"
+#include "play/LevelConfig.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "playerdata/SaveManager.h"
@@ -133,6 +135,22 @@ void GameManager::Awake() {
   Show(Gage, false);
 }
 
+void GameManager::SetLevel(const LevelConfig& row) {
+  challenge = row.challenge;
+  level = row.level;
+  FlashGeo = row.FlashGeo;
+  RepeatOk = row.RepeatOk;
+  RotateOk = row.RotateOk;
+  RotateDegree = row.RotateDegree;
+  MirrorOK = row.MirrorOK;
+  MirrorMix = row.MirrorMix;
+  PlaceRotate = row.PlaceRotate;
+  MaxRound = row.MaxRound;
+  MaxNum = row.MaxNum;
+  randomNum = row.randomNum;
+  gameMode = row.gameMode;
+}
+
 void GameManager::BackGorundSet() {
   if (challenge) {
     int r = Random::Range(0, 3);
@@ -140,10 +158,8 @@ void GameManager::BackGorundSet() {
     if (bg && assetBundleManager) bg->SetSprite(assetBundleManager->GetSpriteFromAssetBundleCH(std::to_string(r)));
     return;
   }
-  int n = debug ? _bgNum : 0;
-  for (int i = 0; i < 20; ++i) {
-    if (5 * i + 1 <= level && level <= 5 * i + 5) n = i;
-  }
+  const int band = BackGround::LevelBand(level);
+  const int n = band >= 0 ? band : (debug ? _bgNum : 0);
   if (const Template* t = Template::Find("prefabs/BGEffect" + std::to_string(n))) GameObject::Instantiate(*t);
   if (bg && assetBundleManager) bg->SetSprite(assetBundleManager->GetSpriteFromAssetBundle(std::to_string(n)));
 }

@@ -12,6 +12,7 @@
 
 namespace tv {
 
+struct LevelConfig;
 class Animator;
 class AssetBundleManager;
 class AudioManager;
@@ -44,6 +45,9 @@ struct GameMode {
 class GameManager : public Component {
  public:
   GameManager();
+
+  // Takes the level configuration fields below from a row of the level table.
+  void SetLevel(const LevelConfig& row);
 
   // Level configuration (scene).
   bool challenge = false;

@@ -9,4 +9,6 @@ std::vector<std::int32_t> GameConfig::ChallengeOpenLevels() {
   return levels;
 }
 
+AppIdentity GameConfig::Identity() { return {"Tolvane", "tolvane"}; }
+
 }  // namespace tv

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/AppIdentity.h"
+
 namespace tv {
 
 struct GameConfig {
@@ -14,6 +16,8 @@ struct GameConfig {
   // Entry n: the player level that opens challenge n. Index 0 is no challenge
   // and is set low; then one challenge every six levels (6, 12, ... 90).
   static std::vector<std::int32_t> ChallengeOpenLevels();
+  // The game's names for the engine layer: "Tolvane", filed under "tolvane".
+  static AppIdentity Identity();
 };
 
 }  // namespace tv

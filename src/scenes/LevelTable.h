@@ -8,24 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace tv {
+#include "play/LevelConfig.h"
 
-struct LevelConfig {
-  bool challenge = false;
-  std::int32_t level = 0;
-  std::int32_t gameMode = 0;
-  std::int32_t MaxRound = 0;
-  std::int32_t MaxNum = 0;
-  std::int32_t randomNum = 0;
-  bool RepeatOk = false;
-  bool RotateOk = false;
-  std::vector<std::int32_t> RotateDegree;
-  bool MirrorOK = false;
-  bool MirrorMix = false;
-  bool PlaceRotate = false;
-  bool FlashGeo = false;
-  std::int32_t gameLevel = 0;  // shape bundle 0..3, shape levels only
-};
+namespace tv {
 
 // What the content offers; -1 where not known yet (rules that need it are skipped).
 struct ContentLimits {

@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
 #include "results/BonusGet.h"
+#include "results/PlayerLevelText.h"
 #include "results/PointGet.h"
 #include "results/Result.h"
 #include "results/ResultButtons.h"
@@ -79,6 +80,7 @@ AnimationClip RankClip(const char* name, int stars, bool rankS) {
   clip.AddTrack("BlurTexure/Card", TrackProperty::LocalScale).Key(0, 0.6f, Ease::OutBack).Key(0.3f, 1.0f);
   FadeIn(clip, "BlurTexure/Card", 0, 0.25f);
   FadeIn(clip, "LevelText", 0.12f);
+  FadeIn(clip, "PlayerLevel", 0.12f);
   const char* rows[3][2] = {{"CorrectCountText", "CorrectValue"},
                             {"accuracyrateText", "AccuracyValue"},
                             {"averageReactionTimeText", "ReactionValue"}};
@@ -360,6 +362,10 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
 
   result->gameLevel = Label(panel, "LevelText", "Level", 84, kInk, {0, kTitleY}, {600, 120});
   result->gameLevel->SetAlpha(0);
+  // The player's level after this result, beside the title.
+  Text* playerLevel = Label(panel, "PlayerLevel", "", 28, kLabelInk, {350, kTitleY}, {240, 100});
+  playerLevel->SetAlpha(0);
+  playerLevel->gameObject()->AddComponent<PlayerLevelText>()->text = playerLevel;
 
   Image* rank = Deco(panel, "RankImage", nullptr, {0, kRankY}, {342, 378});
   rank->SetPreserveAspect(true);

@@ -13,6 +13,8 @@
 
 #include "content/AssetBundleManager.h"
 #include "menus/ChosenPictureMark.h"
+#include "backup/BackupScreen.h"
+#include "history/HistoryScreen.h"
 #include "menus/Localizer.h"
 #include "menus/NamePlaceholder.h"
 #include "menus/SettingSystem.h"
@@ -43,6 +45,8 @@
 #include "playerdata/SaveData.h"
 #include "playerdata/SaveNotice.h"
 #include "playerdata/UserInfo.h"
+#include "scenes/BackupPage.h"
+#include "scenes/HistoryPage.h"
 #include "scenes/Layout.h"
 #include "scenes/Scenes.h"
 #include "scenes/TitleLayout.h"
@@ -520,8 +524,13 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   info->ProfileImage = Picture(c, "Picture", "", {-290, 0}, {280, 280});
   info->PlayerName = NameText(Label(c, "Name", "", 52, kInk, {170, 130}, {560, 100}, TextAnchor::MiddleLeft));
   info->Level = Label(c, "Level", "", 44, kInk, {170, 40}, {560, 70}, TextAnchor::MiddleLeft);  // filled by UserInfo
-  Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {130, -120}, {360, 150}, kMint);
-  Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 64, {0, 4}, {360, 150}), "へんしゅう", 56);
+  Button* edit = ActionButton(c, "Edit", parts, "button_green", 14, {30, -120}, {250, 150}, kMint);
+  Ja(OnColourLabel(edit->gameObject(), "Label", "Edit", 56, {0, 4}, {250, 150}), "へんしゅう", 44);
+  // The history page opens over this one.
+  HistoryScreen* history = BuildHistoryPage(page->parent(), page, parts, keys);
+  Image* historyImage = Part(c, "HistoryButton", parts, "button_orange", {300, -120}, {250, 150}, kTangerine);
+  PulseButton(historyImage->gameObject())->BindClick(history->gameObject(), "HistoryOpen");
+  Ja(OnColourLabel(historyImage->gameObject(), "Label", "History", 48, {0, 4}, {250, 150}), "きろく", 44);
 
   Image* figures = Part(page, "Figures", parts, "panel_dialog", {0, -330}, {984, 860}, kCream);
   GameObject* f = figures->gameObject();
@@ -612,6 +621,11 @@ void BuildSettings(GameObject* page, const UiParts& parts, TitleKeyboard* keys) 
   Ja(OnColourLabel(applyImage->gameObject(), "Label", "Save", 72, {0, 4}, {480, 170}), "けってい");
   Ja(Label(page, "Hint", "Changes take effect when saved.", 32, kInk, {0, -450}, {900, 60}),
      "「けってい」でせっていがかわります。");
+  // The backups page opens over this one.
+  BackupScreen* backups = BuildBackupPage(page->parent(), page, parts, keys);
+  Image* backupImage = Part(page, "BackupsButton", parts, "button_blue", {0, -620}, {560, 150}, kPeriwinkle);
+  PulseButton(backupImage->gameObject())->BindClick(backups->gameObject(), "BackupOpen");
+  Ja(OnColourLabel(backupImage->gameObject(), "Label", "Backups", 56, {0, 4}, {560, 150}), "バックアップ", 52);
   keys->backs.push_back({page, back});
 }
 
@@ -735,6 +749,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
            {920, 130}),
      "ほぞんできません: ストレージがいっぱいか書きこめません", 34);
   saveNotice->notice = note->gameObject();
+  note->gameObject()->SetActive(false);  // not even for the scene's first frame
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "scenes/GameConfig.h"
 
 namespace tv::test {
 
@@ -21,6 +22,7 @@ std::string MakeTempDir(const std::string& prefix) {
 
 void EngineFixture::SetUp() {
   ResetProcessState();
+  SetAppIdentity(GameConfig::Identity());
   dataDir = MakeTempDir("tolvane-test");
   Storage::SetPersistentDataPath(dataDir);
   PlayerPrefs::Reload();

@@ -2,6 +2,7 @@
 #include "platform/ads/HouseAdView.h"
 
 #include "platform/ads/SimulatedAds.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -76,7 +77,7 @@ void HouseAdView::Build() {
   Fill(banner_, "Rim", {0, 0}, {0, 6}, kPeriwinkle)->raycastTarget = false;
   banner_->GetChild(0)->transform().SetAnchors({0, 1}, {1, 1});
   banner_->GetChild(0)->transform().SetPivot({0.5f, 1});
-  Words(banner_, "Logo", "Tolvane", 72, kInk, {-250, 0}, {460, 150});
+  Words(banner_, "Logo", GetAppIdentity().name, 72, kInk, {-250, 0}, {460, 150});
   bannerTagline_ = Words(banner_, "Tagline", "", 36, kInk, {250, 0}, {500, 150});
   bannerMark_ = Words(banner_, "AdMark", "", 28, kPeriwinkle, {-505, 50}, {60, 40});
   banner_->SetActive(false);
@@ -86,7 +87,7 @@ void HouseAdView::Build() {
   fullScreen_->transform().StretchToParent();
   fullScreen_->AddComponent<Image>()->SetColor(kShade);  // takes every tap under it
   GameObject* panel = Fill(fullScreen_, "Panel", {0, 20}, {920, 1280}, kCream)->gameObject();
-  Words(panel, "Logo", "Tolvane", 180, kInk, {0, 430}, {860, 240});
+  Words(panel, "Logo", GetAppIdentity().name, 180, kInk, {0, 430}, {860, 240});
   tagline_ = Words(panel, "Tagline", "", 44, kInk, {0, 250}, {800, 120});
   Cells(panel, {0, 20}, 150);
   caption_ = Words(panel, "Caption", "", 44, kInk, {0, -250}, {800, 80});

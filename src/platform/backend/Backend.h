@@ -23,7 +23,7 @@ struct BackendOptions {
   bool vsync = true;
   std::string screenshotDir;            // frames listed below go to <dir>/frame_<N>.png
   std::vector<long> screenshotFrames;   // Time::frameCount values at render
-  std::string windowTitle = "Tolvane";
+  std::string windowTitle;
   // Headless: draw each changed frame into the offscreen picture as a window
   // would (for benchmarks); otherwise only screenshots draw.
   bool headlessDrawing = false;

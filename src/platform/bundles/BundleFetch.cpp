@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/bundles/BundleCache.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
 
 namespace tv {
@@ -172,7 +173,7 @@ void Download(CURL* curl, State& s) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, BundleCache::StallSeconds());
   // A declared length beyond any bundle is refused before the body is read.
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(ContentBundle::kMaxFileBytes));
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tolvane");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, GetAppIdentity().name.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

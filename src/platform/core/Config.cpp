@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/storage/Storage.h"
 
 namespace tv {
@@ -51,16 +52,17 @@ void Config::Clear() {
 }
 
 std::string Config::DefaultPath() {
+  const std::string file = GetAppIdentity().folderName + ".json";
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    auto beside = exe.parent_path() / "config" / "tolvane.json";
+    auto beside = exe.parent_path() / "config" / file;
     if (std::filesystem::exists(beside, ec)) return beside.string();
   }
 #ifdef TOLVANE_SOURCE_DIR
-  return std::string(TOLVANE_SOURCE_DIR) + "/config/tolvane.json";
+  return std::string(TOLVANE_SOURCE_DIR) + "/config/" + file;
 #else
-  return "config/tolvane.json";
+  return "config/" + file;
 #endif
 }
 

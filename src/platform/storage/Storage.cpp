@@ -1,4 +1,5 @@
 #include "platform/storage/Storage.h"
+#include "platform/core/AppIdentity.h"
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Web.h"
@@ -27,9 +28,10 @@ std::string& DataPath() {
 }
 
 std::string DefaultDataPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tolvane";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tolvane";
-  return (fs::temp_directory_path() / "tolvane").string();
+  const std::string& folder = GetAppIdentity().folderName;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + folder;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + folder;
+  return (fs::temp_directory_path() / folder).string();
 }
 
 constexpr const char* kTemporaryMark = ".tmp-";

@@ -85,6 +85,15 @@ std::shared_ptr<Font> Font::Load(std::string_view path) {
   return font;
 }
 
+std::vector<std::string> Font::MissingResources() {
+  std::vector<std::string> missing;
+  for (const auto& r : kResources) {
+    std::shared_ptr<Font> font = r.name == "Fonts/Quicksand-Bold" ? Default() : Load(r.name);
+    if (!font || !font->valid()) missing.push_back(std::string(r.name) + " (" + r.file + ")");
+  }
+  return missing;
+}
+
 Font::Font(std::string name, std::string filePath, std::shared_ptr<Font> fallback)
     : name_(std::move(name)), filePath_(std::move(filePath)), fallback_(std::move(fallback)) {}
 

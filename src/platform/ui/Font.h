@@ -25,6 +25,9 @@ class Font {
   // Unknown resources and unreadable files are logged and give nullptr.
   // The same name always gives the same shared font.
   static std::shared_ptr<Font> Load(std::string_view path);
+  // The built-in font files that cannot be opened, as "name (file)" texts;
+  // empty when every one is there. Without them every label would be blank.
+  static std::vector<std::string> MissingResources();
 
   Font(std::string name, std::string filePath, std::shared_ptr<Font> fallback = nullptr);
   ~Font();

@@ -1,0 +1,184 @@
+// The player bot: plays the game through the screen as a person would. Each
+// frame it looks at what is shown (texts, pictures, lit cells, buttons and
+// where they are) and acts only by taps and typing queued on the same input
+// path as the mouse and keyboard. It never reads the game's components.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace tv {
+class Engine;
+class GameObject;
+class Sprite;
+}  // namespace tv
+
+namespace tv::bot {
+
+// How well the bot plays: reaction times and how often it slips.
+enum class Skill { Perfect, Good, Poor };
+std::optional<Skill> ParseSkill(std::string_view text);
+
+// A closed range of level or challenge numbers; empty when last < first.
+struct Range {
+  int first = 1, last = 0;
+  bool empty() const { return last < first; }
+  int size() const { return empty() ? 0 : last - first + 1; }
+};
+// "A-B" or "A", within 1..max; nullopt on anything else.
+std::optional<Range> ParseRange(std::string_view text, int max);
+
+struct AutoplayOptions {
+  Skill skill = Skill::Perfect;
+  Range levels;      // played first, in order
+  Range challenges;  // then these, in order
+  unsigned long long seed = 1;
+  std::string playerName = "Bot";
+  // Game seconds with nothing changing on the screen before the bot gives up.
+  double stallSeconds = 120;
+  // Plays of one level whose result offers Retry alone, before going Home.
+  int maxTries = 3;
+  // Before playing, visit the title's pages and dialogs and ask for a
+  // screenshot of each (a tour of the screens).
+  bool tour = false;
+};
+
+class Autoplay {
+ public:
+  enum class Status { Playing, Done, Failed };
+  using Output = std::function<void(const std::string& line)>;
+  // Asked for a screenshot of what is shown now, by a name that says what it shows.
+  using Shot = std::function<void(const std::string& name)>;
+
+  Autoplay(AutoplayOptions options, Output out, Shot shot = {});
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // Looks and acts once per frame, after the frame's updates (as a player
+  // reacts to the picture), until Detach or the end of the run.
+  void Attach(Engine& engine);
+  void Detach();
+
+  Status status() const { return status_; }
+  // Why the run failed, one line.
+  const std::string& failure() const { return failure_; }
+  // {"summary": true, ...} with the wall time the caller measured.
+  std::string Summary(double seconds) const;
+
+  // One look and at most one action; public for tests that step by hand.
+  void Step();
+
+ private:
+  struct Goal {
+    bool challenge = false;
+    int number = 0;
+  };
+  // One item of a question as shown: a text or a picture.
+  struct Token {
+    std::string text;
+    std::shared_ptr<Sprite> picture;
+    bool empty() const { return text.empty() && !picture; }
+    bool operator==(const Token& o) const;
+  };
+  // What the result panel has shown so far.
+  struct ResultSeen {
+    long long level = -1, corrects = -1, rounds = -1, points = 0, bonus = 0, stars = 0, playerLevel = -1;
+    double accuracy = -1, reaction = -1;
+    std::string rank;
+  };
+
+  void Fail(const std::string& why);
+  void Finish();
+  bool Tap(GameObject* o);
+  bool Wait(double seconds);
+  double Now() const;
+  double Delay(double mean, double spread);
+
+  void NewScene(const std::string& name);
+  void WatchProgress();
+  void WatchQuestion();
+  void WatchResult();
+  void QuestionShot();
+
+  void Act();
+  bool ActOnAdvert();
+  void ActOnOpening();
+  void ActOnTitle();
+  void ActOnIntroduction(GameObject* intro);
+  void ActTowardsLevel(int level);
+  void ActTowardsChallenge(int number);
+  void ActOnLevel();
+  void PlanAnswer(GameObject* answers);
+  void ActOnResult(GameObject* panel);
+  bool BackToMain();
+  bool ActOnTour();
+  bool Visit(const char* button, const char* page, const char* shot);
+  void Locked(const std::string& what);
+  // "level007": the start of a screenshot's name for the level being played.
+  std::string ShotPrefix() const;
+
+  AutoplayOptions options_;
+  Output out_;
+  Shot shot_;
+  std::mt19937_64 random_;
+  Engine* engine_ = nullptr;
+  int system_ = 0;
+  int logHandle_ = 0;
+  int sceneHandle_ = 0;
+
+  Status status_ = Status::Playing;
+  std::string failure_;
+  std::vector<Goal> goals_;
+  size_t goal_ = 0;
+  int tries_ = 0;
+  bool gaveUp_ = false;
+
+  // Pressing: a tap is a press now and a release a frame later, at a point
+  // that has stayed put for a few frames.
+  GameObject* aimed_ = nullptr;
+  Vector2 aimedAt_{};
+  int steadyFrames_ = 0;
+  bool holding_ = false;
+  Vector2 heldAt_{};
+  double readyAt_ = 0;
+
+  // Progress: the last time anything that matters changed on the screen.
+  std::string lastSignature_;
+  double changedAt_ = 0;
+
+  // The round on screen.
+  bool questionShown_ = false;
+  std::vector<Token> sequence_;  // items one after another (or all at once)
+  Token lastToken_;
+  std::vector<std::string> lit_;  // grid cells, in the order they lit up
+  std::shared_ptr<Sprite> restLook_;
+  int shownFrames_ = 0;  // frames since the question's items first showed
+  std::vector<GameObject*> plan_;  // taps still to make this answer
+  bool planned_ = false;
+
+  ResultSeen result_;
+  bool resultReported_ = false;
+  bool retrying_ = false;
+
+  bool typing_ = false;      // the name entry was tapped: type next
+  int tourStop_ = 0;
+  bool greeted_ = false, named_ = false;
+  double settleUntil_ = -1;
+  bool bonusSeen_ = false;
+  bool titleShot_ = false, answerShot_ = false, judgementShot_ = false;
+
+  std::string scene_;
+  int levelsPlayed_ = 0, challengesPlayed_ = 0, loginBonuses_ = 0;
+  std::map<std::string, int> ranks_;
+};
+
+}  // namespace tv::bot

@@ -1,0 +1,153 @@
+// The whole game as a player meets it: the executable from an empty data
+// folder, the content downloaded over HTTP from 127.0.0.1, the introduction,
+// the menus and stage 1 played by the bot through the screen; then the record
+// it leaves, a later day's login bonus, a new month, and a poor player.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/storage/Storage.h"
+#include "playerdata/SaveData.h"
+#include "support/EngineFixture.h"
+#include "support/LocalServer.h"
+#include "support/RunTool.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BotRun {
+  int exitCode = -1;
+  std::string output;
+  std::vector<nlohmann::json> results;  // one per finished level
+  nlohmann::json summary;
+  long long printedPoints = 0;          // sum of points + bonus over the results
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = test::MakeTempDir("tolvane-e2e");
+    fs::create_directories(dir + "-log");
+    server = std::make_unique<test::LocalServer>(fs::path(TOLVANE_BINARY_DIR) / "content", dir + "-log");
+    ASSERT_GT(server->port(), 0);
+  }
+  void TearDown() override {
+    server.reset();
+    fs::remove_all(dir);
+    fs::remove_all(dir + "-log");
+  }
+
+  BotRun Play(const std::string& date, const std::string& levels, const std::string& skill = "perfect") {
+    std::string base = server->Url("");
+    base.pop_back();  // the game adds "/Android/<bundle>"
+    BotRun run;
+    test::ToolResult r = test::RunTool({"--headless", "--autoplay", "--skill", skill, "--levels", levels, "--seed", "11",
+                                        "--date", date, "--data-dir", dir, "--content", base});
+    run.exitCode = r.exitCode;
+    run.output = r.output;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || line[0] != '{') continue;
+      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_discarded()) continue;
+      if (j.contains("summary")) {
+        run.summary = j;
+      } else {
+        run.printedPoints += j.value("points", 0LL) + j.value("bonus", 0LL);
+        run.results.push_back(j);
+      }
+    }
+    return run;
+  }
+
+  SaveData Record() {
+    std::string text;
+    Storage::ReadAllText(dir + "/.savedata.json", text);
+    std::optional<SaveData> d = SaveData::FromJson(text);
+    EXPECT_TRUE(d.has_value()) << text;
+    return d.value_or(SaveData{});
+  }
+
+  std::string dir;
+  std::unique_ptr<test::LocalServer> server;
+};
+
+TEST_F(EndToEnd, StageOneFromAnEmptyFolderThenALaterDayAndANewMonth) {
+  BotRun first = Play("2024-06-15", "1-5");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_GT(server->Requests(), 0) << "the content came over HTTP";
+  ASSERT_EQ(first.results.size(), 5u) << first.output;
+  for (size_t i = 0; i < first.results.size(); ++i) {
+    const nlohmann::json& r = first.results[i];
+    SCOPED_TRACE(r.dump());
+    EXPECT_EQ(r["level"], static_cast<int>(i) + 1);
+    EXPECT_EQ(r["challenge"], false);
+    EXPECT_EQ(r["rank"], "S");
+    EXPECT_EQ(r["corrects"], r["rounds"]);
+    EXPECT_EQ(r["accuracy"], 100);
+    EXPECT_EQ(r["points"], 10 * r["corrects"].get<int>());
+    EXPECT_EQ(r["bonus"], 100);
+    EXPECT_EQ(r["stars"], 3);
+    EXPECT_EQ(r["playerLevel"], static_cast<int>(i) + 2);
+  }
+  EXPECT_EQ(first.summary["levels"], 5);
+  EXPECT_EQ(first.summary["ranks"]["S"], 5);
+  EXPECT_EQ(first.summary["loginBonuses"], 0) << "a new player gets no bonus on the first day";
+
+  SaveData d = Record();
+  EXPECT_EQ(d.playerName, "Bot");
+  EXPECT_EQ(d.playerLevel, 6);
+  for (int level = 1; level <= 5; ++level) EXPECT_EQ(d.star[static_cast<size_t>(level)], 3) << level;
+  EXPECT_EQ(d.star[6], 0);
+  EXPECT_EQ(d.point, first.printedPoints);
+  EXPECT_EQ(d.curretMonthPoint, first.printedPoints);
+
+  // The next day: the daily bonus once, on top of what the level gives.
+  int requests = server->Requests();
+  BotRun later = Play("2024-06-16", "1");
+  ASSERT_EQ(later.exitCode, 0) << later.output;
+  EXPECT_EQ(server->Requests(), requests) << "a cached start downloads nothing";
+  EXPECT_EQ(later.summary["loginBonuses"], 1);
+  d = Record();
+  const long long june = first.printedPoints + 100 + later.printedPoints;
+  EXPECT_EQ(d.point, june);
+  EXPECT_EQ(d.curretMonthPoint, june);
+  EXPECT_EQ(d.loginDate, 20240616);
+  BotRun again = Play("2024-06-16", "1");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(again.summary["loginBonuses"], 0) << "one bonus a day";
+  EXPECT_EQ(Record().point, june + again.printedPoints);
+
+  // The first of the next month: June is closed and July starts from the bonus.
+  BotRun july = Play("2024-07-01", "2");
+  ASSERT_EQ(july.exitCode, 0) << july.output;
+  d = Record();
+  EXPECT_EQ(d.currentDate, 202407);
+  EXPECT_EQ(d.lastMonthPoint, june + again.printedPoints);
+  EXPECT_EQ(d.curretMonthPoint, 100 + july.printedPoints);
+  EXPECT_EQ(d.point, june + again.printedPoints + 100 + july.printedPoints);
+}
+
+TEST_F(EndToEnd, APoorPlayerGetsLowRanksRetriesAndStopsCleanly) {
+  BotRun poor = Play("2024-06-15", "1-3", "poor");
+  ASSERT_EQ(poor.exitCode, 0) << poor.output;
+  ASSERT_FALSE(poor.results.empty()) << poor.output;
+  bool low = false, retried = false;
+  for (size_t i = 0; i < poor.results.size(); ++i) {
+    const std::string rank = poor.results[i]["rank"];
+    low = low || rank == "D" || rank == "E" || rank == "F" || rank == "G";
+    retried = retried || (i > 0 && poor.results[i]["level"] == poor.results[i - 1]["level"]);
+  }
+  EXPECT_TRUE(low) << poor.output;
+  EXPECT_TRUE(retried) << "Retry stood alone and was taken: " << poor.output;
+  EXPECT_EQ(poor.summary["levels"], static_cast<int>(poor.results.size()));
+}
+
+}  // namespace
+}  // namespace tv
