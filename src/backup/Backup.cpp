@@ -62,10 +62,11 @@ std::vector<BackupFile> Backup::List() {
     std::string name = entry.path().filename().string();
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
     if (!entry.is_regular_file(ec)) continue;
-    files.push_back({entry.path().string(), name});
+    files.push_back({entry.path().string(), name, entry.last_write_time(ec)});
   }
-  // Names carry the time they were made, so the newest sort last.
-  std::sort(files.begin(), files.end(), [](const BackupFile& a, const BackupFile& b) { return a.name > b.name; });
+  std::sort(files.begin(), files.end(), [](const BackupFile& a, const BackupFile& b) {
+    return a.written != b.written ? a.written > b.written : a.name > b.name;
+  });
   return files;
 }
 

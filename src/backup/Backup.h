@@ -4,6 +4,7 @@
 // restored from it; restoring first backs up what it replaces.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct BackupContents {
 struct BackupFile {
   std::string path;
   std::string name;  // the file name, as listed
+  std::filesystem::file_time_type written;
 };
 
 class Backup {
@@ -34,7 +36,7 @@ class Backup {
   static constexpr const char* kExtension = ".tolvane-backup";
 
   static std::string Folder();
-  // The backups in the folder, newest first.
+  // The backups in the folder, the last written first.
   static std::vector<BackupFile> List();
 
   // The file's text for `contents`.

@@ -4,6 +4,7 @@
 
 #include "audio/SESystem.h"
 #include "content/AssetBundleManager.h"
+#include "menus/GameLinks.h"
 #include "menus/MenuText.h"
 #include "menus/Setting.h"
 #include "menus/UnlockAnime.h"
@@ -180,15 +181,15 @@ void OpenConfigured(const char* key) {
 }  // namespace
 
 void TitleUIManger::Rate() {
-  OpenConfigured(Device::platform() == RuntimePlatform::IPhonePlayer ? Config::kStoreIos : Config::kStoreAndroid);
+  OpenConfigured(Device::platform() == RuntimePlatform::IPhonePlayer ? GameLinks::kStoreIos : GameLinks::kStoreAndroid);
 }
 
 void TitleUIManger::Twitter() {
   // The device's language decides, not the game's language setting.
-  OpenConfigured(Device::systemLanguage() == SystemLanguage::Japanese ? Config::kSocialJa : Config::kSocialEn);
+  OpenConfigured(Device::systemLanguage() == SystemLanguage::Japanese ? GameLinks::kSocialJa : GameLinks::kSocialEn);
 }
 
-void TitleUIManger::OpenStoreMardle() { OpenConfigured(Config::kMardleAndroid); }
+void TitleUIManger::OpenStoreMardle() { OpenConfigured(GameLinks::kMardleAndroid); }
 
 void TitleUIManger::challengeUnlock() {
   if (UnlockBlack) UnlockBlack->SetActive(true);

@@ -3,6 +3,7 @@
 
 #include "ads/ad.h"
 #include "audio/SESystem.h"
+#include "menus/GameLinks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
@@ -58,8 +59,8 @@ void resultAnime::BlackOutFinish() {
       break;
     case 3:
       // No advert here: the player is on the way to the store.
-      ApplicationActions::OpenURL(Config::Get(Device::platform() == RuntimePlatform::IPhonePlayer ? Config::kStoreIos
-                                                                                                 : Config::kStoreAndroid));
+      ApplicationActions::OpenURL(Config::Get(Device::platform() == RuntimePlatform::IPhonePlayer ? GameLinks::kStoreIos
+                                                                                                 : GameLinks::kStoreAndroid));
       SceneManager::LoadScene(0);
       Log::Info("Rate Us Pressed");
       break;

@@ -4,6 +4,7 @@
 // background the player has reached.
 #include "ads/GoogleAds.h"
 #include "ads/RewardAdd.h"
+#include "menus/GameLinks.h"
 #include "scenes/TitleScene.h"
 
 #include <cmath>
@@ -355,7 +356,7 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
                         {"MardleButton", "button_green", "Mardle", "Mardle", 21, kMint}};
   // The maker's other game has a button only where its store page is set,
   // and says what it is.
-  const bool mardle = !Config::Get(Config::kMardleAndroid).empty();
+  const bool mardle = !Config::Get(GameLinks::kMardleAndroid).empty();
   x = mardle ? -330 : -165;
   for (const Entry& link : links) {
     const bool other = link.action == 21;

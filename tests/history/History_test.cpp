@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "history/History.h"
+#include "history/HistoryStats.h"
 #include "platform/storage/Storage.h"
 #include "results/ResultFixture.h"
 #include "support/EngineFixture.h"
@@ -208,6 +209,53 @@ TEST_F(HistoryOfPlay, AFinishedLevelLeavesOneLineWithItsFigures) {
   std::string record;
   ASSERT_TRUE(Storage::ReadAllText(dataDir + "/.savedata.json", record));
   EXPECT_EQ(record.find("history"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+TEST(HistoryStreaks, CountDaysInARowUpToTodayOrYesterday) {
+  struct Case {
+    std::set<std::int32_t> days;
+    std::int32_t today;
+    int current, longest;
+  };
+  const Case cases[] = {
+      {{}, 20240615, 0, 0},
+      {{20240613, 20240614}, 20240615, 2, 2},                        // not played yet today: still on
+      {{20240612, 20240613}, 20240615, 0, 2},                        // a day missed
+      {{20240228, 20240229, 20240301, 20240302}, 20240302, 4, 4},   // across a leap day
+      {{20231231, 20240101, 20240105}, 20240105, 1, 2},              // across a year
+      {{20240614, 20240615, 20240620}, 20240615, 2, 2},              // a clock set back: later days count for nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today);
+    Streaks s = StreaksOf(c.days, c.today);
+    EXPECT_EQ(s.current, c.current);
+    EXPECT_EQ(s.longest, c.longest);
+  }
+}
+
+TEST(HistoryStreaks, SummariesKeepTheirDaysAndBests) {
+  HistoryData data;
+  MonthSummary m;
+  m.month = 202402;
+  m.mode = 4;
+  m.plays = 3;
+  m.days = (1u << 29) | (1u << 30);  // the 29th and a 30th that February has not
+  m.bestAccuracy = 90;
+  m.bestAverage = 2.5;
+  m.bestRank = "A";
+  data.months.push_back(m);
+  EXPECT_EQ(PlayDays(data), (std::set<std::int32_t>{20240229}));
+  ModeBests b = BestsOf(data, 4);
+  EXPECT_EQ(b.plays, 3);
+  EXPECT_EQ(b.rank, "A");
+  EXPECT_FALSE(b.fastest);
+  EXPECT_EQ(BestsOf(data, 3).plays, 0);
 }
 
 }  // namespace

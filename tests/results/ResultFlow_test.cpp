@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "menus/GameLinks.h"
 #include "platform/core/Config.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"
@@ -125,8 +126,8 @@ class ResultLeaving : public ResultFlow {
     SceneManager::Register("Opening", 0, [](Scene&) { GameObject::Create("OpeningMarker"); });
     SceneManager::Register("Title", 101, [](Scene&) { GameObject::Create("TitleMarker"); });
     SceneManager::Register("Level6", 6, [](Scene&) { GameObject::Create("Level6Marker"); });
-    Config::Set(Config::kStoreAndroid, "https://store.example/android");
-    Config::Set(Config::kStoreIos, "https://store.example/ios");
+    Config::Set(GameLinks::kStoreAndroid, "https://store.example/android");
+    Config::Set(GameLinks::kStoreIos, "https://store.example/ios");
   }
   // Ends a rank-C level, presses `button` and lets the black-out run.
   void Leave(const char* button, int rateUsTimes = 0) {

@@ -3,6 +3,7 @@
 // lies where the advert banner shows. Screenshots go to <build>/shots/title/.
 #include <filesystem>
 
+#include "menus/GameLinks.h"
 #include "platform/core/Config.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -84,7 +85,7 @@ TEST_F(TitleLinks, MardleShowsWhatItIsAndOnlyWithAStorePage) {
   GameObject* mardle = At("MainUI/MardleButton");
   ASSERT_NE(mardle, nullptr);
   EXPECT_EQ(mardle->FindChild("What")->GetComponent<Text>()->text(), "our word game");
-  Config::Set(Config::kMardleAndroid, "");
+  Config::Set(GameLinks::kMardleAndroid, "");
   OpenTitle();
   EXPECT_EQ(At("MainUI/MardleButton"), nullptr);
   EXPECT_NE(At("MainUI/RateButton"), nullptr);

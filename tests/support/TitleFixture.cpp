@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "content/AssetBundleManager.h"
+#include "menus/GameLinks.h"
 #include "menus/Setting.h"
 #include "menus/TitleUIManger.h"
 #include "platform/anim/Animator.h"
@@ -72,11 +73,11 @@ std::shared_ptr<AssetBundle> Generated(const std::string& name) {
 
 void TitleFixture::SetUp() {
   EngineFixture::SetUp();
-  Config::Set(Config::kStoreAndroid, "https://store.example/android");
-  Config::Set(Config::kStoreIos, "https://store.example/ios");
-  Config::Set(Config::kSocialJa, "https://social.example/ja");
-  Config::Set(Config::kSocialEn, "https://social.example/en");
-  Config::Set(Config::kMardleAndroid, "https://store.example/mardle");
+  Config::Set(GameLinks::kStoreAndroid, "https://store.example/android");
+  Config::Set(GameLinks::kStoreIos, "https://store.example/ios");
+  Config::Set(GameLinks::kSocialJa, "https://social.example/ja");
+  Config::Set(GameLinks::kSocialEn, "https://social.example/en");
+  Config::Set(GameLinks::kMardleAndroid, "https://store.example/mardle");
   RegisterScenes();
   // Stand-ins for the level and challenge scenes: loading one is what a test sees.
   for (int level = 1; level <= 100; ++level) SceneManager::Register("Level" + std::to_string(level), level, [](Scene&) {});

@@ -25,12 +25,7 @@ class Config {
   static constexpr const char* kAdsBannerUnit = "adsBannerUnitId";
   static constexpr const char* kAdsInterstitialUnit = "adsInterstitialUnitId";
   static constexpr const char* kAdsRewardedUnit = "adsRewardedUnitId";
-  static constexpr const char* kStoreAndroid = "storePageAndroid";
-  static constexpr const char* kStoreIos = "storePageIos";
-  static constexpr const char* kSocialJa = "socialPageJapanese";
-  static constexpr const char* kSocialEn = "socialPageEnglish";
-  static constexpr const char* kMardleAndroid = "mardleStorePageAndroid";
-  static constexpr const char* kMardleIos = "mardleStorePageIos";
+  // The game's own keys (its links) are the game's: menus/GameLinks.h.
 };
 
 }  // namespace tv
