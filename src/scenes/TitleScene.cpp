@@ -362,7 +362,7 @@ void BuildMainMenu(GameObject* page, const UiParts& parts, TitleUIManger* ui, Ti
     const bool other = link.action == 21;
     if (other && !mardle) continue;
     Button* b = ActionButton(page, link.name, parts, link.sprite, link.action, {x, -650}, {300, 140}, link.fallback);
-    Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, other ? 22 : 4}, {300, other ? 70 : 140});
+    Text* caption = OnColourLabel(b->gameObject(), "Label", link.caption, 48, {0, other ? 22.0f : 4.0f}, {300, other ? 70.0f : 140.0f});
     // The news link opens the page in the device's language; its caption,
     // like every caption, follows the game's.
     Ja(caption, link.japanese);
