@@ -98,32 +98,43 @@ std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner)
 
 }  // namespace
 
-// A tour: one pass per language, each a headless bot run of this program
-// from its own empty data folder (started directly, no shell).
-int RunTour(const Options& opt) {
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("tolvane-tour-" + std::to_string(getpid()));
+// Runs this program again with `args` (started directly, no shell); its exit code, or -1.
+int RunSelf(const std::string& self, std::vector<std::string> args) {
+  args.insert(args.begin(), self);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
-  for (const char* language : {"en", "ja"}) {
-    std::string dir = (std::filesystem::path(opt.tourDir) / language).string();
-    std::string data = (tmp / language).string();
-    std::vector<std::string> args{self, "--autoplay", "--tour", dir, "--system-language", language, "--data-dir", data,
-                                  "--date", "2024-06-15", "--seed", "1"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-      std::fprintf(stderr, "tolvane: --tour: cannot start %s\n", self.c_str());
-      return 1;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A tour: per language, a headless bot pass from an empty data folder, and a
+// start whose download fails, for the picture of the error panel.
+int RunTour(const Options& opt) {
+  namespace fs = std::filesystem;
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const fs::path tmp = fs::temp_directory_path() / ("tolvane-tour-" + std::to_string(getpid()));
+  int status = 0;
+  for (std::string language : {"en", "ja"}) {
+    const fs::path dir = fs::path(opt.tourDir) / language;
+    const std::string data = (tmp / language).string(), failing = (tmp / (language + "-failing")).string();
+    if (RunSelf(self, {"--autoplay", "--tour", dir.string(), "--system-language", language, "--data-dir", data,
+                       "--date", "2024-06-15", "--seed", "1"}) != 0) {
+      status = 1;
     }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) status = 1;
-    std::fprintf(stderr, "tolvane: tour (%s): %s\n", language, dir.c_str());
+    // Nothing listens on the discard port of this machine: the download fails.
+    RunSelf(self, {"--headless", "--autoplay", "--levels", "1", "--system-language", language, "--data-dir", failing,
+                   "--content", "http://127.0.0.1:9", "--screenshot", failing});
+    std::error_code ec;
+    fs::rename(fs::path(failing) / "autoplay_failure.png", dir / "opening_download_error.png", ec);
+    if (ec) status = 1;
+    std::fprintf(stderr, "tolvane: tour (%s): %s\n", language.c_str(), dir.c_str());
   }
   std::error_code ec;
-  std::filesystem::remove_all(tmp, ec);
+  fs::remove_all(tmp, ec);
   return status;
 }
 

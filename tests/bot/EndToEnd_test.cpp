@@ -151,3 +151,36 @@ TEST_F(EndToEnd, APoorPlayerGetsLowRanksRetriesAndStopsCleanly) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Autoplay, AFailedDownloadEndsTheRunWithOneClearLineAndAPicture) {
+  std::string dir = test::MakeTempDir("tolvane-bot-fail");
+  // Nothing listens on this port: the download fails and the error panel shows.
+  test::ToolResult r = test::RunTool({"--headless", "--autoplay", "--levels", "1", "--data-dir", dir, "--content",
+                                      "http://127.0.0.1:9", "--screenshot", dir + "/shots"});
+  EXPECT_EQ(r.exitCode, 4) << r.output;
+  EXPECT_NE(r.output.find("tolvane: autoplay: the download failed"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::exists(dir + "/shots/autoplay_failure.png"));
+  EXPECT_NE(r.output.find("\"summary\": true, \"levels\": 0"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+TEST(Autoplay, TheTourNamesEveryPictureInBothLanguages) {
+  std::string dir = test::MakeTempDir("tolvane-tour");
+  test::ToolResult r = test::RunTool({"--tour", dir});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* language : {"en", "ja"}) {
+    for (const char* name : {"opening_download_error", "title_introduction_name", "title_introduction_greeting", "title_main_menu",
+                             "title_stages", "title_level_list", "title_challenges", "title_unlock_dialog",
+                             "title_player", "title_settings", "level001_question", "level003_answer",
+                             "level005_judgement", "level006_result_S"}) {
+      EXPECT_TRUE(fs::exists(fs::path(dir) / language / (std::string(name) + ".png"))) << language << "/" << name;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tv
