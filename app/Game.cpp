@@ -37,6 +37,10 @@
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace tv {
 namespace {
 
@@ -192,7 +196,8 @@ int RunGame(const Options& opt) {
   // From here to the end nothing returns early: the backend is detached while
   // the engine it hooks into still exists.
   AudioSystem::Init(opt.headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Sdl);
-  Engine engine;
+  auto engineHolder = std::make_unique<Engine>();
+  Engine& engine = *engineHolder;
   backend->Attach(engine);
   AttachDiagnosticsOverlay(opt.console);
   if (std::optional<AdsOptions> ads = ParseAdsMode(opt.ads)) MobileAds::Configure(*ads);
@@ -211,6 +216,19 @@ int RunGame(const Options& opt) {
     const Scene* scene = SceneManager::GetActiveScene();
     return scene && scene->name() == "Opening";
   };
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame; main returns and the game lives on with the
+  // page, so what the frames use is kept for good rather than on this stack.
+  static Engine* const webEngine = engineHolder.release();
+  static std::unique_ptr<Backend> webBackend = std::move(backend);
+  static Runner webRunner(*webEngine, *webBackend, run);
+  emscripten_set_main_loop_arg(
+      [](void* r) {
+        if (!static_cast<Runner*>(r)->Frame()) emscripten_cancel_main_loop();
+      },
+      &webRunner, 0, false);
+  return 0;
+#endif
   int exitCode = 0;
   {
     Runner runner(engine, *backend, run);

@@ -1,23 +1,12 @@
 // RewardAdd: the rewarded advert's life on the title screen and its debug-log lines.
 #include "ads/RewardAdd.h"
 
-#include <charconv>
-
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 
 namespace tv {
-namespace {
-
-// A double as its shortest round-trip text ("1", "0.5", "12.25").
-std::string NumberText(double value) {
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, result.ptr);
-}
-
-}  // namespace
 
 RewardAdd::RewardAdd() { RegisterHandler("UserChoseToWatchAd", &RewardAdd::UserChoseToWatchAd); }
 
@@ -68,7 +57,7 @@ void RewardAdd::HandleRewardedAdFailedToShow(void*, const AdErrorEventArgs& args
 }
 
 void RewardAdd::HandleUserEarnedReward(void*, const Reward& args) {
-  Log::Info("HandleRewardedAdRewarded event received for " + NumberText(args.Amount) + " " + args.Type);
+  Log::Info("HandleRewardedAdRewarded event received for " + ShortestText(args.Amount) + " " + args.Type);
 }
 
 void RewardAdd::HandleRewardedAdClosed(void*, const EventArgs&) {

@@ -1,26 +1,15 @@
 // FpsDisplay: the half-second refresh on Time::realtimeSinceStartup.
 #include "diagnostics/FpsDisplay.h"
 
-#include <charconv>
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
 namespace tv {
-namespace {
-
-// The shortest decimal text that reads back as the same float.
-std::string DecimalText(float value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string();
-}
-
-}  // namespace
-
 void FpsDisplay::OnEnable() {
   // Switched on again after a pause: count afresh, or the first value would
   // average in the time it was off. The first start keeps prevTime at 0.
@@ -44,7 +33,7 @@ void FpsDisplay::Update() {
   const float passed = Time::realtimeSinceStartup - prevTime;
   if (passed >= 0.5f && _text) {
     fps = static_cast<float>(frameCount) / passed;
-    _text->SetText(DecimalText(fps));
+    _text->SetText(ShortestText(fps));
     frameCount = 0;
     prevTime = Time::realtimeSinceStartup;
   }

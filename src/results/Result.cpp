@@ -2,7 +2,6 @@
 // panel's figures and buttons when its animations ask for them.
 #include "results/Result.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "content/AssetBundleManager.h"
@@ -13,6 +12,7 @@
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Template.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -27,13 +27,6 @@
 
 namespace tv {
 namespace {
-
-// The shortest decimal text that reads back as the same value ("2.5", "2").
-std::string Shortest(double v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
 
 void SetText(Text* t, std::string s) {
   if (t) t->SetText(std::move(s));
@@ -141,9 +134,9 @@ void Result::ResultSet() {
   SetText(correctAnswers, std::to_string(gm->corrects) + "/" + std::to_string(rounds));
   // Divide first, then multiply: 29 of 50 is 57.99.. and shows 57.
   acRate = rounds > 0 ? std::floor(static_cast<double>(gm->corrects) / rounds * 100) : 0;
-  SetText(accuracyRate, Shortest(acRate) + "%");
+  SetText(accuracyRate, ShortestText(acRate) + "%");
   averageTime = rounds > 0 ? std::floor(static_cast<double>(gm->amountReaction) / rounds * 100) / 100 : 0;
-  SetText(averageReactionTime, Shortest(averageTime) + "sec");
+  SetText(averageReactionTime, ShortestText(averageTime) + "sec");
   fileName = "rank_set";
   Log::Info(std::to_string(gm->level) + "|" + std::to_string(gm->gameMaxLevel));
 

@@ -67,11 +67,13 @@ SimulatedAds::SimulatedAds(Engine& engine)
     : engine_(engine),
       engineClock_(MobileAds::options().followEngineClock),
       wallStart_(std::chrono::steady_clock::now()) {
+#ifndef __EMSCRIPTEN__  // no threads in the browser: OnFrame hands adverts over
   try {
     worker_ = std::thread([this] { WorkerLoop(); });
   } catch (const std::system_error& e) {
     Log::Error(std::string("Adverts are off: the advert thread did not start: ") + e.what());
   }
+#endif
   // After updates and tasks, so that what this frame asked for is handed over
   // at its end and handled at the start of the next one.
   frameSystem_ = engine_.AddSystem(FramePhase::Animators, [this] { OnFrame(); });
@@ -107,7 +109,10 @@ void SimulatedAds::RequestLoad(std::weak_ptr<AdReceiver> ad, const std::string& 
 }
 
 void SimulatedAds::Send(std::weak_ptr<AdReceiver> ad, AdDelivery delivery, double delay) {
-  if (!MobileAds::options().enabled || !worker_.joinable()) return;
+  if (!MobileAds::options().enabled) return;
+#ifndef __EMSCRIPTEN__
+  if (!worker_.joinable()) return;
+#endif
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.emplace(Now() + std::max(0.0, delay), Item{std::move(ad), std::move(delivery)});
@@ -142,7 +147,14 @@ void SimulatedAds::RemoveBanner(const BannerView* banner) {
 void SimulatedAds::OnFrame() {
   const double now = Now();
   UpdateSession(now);
+#ifdef __EMSCRIPTEN__
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ReleaseDue(now);
+  }
+#else
   if (engineClock_) Advance(now);
+#endif
   SyncView();
 }
 

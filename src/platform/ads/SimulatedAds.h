@@ -1,5 +1,6 @@
 // The simulated advertising provider behind the SDK's adverts. It decides each
 // request's outcome on the main thread, waits out the delay on a worker thread
+// (in the browser, which has no threads, each frame hands over what is due)
 // and hands the event back through Engine::Post, as a real SDK's callbacks
 // arrive from its own thread. It draws the banner and a full-screen house
 // advert (countdown and close control) over the scene.

@@ -12,6 +12,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Web.h"
+#endif
+
 extern char** environ;
 
 namespace tv {
@@ -135,6 +139,9 @@ void ApplicationActions::OpenURL(const std::string& url) {
     Log::Info("OpenURL " + url);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  web::OpenUrl(url.c_str());
+#else
   // Reap openers started earlier; they exit as soon as the browser has the URL.
   int status = 0;
   while (waitpid(-1, &status, WNOHANG) > 0) {
@@ -146,6 +153,7 @@ void ApplicationActions::OpenURL(const std::string& url) {
     Log::Warning("OpenURL: no browser could be started for " + url);
     return;
   }
+#endif
   Log::Info("OpenURL " + url);
 }
 

@@ -1,6 +1,10 @@
 #include "platform/storage/Storage.h"
 #include "platform/core/AppIdentity.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Web.h"
+#endif
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -57,6 +61,9 @@ void SyncFolder(const std::string& folder) {
     ::fsync(fd);
     ::close(fd);
   }
+#ifdef __EMSCRIPTEN__
+  web::PersistData();  // in the browser the folder is in memory until IndexedDB has it
+#endif
 }
 
 // Keeps the current file under backupPath without a moment where neither exists.

@@ -87,6 +87,9 @@ class SdlBackend : public Backend {
   }
 
   void WaitForNextFrame() override {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser calls each frame at its own pace; waiting here would spin
+#endif
     using Clock = std::chrono::steady_clock;
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
