@@ -115,13 +115,21 @@ int RunSelf(const std::string& self, std::vector<std::string> args) {
   return WEXITSTATUS(status);
 }
 
-// A tour: per language, a headless bot pass from an empty data folder, and a
-// start whose download fails, for the picture of the error panel.
+// A tour: per language, a headless bot pass from an empty data folder; the
+// next day on the same folder, for the login bonus; a poor player, for the
+// lower ranks; the console over the title; and a start whose download fails,
+// for the picture of the error panel.
 int RunTour(const Options& opt) {
   namespace fs = std::filesystem;
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   const fs::path tmp = fs::temp_directory_path() / ("tolvane-tour-" + std::to_string(getpid()));
   int status = 0;
+  // Moves the picture `from` (under `folder`) into the tour as `to`.
+  auto keep = [&status](const fs::path& folder, const std::string& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(folder / (from + ".png"), to, ec);
+    if (ec) status = 1;
+  };
   for (std::string language : {"en", "ja"}) {
     const fs::path dir = fs::path(opt.tourDir) / language;
     const std::string data = (tmp / language).string(), failing = (tmp / (language + "-failing")).string();
@@ -129,12 +137,32 @@ int RunTour(const Options& opt) {
                        "--date", "2024-06-15", "--seed", "1"}) != 0) {
       status = 1;
     }
+    const fs::path later = tmp / (language + "-later");
+    if (RunSelf(self, {"--headless", "--autoplay", "--levels", "1", "--system-language", language, "--data-dir", data,
+                       "--date", "2024-06-16", "--seed", "2", "--screenshot", later.string()}) != 0) {
+      status = 1;
+    }
+    keep(later, "title_login_bonus", dir / "title_login_bonus.png");
+    // A poor player stops once a level stays locked: that ends its run too.
+    const fs::path poor = tmp / (language + "-poor");
+    RunSelf(self, {"--headless", "--autoplay", "--skill", "poor", "--levels", "1-2", "--system-language", language,
+                   "--data-dir", (tmp / (language + "-poor-data")).string(), "--date", "2024-06-15", "--seed", "4",
+                   "--screenshot", poor.string()});
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(poor, ec)) {
+      const std::string name = entry.path().stem().string();
+      if (name.find("_result_") != std::string::npos) keep(poor, name, dir / (name + ".png"));
+    }
+    const fs::path console = tmp / (language + "-console");
+    if (RunSelf(self, {"--headless", "--console", "--until-scene", "Title", "--frames", "30", "--system-language",
+                       language, "--data-dir", data, "--date", "2024-06-16", "--screenshot", console.string()}) != 0) {
+      status = 1;
+    }
+    keep(console, "frame_29", dir / "title_console.png");
     // Nothing listens on the discard port of this machine: the download fails.
     RunSelf(self, {"--headless", "--autoplay", "--levels", "1", "--system-language", language, "--data-dir", failing,
                    "--content", "http://127.0.0.1:9", "--screenshot", failing});
-    std::error_code ec;
-    fs::rename(fs::path(failing) / "autoplay_failure.png", dir / "opening_download_error.png", ec);
-    if (ec) status = 1;
+    keep(failing, "autoplay_failure", dir / "opening_download_error.png");
     std::fprintf(stderr, "tolvane: tour (%s): %s\n", language.c_str(), dir.c_str());
   }
   std::error_code ec;

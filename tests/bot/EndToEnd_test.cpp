@@ -175,9 +175,17 @@ TEST(Autoplay, TheTourNamesEveryPictureInBothLanguages) {
     for (const char* name : {"opening_download_error", "title_introduction_name", "title_introduction_greeting", "title_main_menu",
                              "title_stages", "title_level_list", "title_challenges", "title_unlock_dialog",
                              "title_player", "title_settings", "level001_question", "level003_answer",
-                             "level005_judgement", "level006_result_S"}) {
+                             "level005_judgement", "level006_result_S", "title_login_bonus",
+                             "title_console"}) {
       EXPECT_TRUE(fs::exists(fs::path(dir) / language / (std::string(name) + ".png"))) << language << "/" << name;
     }
+    // The poor player's pass adds results below rank S.
+    int lower = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(dir) / language)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find("_result_") != std::string::npos && name.find("_result_S") == std::string::npos) ++lower;
+    }
+    EXPECT_GT(lower, 0) << language;
   }
   fs::remove_all(dir);
 }
