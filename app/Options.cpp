@@ -170,8 +170,8 @@ bool SetName(Options& o, const std::string& v, std::string& error) {
 }
 
 const OptionSpec* Find(const std::string& name) {
-  for (const OptionSpec& spec : OptionTable()) {
-    if (name == spec.name) return &spec;
+  for (const OptionSpec& row : OptionTable()) {
+    if (name == row.name) return &row;
   }
   return nullptr;
 }
@@ -233,13 +233,13 @@ std::string UsageText() {
   std::string text =
       "Usage: tolvane [options]\n\n"
       "Tolvane, a memory-training game. Without options it opens the game window.\n\n";
-  for (const OptionSpec& spec : OptionTable()) {
-    std::string left = std::string("  ") + spec.name;
-    if (spec.argument) left += std::string(" ") + spec.argument;
+  for (const OptionSpec& row : OptionTable()) {
+    std::string left = std::string("  ") + row.name;
+    if (row.argument) left += std::string(" ") + row.argument;
     // A long name and placeholder gets its help on the next line.
     text += left.size() < kHelpColumn ? left + std::string(kHelpColumn - left.size(), ' ')
                                           : left + "\n" + std::string(kHelpColumn, ' ');
-    for (const char* c = spec.help; *c; ++c) {
+    for (const char* c = row.help; *c; ++c) {
       text += *c;
       if (*c == '\n') text += std::string(kHelpColumn, ' ');
     }
@@ -252,13 +252,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i] == "-h" ? std::string("--help") : args[i];
-    const OptionSpec* spec = Find(name);
-    if (!spec) {
+    const OptionSpec* row = Find(name);
+    if (!row) {
       error = "unknown option '" + args[i] + "' (see --help)";
       return std::nullopt;
     }
     std::string value;
-    if (spec->argument) {
+    if (row->argument) {
       if (i + 1 >= args.size()) {
         error = name + " needs a value";
         return std::nullopt;
@@ -266,7 +266,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       value = args[++i];
     }
     std::string why;
-    if (!spec->set(o, value, why)) {
+    if (!row->set(o, value, why)) {
       error = name + " " + why;
       return std::nullopt;
     }
