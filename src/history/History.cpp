@@ -18,21 +18,6 @@ namespace {
 // Far beyond a capped history (about 250 bytes a play): a bigger file is not ours.
 constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
 
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Whether the file's last byte is a line end (true for an empty file).
 bool EndsWithLine(int fd) {
   struct stat st {};
@@ -135,7 +120,7 @@ bool History::Append(const HistoryEntry& entry) {
     return false;
   }
   std::string line = (EndsWithLine(fd) ? "" : "\n") + entry.ToJson() + "\n";
-  bool ok = WriteAll(fd, line) && ::fsync(fd) == 0;
+  bool ok = Storage::WriteFully(fd, line) && ::fsync(fd) == 0;
   std::string failure = ok ? std::string() : std::string(std::strerror(errno));
   struct stat st {};
   const bool big = ::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMaxPlays) * 200;

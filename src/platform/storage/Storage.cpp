@@ -40,20 +40,6 @@ std::string TemporaryPath(const std::string& path) { return path + kTemporaryMar
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-bool WriteFully(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 void SyncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -127,7 +113,7 @@ bool Storage::WriteAllText(const std::string& path, const std::string& text, std
     if (error) *error = Errno("cannot create " + tmp);
     return false;
   }
-  bool ok = WriteFully(fd, text) && ::fsync(fd) == 0;
+  bool ok = Storage::WriteFully(fd, text) && ::fsync(fd) == 0;
   std::string failure = ok ? std::string() : Errno("cannot write " + tmp);
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -172,6 +158,21 @@ int Storage::RemoveStaleTemporaries(const std::string& path) {
     if (::unlink(entry.path().c_str()) == 0) ++removed;
   }
   return removed;
+}
+
+bool Storage::WriteFully(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace tv

@@ -27,6 +27,9 @@ class Storage {
   // Removes the temporary files that writes of `path` by processes no longer
   // running left behind (a write cut off by a kill). Returns how many.
   static int RemoveStaleTemporaries(const std::string& path);
+  // Writes all of `text` to an open file, through short writes and
+  // interrupted calls; false (errno set) on a failed write.
+  static bool WriteFully(int fd, const std::string& text);
 };
 
 }  // namespace tv
