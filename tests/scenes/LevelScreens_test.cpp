@@ -84,10 +84,13 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     }, 60);
   }
 
-  void Look(const std::string& state) {
+  void Shot(const std::string& state) {
     std::string dir = std::string(TOLVANE_BINARY_DIR) + "/shots/levels";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(backend->SaveScreenshot(dir + "/" + name_ + "_" + state + ".png"));
+  }
+  void Look(const std::string& state) {
+    Shot(state);
     for (const std::string& fault : LayoutFaults()) ADD_FAILURE() << name_ << " " << state << ": " << fault;
   }
 
@@ -107,7 +110,9 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     Look("question");
     ToAnswer();
     Enter(gm->Num[0]);
-    Frames(20);
+    Frames(6);
+    Shot("press");  // the burst spills over its slot or cell for a moment, by design
+    Frames(14);
     Look("answer");
     Key(SDLK_ESCAPE);
     Look("pause");

@@ -19,6 +19,7 @@ namespace tv::test {
 namespace {
 
 constexpr float kVisibleAlpha = 0.05f;
+constexpr float kOpaqueAlpha = 0.97f;
 constexpr float kControlMargin = 40;
 
 ScreenRect Bounds(const Affine2D& toCanvas, float x0, float y0, float x1, float y1) {
@@ -54,12 +55,14 @@ bool IsAncestor(const GameObject* a, const GameObject* b) {
 
 bool Flat(const ScreenRect& r) { return r.right - r.left < 1 || r.top - r.bottom < 1; }
 
-// The drawn lines of a text, without the empty part of its box.
-bool TextRect(Text& t, ScreenRect& out) {
+// The drawn lines of a text, without the empty part of its box, in the frame
+// that `frame` maps the canvas to.
+bool TextRect(Text& t, const Affine2D& frame, ScreenRect& out) {
   if (!t.enabled() || t.text().empty() || t.alpha() < kVisibleAlpha) return false;
   const TextLayoutResult& layout = t.Layout();
   if (layout.visibleLineCount == 0) return false;
   RectLayout l = Canvas::LayoutOf(*t.gameObject());
+  l.toCanvas = frame * l.toCanvas;
   const float boxTop = l.rect.y + l.rect.height;
   bool any = false;
   for (int i = 0; i < layout.visibleLineCount; ++i) {
@@ -117,10 +120,12 @@ bool ModalBackdrop(const GameObject& o) {
          r.bottom <= -Canvas::kHeight / 2 + 1 && r.top >= Canvas::kHeight / 2 - 1;
 }
 
-// An (almost) opaque picture hides what was drawn before it inside its rectangle.
+// An opaque picture hides what was drawn before it inside its rectangle. A
+// dim cover that lets the entry under it show through hides nothing: what is
+// written on it must keep clear of what shows under it.
 void Occlude(const GameObject& o, std::vector<ScreenElement>& out) {
   const Image* image = o.GetComponent<Image>();
-  if (!image || !image->enabled() || !image->sprite() || image->alpha() < 0.85f) return;
+  if (!image || !image->enabled() || !image->sprite() || image->alpha() < kOpaqueAlpha) return;
   ScreenRect r = RectOf(o);
   std::erase_if(out, [&](const ScreenElement& e) { return !IsAncestor(e.object, &o) && e.rect.Inside(r, 0); });
 }
@@ -130,14 +135,21 @@ void Walk(GameObject& o, std::vector<ScreenElement>& out) {
   if (Canvas::Of(o)) {
     if (ModalBackdrop(o)) out.clear();
     Occlude(o, out);
+    // Siblings are also compared in their parent's frame, where a turning
+    // grid's cells stay apart.
+    Affine2D toParent;
+    if (!o.parent() || !Canvas::LayoutOf(*o.parent()).toCanvas.Inverse(&toParent)) toParent = Affine2D{};
     if (Text* t = o.GetComponent<Text>()) {
-      ScreenRect r;
-      if (TextRect(*t, r)) out.push_back({&o, PathOf(o), r, false});
+      ScreenRect r, local;
+      if (TextRect(*t, Affine2D{}, r) && TextRect(*t, toParent, local)) out.push_back({&o, PathOf(o), r, false, false, local});
     }
     const bool control = o.GetComponent<Button>() || o.GetComponent<InputField>();
-    if (control || ShowsWords(o)) {
+    if (ShowsPicture(o) && (control || o.GetComponent<Image>()->sprite())) {
       ScreenRect r = RectOf(o);
-      if (ShowsPicture(o) && !Flat(r)) out.push_back({&o, PathOf(o), r, control});
+      const bool picture = !control && !ShowsWords(o);
+      RectLayout l = Canvas::LayoutOf(o);
+      const ScreenRect local = Bounds(toParent * l.toCanvas, l.rect.x, l.rect.y, l.rect.x + l.rect.width, l.rect.y + l.rect.height);
+      if (!Flat(r)) out.push_back({&o, PathOf(o), r, control, picture, local});
     }
   }
   for (const auto& child : o.children()) Walk(*child, out);
@@ -151,6 +163,20 @@ const GameObject* PanelOf(const GameObject& o) {
     if (r.right - r.left < Canvas::kWidth - 1 || r.top - r.bottom < Canvas::kHeight - 1) return p;
   }
   return nullptr;
+}
+
+// A cover lies flush on the panel it is drawn on.
+bool IsCover(const ScreenElement& e) {
+  const GameObject* panel = PanelOf(*e.object);
+  if (!panel) return false;
+  const ScreenRect p = RectOf(*panel);
+  return std::abs(e.rect.left - p.left) < 1 && std::abs(e.rect.right - p.right) < 1 &&
+         std::abs(e.rect.bottom - p.bottom) < 1 && std::abs(e.rect.top - p.top) < 1;
+}
+
+// `cover` lies over the contents of its own card, as it is meant to.
+bool Covers(const ScreenElement& cover, const ScreenElement& other) {
+  return IsCover(cover) && IsAncestor(PanelOf(*cover.object), other.object);
 }
 
 std::string Describe(const ScreenRect& r) {
@@ -191,7 +217,11 @@ std::vector<std::string> Overlaps(const std::vector<ScreenElement>& elements,
     for (size_t j = i + 1; j < elements.size(); ++j) {
       const ScreenElement& a = elements[i];
       const ScreenElement& b = elements[j];
+      if (a.picture || b.picture) continue;  // pictures lie under and behind by design
+      const bool siblings = a.object->parent() == b.object->parent();
+      if (siblings && !a.local.Overlaps(b.local)) continue;
       if (!a.rect.Overlaps(b.rect) || IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
+      if (Covers(a, b) || Covers(b, a)) continue;
       const std::string na = LastName(a.path), nb = LastName(b.path);
       bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const auto& p) {
         return (p.first == na && p.second == nb) || (p.first == nb && p.second == na);
@@ -206,7 +236,9 @@ std::vector<std::string> OutsidePanels(const std::vector<ScreenElement>& element
   std::vector<std::string> faults;
   const ScreenRect canvas{-Canvas::kWidth / 2, -Canvas::kHeight / 2, Canvas::kWidth / 2, Canvas::kHeight / 2};
   for (const ScreenElement& e : elements) {
-    if (!e.rect.Inside(canvas, 0)) {
+    // A background or a shape on its way in may reach past the canvas; what
+    // a player has to read or press may not.
+    if (!e.picture && !e.rect.Inside(canvas, 0)) {
       faults.push_back("off the canvas: " + e.path + " " + Describe(e.rect));
       continue;
     }
@@ -214,11 +246,10 @@ std::vector<std::string> OutsidePanels(const std::vector<ScreenElement>& element
     // A cover of the whole panel lies flush on it.
     const GameObject* panel = PanelOf(*e.object);
     const ScreenRect p = panel ? RectOf(*panel) : ScreenRect{};
-    const bool cover = std::abs(e.rect.left - p.left) < 1 && std::abs(e.rect.right - p.right) < 1 &&
-                       std::abs(e.rect.bottom - p.bottom) < 1 && std::abs(e.rect.top - p.top) < 1;
-    // Controls keep clear of the card's rounded corners and rim.
-    const float clear = e.control ? std::max(margin, kControlMargin) : margin;
-    if (panel && !cover && e.rect.Overlaps(p, 0) && !e.rect.Inside(p, clear)) {
+    // Controls keep clear of the card's rounded corners and rim; a picture
+    // may reach its panel's edge.
+    const float clear = e.control ? std::max(margin, kControlMargin) : e.picture ? 0 : margin;
+    if (panel && !IsCover(e) && e.rect.Overlaps(p, 0) && !e.rect.Inside(p, clear)) {
       faults.push_back("outside its panel: " + e.path + " " + Describe(e.rect) + " in " + PathOf(*panel) + " " +
                        Describe(RectOf(*panel)));
     }
