@@ -100,7 +100,8 @@ TEST_P(OpeningLanguage, LoadingAskAndErrorPanelSpeakTheLanguage) {
       for (const std::string& fault : test::LayoutFaults()) ADD_FAILURE() << state << ": " << fault;
     };
     LoadScene("Opening");
-    Frames(2);
+    // The loading screen as the download starts: a failure of every fetch
+    // can reach the panel as soon as the next frame.
     auto* m = GameObject::FindWithTag("AssetBundle")->GetComponent<AssetBundleManager>();
     EXPECT_TRUE(m->LoadingAnime->activeInHierarchy()) << "not loading";
     look("loading");
