@@ -66,6 +66,11 @@ std::shared_ptr<Sprite> PictureOf(const GameObject* o) {
   return image->sprite();
 }
 
+float FillOf(const GameObject* o) {
+  if (!PictureOf(o)) return -1;
+  return o->GetComponent<Image>()->fillAmount();
+}
+
 bool SamePicture(const Sprite* a, const Sprite* b) {
   if (!a || !b) return false;
   return a == b || (a->texture() == b->texture() && a->rect() == b->rect());
