@@ -833,7 +833,7 @@ void Autoplay::PlanAnswer(GameObject* answers) {
     return;
   }
   std::uniform_real_distribution<double> chance(0, 1);
-  bool wrong = chance(random_) < style.slips;
+  bool slip = chance(random_) < style.slips;
   const char aim = goal_ < goals_.size() ? goals_[goal_].rank : 0;
   if (aim) {
     // Just enough rounds right for the rank aimed at: the last ones go wrong.
@@ -847,9 +847,9 @@ void Autoplay::PlanAnswer(GameObject* answers) {
       Fail(std::string("no count of right answers gives rank ") + aim + " in " + std::to_string(rounds) + " rounds");
       return;
     }
-    wrong = round > rightOnes;
+    slip = round > rightOnes;
   }
-  if (wrong && choices.size() > 1) {
+  if (slip && choices.size() > 1) {
     if (!aim && chance(random_) < style.timeOuts) {
       plan_.clear();  // lost track: lets the time run out
       return;

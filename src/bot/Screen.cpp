@@ -68,7 +68,8 @@ std::shared_ptr<Sprite> PictureOf(const GameObject* o) {
 
 float FillOf(const GameObject* o) {
   if (!PictureOf(o)) return -1;
-  return o->GetComponent<Image>()->fillAmount();
+  const Image* image = o->GetComponent<Image>();
+  return image ? image->fillAmount() : -1;
 }
 
 bool SamePicture(const Sprite* a, const Sprite* b) {
