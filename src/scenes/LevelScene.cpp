@@ -147,6 +147,9 @@ ControllerPtr QuestionPanelController() {
 // it leaves (`holdsRight`); the next-round button waits for it to go.
 constexpr float kGridNodSeconds = 0.35f;
 constexpr float kGridLeftSeconds = kGridNodSeconds + motions::kLeaveSeconds;
+// The keys' shake and shrink after a wrong answer: the next-round button
+// comes up as they go, not over them.
+constexpr float kKeysLeftSeconds = 0.1f;
 ControllerPtr KeysController(bool staysRight, bool staysWrong, bool holdsRight = false) {
   auto build = [](bool keepOk, bool keepNg, bool hold) {
     auto c = std::make_shared<AnimatorController>(keepOk ? "AnswerGrid" : hold ? "JudgedGrid" : (keepNg ? "ShapeKeys" : "AnswerKeys"));
@@ -898,7 +901,7 @@ void BuildLevelScene(const LevelConfig& row) {
   gm->defaultAnswerButton = Part(GridMode(row) ? "cell" : "slot");
   auto* templates = controller->AddComponent<OwnedTemplates>();
   gm->countDownAnime = templates->Keep(CountDownTemplate());
-  gm->NumRoundButton = templates->Keep(NextRoundTemplate(GridMode(row) ? kGridLeftSeconds : 0));
+  gm->NumRoundButton = templates->Keep(NextRoundTemplate(GridMode(row) ? kGridLeftSeconds : kKeysLeftSeconds));
   for (int r = 0; r < 3; ++r) {
     gm->correctEffect.push_back(templates->Keep(BannerTemplate(r)));
     gm->CorrectParticle.push_back(templates->Keep(ParticleTemplate(r)));

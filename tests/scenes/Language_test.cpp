@@ -375,12 +375,15 @@ TEST_P(ResultLanguage, RankSBonusAndEveryButtonSpeakTheLanguage) {
   Finish(Level(5, 15), 15, 30);
   StepUntil([] { return GameObject::Find("ClassBonusS") != nullptr; }, 300);
   Frames(20);
+  // The bonus figure and the buttons keep to the panel's card.
   Shoot(*backend, std::string(language.prefix) + "result_bonus");
+  for (const std::string& fault : test::LayoutFaults()) ADD_FAILURE() << "bonus: " << fault;
   UntilButtons();
   Frames(30);
   ASSERT_NE(GameObject::Find("RateUsButton"), nullptr);
   ASSERT_NE(GameObject::Find("NextButton"), nullptr);
   Shoot(*backend, std::string(language.prefix) + "result_buttons");
+  for (const std::string& fault : test::LayoutFaults()) ADD_FAILURE() << "buttons: " << fault;
   ExpectClean(watch, language);
 }
 

@@ -94,8 +94,9 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     for (const std::string& fault : LayoutFaults()) ADD_FAILURE() << name_ << " " << state << ": " << fault;
   }
 
-  // The feedback of a round has settled (banners popped, keys gone).
-  void Settle() { Frames(40); }
+  // The moment the player can go on: the next-round button takes taps, so
+  // whatever leaves to make room for it has gone.
+  void Settle() { WaitForNextRoundButton(); }
 
   void PlayEveryScreen(bool japanese) {
     Open(japanese);
@@ -129,7 +130,7 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     Look("combo");
     NextRound();
     ToAnswer();
-    Frames(600);
+    StepUntil([this] { return !gm->AnswerCountDownOK; }, 700);
     Settle();
     EXPECT_NE(GameObject::Find("TimeUp"), nullptr) << "no word of the time-out";
     Look("timeout");

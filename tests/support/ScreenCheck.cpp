@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "platform/core/Engine.h"
@@ -110,14 +111,18 @@ bool ShowsWords(const GameObject& o) {
   return false;
 }
 
+bool CoversCanvas(const GameObject& o) {
+  ScreenRect r = RectOf(o);
+  return r.left <= -Canvas::kWidth / 2 + 1 && r.right >= Canvas::kWidth / 2 - 1 && r.bottom <= -Canvas::kHeight / 2 + 1 &&
+         r.top >= Canvas::kHeight / 2 - 1;
+}
+
 // A dim backdrop over the whole canvas that takes the taps: what lies under
 // it is out of play while the dialog on it is open.
 bool ModalBackdrop(const GameObject& o) {
   const Image* image = o.GetComponent<Image>();
   if (!image || !image->enabled() || !image->raycastTarget || image->alpha() < 0.3f) return false;
-  ScreenRect r = RectOf(o);
-  return r.left <= -Canvas::kWidth / 2 + 1 && r.right >= Canvas::kWidth / 2 - 1 &&
-         r.bottom <= -Canvas::kHeight / 2 + 1 && r.top >= Canvas::kHeight / 2 - 1;
+  return CoversCanvas(o);
 }
 
 // An opaque picture hides what was drawn before it inside its rectangle. A
@@ -155,14 +160,57 @@ void Walk(GameObject& o, std::vector<ScreenElement>& out) {
   for (const auto& child : o.children()) Walk(*child, out);
 }
 
-// The nearest ancestor that shows a picture smaller than the canvas.
-const GameObject* PanelOf(const GameObject& o) {
-  for (const GameObject* p = o.parent(); p; p = p->parent()) {
-    if (!ShowsPicture(*p) || !p->GetComponent<Image>()->sprite()) continue;
-    ScreenRect r = RectOf(*p);
-    if (r.right - r.left < Canvas::kWidth - 1 || r.top - r.bottom < Canvas::kHeight - 1) return p;
+// A picture smaller than the canvas: a card, a panel, a key.
+bool ShowsCard(const GameObject& o) {
+  if (!ShowsPicture(o) || !o.GetComponent<Image>()->sprite()) return false;
+  ScreenRect r = RectOf(o);
+  return !Flat(r) && (r.right - r.left < Canvas::kWidth - 1 || r.top - r.bottom < Canvas::kHeight - 1);
+}
+
+// A card laid under contents that are not its children (a result panel's
+// figures on the panel's card): the last card drawn before `o` under its
+// centre, well larger than `o`, among the descendants of its nearest ancestor
+// that has one. A veil over the whole canvas (a dialog's backdrop) parts a
+// card from what is drawn after it.
+const GameObject* BackingOf(const GameObject& o) {
+  const ScreenRect r = RectOf(o);
+  const float x = (r.left + r.right) / 2, y = (r.bottom + r.top) / 2;
+  const float area = (r.right - r.left) * (r.top - r.bottom);
+  for (const GameObject* a = o.parent(); a && a->parent(); a = a->parent()) {
+    if (ShowsPicture(*a) && CoversCanvas(*a)) break;  // a dialog on its own backdrop
+    const GameObject* found = nullptr;
+    bool reached = false;
+    std::function<void(const GameObject&)> walk = [&](const GameObject& n) {
+      if (reached || !n.activeSelf() || n.destroyed()) return;
+      if (&n == &o) {
+        reached = true;
+        return;
+      }
+      if (!IsAncestor(&n, &o)) {
+        if (ShowsCard(n)) {
+          const ScreenRect c = RectOf(n);
+          if (x > c.left && x < c.right && y > c.bottom && y < c.top && (c.right - c.left) * (c.top - c.bottom) >= 2 * area) {
+            found = &n;
+          }
+        } else if (ShowsPicture(n) && n.GetComponent<Image>()->alpha() >= 0.3f && CoversCanvas(n)) {
+          found = nullptr;  // a veil over it
+        }
+      }
+      for (const auto& child : n.children()) walk(*child);
+    };
+    for (const auto& child : a->children()) walk(*child);
+    if (found) return found;
   }
   return nullptr;
+}
+
+// The nearest ancestor that shows a picture smaller than the canvas, else the
+// card laid under the object.
+const GameObject* PanelOf(const GameObject& o) {
+  for (const GameObject* p = o.parent(); p; p = p->parent()) {
+    if (ShowsCard(*p)) return p;
+  }
+  return BackingOf(o);
 }
 
 // A cover lies flush on the panel it is drawn on.
