@@ -11,6 +11,7 @@
 
 #include "ads/ad.h"
 #include "content/AssetBundleManager.h"
+#include "menus/AccessSettings.h"
 #include "menus/Localizer.h"
 #include "menus/StringExtension.h"
 #include "menus/buttonPressedGame.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "play/AccessLooks.h"
 #include "play/AnswerButton2Event.h"
 #include "play/AnswerImageEF.h"
 #include "play/AnswerImageSetting.h"
@@ -525,10 +527,17 @@ GameObject* PauseDialog(GameObject* controller) {
 
 void Gauge(GameObject* gameUI, GameManager& gm) {
   Image* back = Deco(gameUI, "Gage", Part("gauge_back"), {-50, kGaugeY}, {840, 44});
-  Image* fill = Deco(back->gameObject(), "Fill", Part("gauge_fill"), {0, 0}, {840, 44}, StringExtension::ToColor("#6AEA2B"));
+  Image* fill = Deco(back->gameObject(), "Fill", Part("gauge_fill"), {0, 0}, {840, 44}, looks::Gauge(0));
   fill->transform().StretchToParent();
   fill->SetFillMethod(Image::FillMethod::Horizontal);
   fill->SetFillOrigin(Image::Left);
+  if (access::Current().patterns) {
+    Image* stripes = Deco(fill->gameObject(), "Pattern", nullptr, {0, 0}, {840, 44});
+    stripes->transform().StretchToParent();
+    stripes->SetFillMethod(Image::FillMethod::Horizontal);
+    stripes->SetFillOrigin(Image::Left);
+    stripes->SetEnabled(false);
+  }
   gm.Gage = back->gameObject();
   gm.gageTime = Label(back->gameObject(), "Seconds", "10.0", 56, kInk, {480, 0}, {130, 80});
 }
