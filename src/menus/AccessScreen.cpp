@@ -112,10 +112,9 @@ void AccessScreen::Refresh() {
     const bool on = Flag(options, i);
     SetWording(switchTexts[static_cast<size_t>(i)], on ? "ON" : "OFF", on ? "オン" : "オフ");
   }
+  // Key names are the keyboard's own, in either language.
   for (size_t i = 0; i < keyTexts.size(); ++i) {
-    const std::string key = access::KeyName(options.keys[i]);
-    SetWording(keyTexts[i], std::string(kActionNames[i].english) + ": " + key,
-               std::string(kActionNames[i].japanese) + ": " + key);
+    if (keyTexts[i]) keyTexts[i]->SetText(access::KeyName(options.keys[i]));
   }
 }
 

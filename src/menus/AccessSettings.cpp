@@ -37,7 +37,8 @@ bool Bindable(SDL_Keycode key) {
   if (key >= SDLK_LCTRL && key <= SDLK_RGUI) return false;
   if (key == SDLK_CAPSLOCK || key == SDLK_NUMLOCKCLEAR) return false;
   // Only keys SDL knows by name: a stored number of no key is damage.
-  return SDL_GetKeyName(key)[0] != '\0';
+  const char* name = SDL_GetKeyName(key);
+  return name[0] != '\0' && SDL_GetKeyFromName(name) == key;
 }
 
 AccessOptions Load() {

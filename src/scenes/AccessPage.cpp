@@ -58,30 +58,34 @@ AccessScreen* BuildAccessPage(GameObject* canvas, GameObject* returnPage, const 
                                              {"LargeText", "Large text", "大きな文字"},
                                              {"HighContrast", "High contrast", "ハイコントラスト"},
                                              {"ReducedMotion", "Reduced motion", "動きをへらす"}};
-  Image* card = Part(page, "SwitchCard", parts, "panel_dialog", {0, 270}, {984, 760}, kCream);
+  Image* card = Part(page, "SwitchCard", parts, "panel_dialog", {0, 280}, {984, 780}, kCream);
   GameObject* c = card->gameObject();
   for (int i = 0; i < AccessScreen::kSwitches; ++i) {
     const float y = 280 - 140.0f * static_cast<float>(i);
-    Ja(Label(c, rows[i].name, rows[i].english, 44, kInk, {-170, y}, {560, 120}, TextAnchor::MiddleLeft),
+    Ja(Label(c, rows[i].name, rows[i].english, 44, kInk, {-150, y}, {580, 120}, TextAnchor::MiddleLeft),
        rows[i].japanese);
     Button* b = Action(c, std::string(rows[i].name) + "Switch", parts, "button_orange", kTangerine, page,
-                       "AccessToggle", {300, y}, {280, 124}, i);
+                       "AccessToggle", {290, y}, {240, 120}, i);
     screen->switchTexts[static_cast<size_t>(i)] = ButtonLabel(b, "", 52);
   }
 
   // The keys of the four key actions, two by two, and the usual ones back.
-  Image* keyCard = Part(page, "KeyCard", parts, "panel_dialog", {0, -480}, {984, 660}, kCream);
+  Image* keyCard = Part(page, "KeyCard", parts, "panel_dialog", {0, -490}, {984, 640}, kCream);
   GameObject* k = keyCard->gameObject();
   Ja(Label(k, "Title", "Keys", 56, kInk, {0, 250}, {860, 80}), "キー");
   const char* binds[AccessOptions::kActions] = {"BindConfirm", "BindDelete", "BindNext", "BindBack"};
+  const Row actions[AccessOptions::kActions] = {
+      {"Action", "OK", "けってい"}, {"Action", "Delete", "けす"}, {"Action", "Next", "つぎへ"}, {"Action", "Back", "もどる"}};
   for (int i = 0; i < AccessOptions::kActions; ++i) {
-    Vector2 at{i % 2 == 0 ? -235.0f : 235.0f, 130 - 150.0f * static_cast<float>(i / 2)};
-    Button* b = Action(k, binds[i], parts, "button_blue", kPeriwinkle, page, "AccessBind", at, {450, 130}, i);
-    screen->keyTexts[static_cast<size_t>(i)] = ButtonLabel(b, "", 44);
+    Vector2 at{i % 2 == 0 ? -215.0f : 215.0f, 120 - 140.0f * static_cast<float>(i / 2)};
+    Button* b = Action(k, binds[i], parts, "button_blue", kPeriwinkle, page, "AccessBind", at, {400, 120}, i);
+    // The action above, the key it has below.
+    Ja(OnColourLabel(b->gameObject(), "Action", actions[i].english, 32, {0, 28}, {380, 50}), actions[i].japanese);
+    screen->keyTexts[static_cast<size_t>(i)] = OnColourLabel(b->gameObject(), "Label", "", 44, {0, -20}, {380, 64});
   }
-  screen->status = Label(k, "Status", "", 36, kInk, {0, -125}, {900, 60});
-  Ja(ButtonLabel(Action(k, "BindReset", parts, "button_green", kMint, page, "AccessResetKeys", {0, -230},
-                        {420, 120}),
+  screen->status = Label(k, "Status", "", 36, kInk, {0, -120}, {880, 60});
+  Ja(ButtonLabel(Action(k, "BindReset", parts, "button_green", kMint, page, "AccessResetKeys", {0, -220},
+                        {400, 110}),
                  "Usual keys", 48),
      "もとのキー");
 

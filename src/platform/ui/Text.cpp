@@ -75,12 +75,6 @@ void Text::SetLook(Look look) {
 
 const Text::Look& Text::look() { return TheLook().look; }
 
-float Text::drawnSize() const {
-  const float scale = TheLook().look.smallScale;
-  if (scale == 1 || fontSize_ >= kLargePrint) return fontSize_;
-  return std::min(fontSize_ * scale, kLargePrint);
-}
-
 void Text::FreeSurface() {
   if (raster_.surface) SDL_FreeSurface(raster_.surface);
   raster_.surface = nullptr;
@@ -149,10 +143,10 @@ void Text::SetOutline(Color color, float width) {
   Engine::MarkCanvasDirty();
 }
 
-TextLayoutSettings Text::Settings(Vector2 box) const {
+TextLayoutSettings Text::Settings(Vector2 box, float size) const {
   TextLayoutSettings s;
   s.font = font();
-  s.fontSize = drawnSize();
+  s.fontSize = size;
   s.lineSpacing = lineSpacing_;
   s.alignment = alignment_;
   s.richText = supportRichText_;
@@ -165,7 +159,23 @@ TextLayoutSettings Text::Settings(Vector2 box) const {
 const TextLayoutResult& Text::Layout() {
   Vector2 box = gameObject() ? transform().rectSize() : Vector2{};
   if (layoutDirty_ || !(box == layoutBox_) || lookVersion_ != TheLook().version) {
-    LayoutText(text_, Settings(box), layout_);
+    drawnSize_ = fontSize_;
+    LayoutText(text_, Settings(box, fontSize_), layout_);
+    // Large text: the biggest step up that loses no character and adds no line.
+    const float scale = TheLook().look.smallScale;
+    if (scale > 1 && fontSize_ < kLargePrint && !text_.empty()) {
+      const size_t lines = layout_.lines.size();
+      const int shown = layout_.visibleCharacterCount;
+      for (float step : {scale, 1 + (scale - 1) / 2}) {
+        const float size = std::min(fontSize_ * step, kLargePrint);
+        TextLayoutResult grown = LayoutText(text_, Settings(box, size));
+        if (grown.visibleCharacterCount >= shown && grown.lines.size() <= lines) {
+          layout_ = std::move(grown);
+          drawnSize_ = size;
+          break;
+        }
+      }
+    }
     layoutBox_ = box;
     layoutDirty_ = false;
     lookVersion_ = TheLook().version;
