@@ -21,12 +21,12 @@ constexpr Color Hex(unsigned rgb) {
 
 constexpr std::array<Color, 10> kDesign{Hex(0xFF6F61), Hex(0xFF9F43), Hex(0xFECA57), Hex(0xA3CB38), Hex(0x1DD1A1),
                                         Hex(0x10AC84), Hex(0x48DBFB), Hex(0x5F7CFF), Hex(0xA29BFE), Hex(0xFF9FF3)};
-// Deep blues, vermilions and purples: far in lightness from the cream cells
-// and their greyed look, and apart in the blue-yellow sense that all three
-// deficiencies keep.
-constexpr std::array<Color, 10> kColourBlind{Hex(0x1F5FBF), Hex(0xD55E00), Hex(0x7E3FA0), Hex(0x0072B2),
-                                             Hex(0xB8461B), Hex(0x004C8C), Hex(0x9C3D8C), Hex(0x2A3F9E),
-                                             Hex(0xC0501A), Hex(0x5A2D91)};
+// Blues, vermilions and purples of middle lightness: far from the cream of
+// plain cells, far enough from their own greyed look, and apart in the
+// blue-yellow sense that all three deficiencies keep.
+constexpr std::array<Color, 10> kColourBlind{Hex(0x2F6FD6), Hex(0xE0661A), Hex(0x8E4FC0), Hex(0x0A82C4),
+                                             Hex(0xC85A28), Hex(0x1565A8), Hex(0xAE4FA0), Hex(0x3D55C0),
+                                             Hex(0xD06A2A), Hex(0x6E40B0)};
 // The gauge: blue, amber, deep red-brown in the colour-blind palette.
 constexpr std::array<Color, 3> kGaugeColourBlind{Hex(0x2C7BE5), Hex(0xF0A202), Hex(0x8B1A00)};
 constexpr Color kCorrectedColourBlind = Hex(0x0060DD);
