@@ -76,6 +76,15 @@ void SetColor(Image* image, Color c) {
   if (image) image->SetColor(c);
 }
 
+const Color kGray{0.5f, 0.5f, 0.5f, 1};
+
+// A wrong cell greys; where the scene gave it a cross (patterns), that shows too.
+void MarkWrong(Image* cell, bool wrong) {
+  if (!cell) return;
+  cell->SetColor(wrong ? kGray : Color::White());
+  if (GameObject* cross = cell->gameObject()->FindChild("WrongMark")) cross->SetActive(wrong);
+}
+
 Image* ImageOf(GameObject* o) { return o ? o->GetComponent<Image>() : nullptr; }
 
 template <class T>
@@ -87,7 +96,6 @@ bool Contains(const std::vector<std::int32_t>& v, int value) {
   return std::find(v.begin(), v.end(), value) != v.end();
 }
 
-const Color kGray{0.5f, 0.5f, 0.5f, 1};
 const Color kRed{1, 0, 0, 1};
 
 }  // namespace
@@ -817,7 +825,7 @@ void GameManager::correctNumSet() {
           SetSprite(_answerButtonsImage[static_cast<size_t>(c)], sprites.empty() ? nullptr : sprites[0]);
         }
       }
-      for (int c : PlaceIncorrectNum) SetColor(At(_answerButtonsImage, c), kGray);
+      for (int c : PlaceIncorrectNum) MarkWrong(At(_answerButtonsImage, c), true);
       break;
     case GameMode::Shape:
       // Only the variant that was shown stays on the keys.
@@ -841,7 +849,7 @@ void GameManager::correctNumSet() {
             }
           } else if (c == e && e != v) {
             if (label) label->SetColor(kRed);
-            SetColor(At(_answerButtonsImage, c), kGray);
+            MarkWrong(At(_answerButtonsImage, c), true);
           }
         }
       }
@@ -872,7 +880,7 @@ void GameManager::ResetAnswerDisplay() {
     }
   };
   auto whiteCells = [&] {
-    for (Image* cell : _answerButtonsImage) SetColor(cell, Color::White());
+    for (Image* cell : _answerButtonsImage) MarkWrong(cell, false);
   };
   switch (gameMode) {
     case GameMode::Numbers:

@@ -812,6 +812,11 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     // makes each of them read on each.
     parts->_text = Label(o, "Order", "", std::min(120.0f, step * 0.5f), kInk, {0, 4}, {step, step});
     parts->_text->SetOutline(kDigitOutline, 5);
+    if (access::Current().patterns) {
+      // Wrong is told by a cross as well as by grey.
+      const float side = (step - 24) * 0.4f;
+      Deco(o, "WrongMark", Part("cross"), {(step - 24) * 0.3f, (step - 24) * 0.3f}, {side, side})->gameObject()->SetActive(false);
+    }
     gm.AnserButtons.push_back(o);
   }
   Text* right = Ja(Caption(answers, "RightAnswer", "Right answer", 48, kCoral, {0, kGridCaptionY}, {900, 60}), "正しいこたえ");

@@ -182,12 +182,21 @@ TEST_F(AccessPlay, PatternsTellTheGaugesStagesApart) {
     ASSERT_NE(stripes->sprite(), nullptr);
     EXPECT_NE(hurry, stripes->sprite());
     EXPECT_FLOAT_EQ(stripes->fillAmount(), gm->_gage->fillAmount());
-    // The stripes go with the round's judgement.
+    // The stripes go with the round's judgement; a wrong cell shows a cross.
+    int wrong = 0;
+    while (std::find(gm->Num.begin(), gm->Num.end(), wrong) != gm->Num.end()) ++wrong;
     Enter(gm->Num[0]);
+    Enter(wrong);
     Confirm();
     EXPECT_FALSE(stripes->enabled());
+    GameObject* cross = gm->AnserButtons[static_cast<size_t>(wrong)]->FindChild("WrongMark");
+    ASSERT_NE(cross, nullptr);
+    EXPECT_TRUE(cross->activeSelf());
+    EXPECT_FALSE(gm->AnserButtons[static_cast<size_t>(gm->Num[0])]->FindChild("WrongMark")->activeSelf());
     Frames(20);
     Shot("patterns_place_judged" + language);
+    NextRound();
+    EXPECT_FALSE(cross->activeSelf());
   }
 }
 

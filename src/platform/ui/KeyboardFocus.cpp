@@ -145,12 +145,14 @@ bool KeyboardFocus::HandleKey(SDL_Keycode key, bool typing) {
     return true;
   }
   if (!tab && !arrow) return false;
+  // Arrows also keep their own meaning on screens that use them (pages), so
+  // only Tab is used up here.
   std::vector<Component*> all = Reachable();
   if (all.empty()) return false;
   Component* current = IsReachable(s.focused) ? s.focused : nullptr;
   if (!current) {
     Focus(all.front());
-    return true;
+    return tab;
   }
   if (tab) {
     const bool back = Input::GetKey(SDLK_LSHIFT) || Input::GetKey(SDLK_RSHIFT);
@@ -162,7 +164,6 @@ bool KeyboardFocus::HandleKey(SDL_Keycode key, bool typing) {
   float dx = key == SDLK_LEFT ? -1.f : key == SDLK_RIGHT ? 1.f : 0.f;
   float dy = key == SDLK_DOWN ? -1.f : key == SDLK_UP ? 1.f : 0.f;
   if (Component* next = Nearest(all, current, dx, dy)) Focus(next);
-  // Arrows also keep their own meaning on screens that use them (pages).
   return false;
 }
 
