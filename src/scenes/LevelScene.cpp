@@ -817,8 +817,8 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     parts->_text->SetOutline(kDigitOutline, 5);
     if (access::Current().patterns) {
       // Wrong is told by a cross as well as by grey.
-      const float side = (step - 24) * 0.4f;
-      Deco(o, "WrongMark", Part("cross"), {(step - 24) * 0.3f, (step - 24) * 0.3f}, {side, side})->gameObject()->SetActive(false);
+      const float mark = (step - 24) * 0.4f;
+      Deco(o, "WrongMark", Part("cross"), {(step - 24) * 0.3f, (step - 24) * 0.3f}, {mark, mark})->gameObject()->SetActive(false);
     }
     gm.AnserButtons.push_back(o);
   }
