@@ -60,9 +60,12 @@ TEST_F(AccessPlay, GridLevelsPlayByKeyboardAlone) {
     ASSERT_TRUE(TabTo(GameObject::Find("KeyOK")));
     Key(SDLK_RETURN);
     EXPECT_EQ(gm->corrects, 1);
+    // The keys went with the ring: Enter is NEXT again, not the first control.
+    WaitForNextRoundButton();
+    Key(SDLK_RETURN);
+    EXPECT_TRUE(StepUntil([this] { return gm->QusstionCountDownOK; }, 120));
   }
   // The arrows go to the neighbouring cell.
-  NextRound();
   ToAnswer();
   ASSERT_TRUE(TabTo(gm->AnserButtons[0]));
   Key(SDLK_RIGHT);

@@ -189,14 +189,11 @@ void FocusRing::Place(float left, float bottom, float right, float top) {
 }
 
 void FocusRing::Update() {
+  // A control that went (a page changed, keys closed) takes the ring with
+  // it: Enter is then the screen's own again (NEXT, START) until Tab or an
+  // arrow picks a control.
   Component* f = KeyboardFocus::focused();
-  if (KeyboardFocus::active() && !KeyboardFocus::IsReachable(f)) {
-    // The control went (a page changed): the keys go on from the first one.
-    std::vector<Component*> all = KeyboardFocus::Reachable();
-    f = all.empty() ? nullptr : all.front();
-    if (f) KeyboardFocus::Focus(f);
-  }
-  const bool show = KeyboardFocus::active() && f;
+  const bool show = KeyboardFocus::active() && KeyboardFocus::IsReachable(f);
   if (show) {
     auto c = Canvas::GetWorldCorners(*f->gameObject());
     float l = c[0].x, r = c[0].x, b = c[0].y, t = c[0].y;
