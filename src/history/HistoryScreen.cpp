@@ -7,6 +7,7 @@
 
 #include "audio/SESystem.h"
 #include "history/HistoryStats.h"
+#include "history/ModeNames.h"
 #include "menus/Localizer.h"
 #include "history/PageSlide.h"
 #include "platform/core/GameObject.h"
@@ -23,15 +24,6 @@ namespace {
 using namespace layout;
 
 constexpr Color kFaint{0x52 / 255.f, 0x21 / 255.f, 0, 0.15f};
-
-struct ModeWords {
-  const char* english;
-  const char* japanese;
-};
-const ModeWords kModeNames[HistoryScreen::kModes] = {
-    {"Digits", "すうじ"},      {"Pictures", "え"},        {"Cells", "マス"},
-    {"Shapes", "かたち"},      {"Lit cells", "光るマス"}, {"Flash", "フラッシュ"},
-};
 
 std::string Fixed(double v, int decimals) {
   char buf[32];
@@ -151,7 +143,7 @@ void HistoryScreen::HistoryNext() {
 
 void HistoryScreen::ShowMode(int m) {
   mode = std::clamp(m, 0, kModes - 1);
-  SetWording(modeName, kModeNames[mode].english, kModeNames[mode].japanese);
+  SetWording(modeName, ModeName(mode).english, ModeName(mode).japanese);
   for (size_t i = 0; i < modeDots.size(); ++i) {
     if (modeDots[i]) modeDots[i]->SetColor(static_cast<int>(i) == mode ? kInk : kFaint);
   }

@@ -14,6 +14,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
 #include "scenes/Layout.h"
+#include "scenes/SubPage.h"
 #include "scenes/TitleLayout.h"
 
 namespace tv {
@@ -21,15 +22,6 @@ namespace {
 
 using namespace layout;
 
-constexpr Color kFaint{0x52 / 255.f, 0x21 / 255.f, 0, 0.15f};
-
-Button* PageButton(GameObject* parent, const std::string& name, const UiParts& parts, const char* sprite,
-                   GameObject* screen, const char* handler, Vector2 at, Vector2 size, Color fallback) {
-  Image* image = Part(parent, name, parts, sprite, at, size, fallback);
-  Button* button = PulseButton(image->gameObject());
-  button->BindClick(screen, handler);
-  return button;
-}
 
 Text* Caption(GameObject* parent, const std::string& name, const char* english, const char* japanese, Vector2 at,
               Vector2 box, TextAnchor anchor = TextAnchor::MiddleCenter) {
@@ -94,26 +86,10 @@ HistoryScreen* BuildHistoryPage(GameObject* canvas, GameObject* returnPage, cons
   screen->slide = page->AddComponent<PageSlide>();
   screen->slide->returnPage = returnPage;
 
-  Button* back = PageButton(page, "HistoryBack", parts, "button_blue", page, "HistoryClose", {-330, 770},
-                            {300, 140}, kPeriwinkle);
-  Ja(OnColourLabel(back->gameObject(), "Label", "Back", 56, {0, 4}, {300, 140}), "もどる");
-  Ja(Label(page, "Title", "History", 84, kInk, {170, 770}, {620, 140}), "きろく");
-
-  // The mode picker: arrows either side of the mode's name, a dot per mode.
-  for (const char* arrow : {"HistoryPrev", "HistoryNext"}) {
-    const bool next = std::string(arrow) == "HistoryNext";
-    Button* b = PageButton(page, arrow, parts, "button_orange", page, arrow, {next ? 400.0f : -400.0f, 610},
-                           {160, 140}, kCoral);
-    OnColourLabel(b->gameObject(), "Label", next ? ">" : "<", 72, {0, 4}, {160, 140});
-  }
-  screen->modeName = Label(page, "ModeName", "", 64, kInk, {0, 630}, {620, 90});
-  for (int m = 0; m < HistoryScreen::kModes; ++m) {
-    Image* dot = Picture(page, "ModeDot" + std::to_string(m), "", {(static_cast<float>(m) - 2.5f) * 44, 565},
-                         {22, 22}, kFaint);
-    dot->SetSprite(shapes::Dot());
-    dot->raycastTarget = false;
-    screen->modeDots.push_back(dot);
-  }
+  Button* back = PageHeader(page, parts, "HistoryBack", "HistoryClose", "History", "きろく");
+  ModePicker picker = BuildModePicker(page, parts, "HistoryPrev", "HistoryNext", HistoryScreen::kModes);
+  screen->modeName = picker.name;
+  screen->modeDots = picker.dots;
 
   Image* charts = Part(page, "Charts", parts, "panel_dialog", {0, 250}, {984, 560}, kCream);
   GameObject* c = charts->gameObject();

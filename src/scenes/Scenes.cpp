@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "playerdata/SaveManager.h"
+#include "scenes/DrillScene.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelScene.h"
 #include "scenes/LevelTable.h"
@@ -45,6 +46,7 @@ void RegisterScenes(const LevelTable& levels) {
   SceneManager::Register("Opening", 0, [](Scene&) { BuildOpeningScene(); });
   SceneManager::Register("Title", GameConfig::kMaxLevel + 1, [](Scene&) { BuildTitleScene(); });
   RegisterLevelScenes(levels);
+  RegisterDrillScenes();
 }
 
 void RegisterScenes() {
