@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
 #include "scenes/Layout.h"
+#include "scenes/SubPage.h"
 
 namespace tv {
 namespace {
@@ -26,15 +27,8 @@ constexpr float kShowings[] = {0.3f, 0.5f, 0.7f, 1.0f, 1.5f, 2.0f, 3.0f};
 
 constexpr Color kFaint{0x52 / 255.f, 0x21 / 255.f, 0, 0.15f};
 
-// A button that cannot be used now fades; `tint` dims one that is off.
-void Usable(Button* b, bool on, Color tint = Color::White()) {
-  if (!b) return;
-  b->SetInteractable(on);
-  if (Image* image = b->gameObject()->GetComponent<Image>()) image->SetColor({tint.r, tint.g, tint.b, on ? 1.0f : 0.35f});
-}
-
 void Usable(const std::vector<Button*>& buttons, bool on) {
-  for (Button* b : buttons) Usable(b, on);
+  for (Button* b : buttons) layout::SetUsable(b, on);
 }
 
 constexpr Color kOff{0.72f, 0.72f, 0.72f, 1};
@@ -192,13 +186,13 @@ void PracticeScreen::Refresh() {
                               DrillSetup::RepeatFits(shown.mode)};
   const bool on[kTwists] = {shown.turn, shown.mirror, shown.repeat};
   for (int t = 0; t < kTwists; ++t) {
-    if (static_cast<size_t>(t) < twistButtons.size()) Usable(twistButtons[static_cast<size_t>(t)], fits[t], on[t] ? Color::White() : kOff);
+    if (static_cast<size_t>(t) < twistButtons.size()) layout::SetUsable(twistButtons[static_cast<size_t>(t)], fits[t], on[t] ? Color::White() : kOff);
     if (static_cast<size_t>(t) < twistMarks.size() && twistMarks[static_cast<size_t>(t)]) {
       twistMarks[static_cast<size_t>(t)]->SetActive(on[t]);
     }
   }
   const bool span = Drill::HasSpan(shown.mode);
-  Usable(spanButton, span);
+  layout::SetUsable(spanButton, span);
   const std::optional<double> best = bestSpans_[shown.mode];
   if (!span) {
     SetWording(spanBest, "One figure at a time: no span", "かたちはひとつずつ：スパンなし");

@@ -23,13 +23,14 @@ namespace {
 using namespace layout;
 
 
+
 Text* Caption(GameObject* parent, const std::string& name, const char* english, const char* japanese, Vector2 at,
               Vector2 box, TextAnchor anchor = TextAnchor::MiddleCenter) {
   return Ja(Label(parent, name, english, 32, kInk, at, box, anchor), japanese);
 }
 
 void BuildBests(GameObject* card, HistoryScreen* screen) {
-  Ja(Label(card, "Title", "Personal bests", 44, kInk, {-440 + 250, 62}, {500, 60}, TextAnchor::MiddleLeft),
+  Ja(Label(card, "Title", "Personal bests", 44, kInk, {-440 + 250, 56}, {500, 60}, TextAnchor::MiddleLeft),
      "じこベスト");
   struct Column {
     const char* name;
@@ -40,31 +41,41 @@ void BuildBests(GameObject* card, HistoryScreen* screen) {
   const Column columns[] = {{"BestRank", "Rank", "ランク", &screen->bestRank},
                             {"BestAccuracy", "Accuracy", "正解率", &screen->bestAccuracy},
                             {"BestAverage", "Average", "平均", &screen->bestAverage},
-                            {"BestFastest", "Fastest", "さいそく", &screen->bestFastest}};
-  float x = -345;
+                            {"BestFastest", "Fastest", "さいそく", &screen->bestFastest},
+                            {"BestSpan", "Span", "スパン", &screen->bestSpan}};
+  constexpr float kColumn = 188;
+  float x = -2 * kColumn;
   for (const Column& c : columns) {
-    *c.field = Label(card, c.name, "-", 56, kInk, {x, -10}, {230, 80});
-    Caption(card, std::string(c.name) + "Caption", c.english, c.japanese, {x, -72}, {230, 44});
-    x += 230;
+    *c.field = Label(card, c.name, "-", 52, kInk, {x, -8}, {kColumn, 76});
+    Caption(card, std::string(c.name) + "Caption", c.english, c.japanese, {x, -64}, {kColumn, 44});
+    x += kColumn;
   }
 }
 
-void BuildCalendar(GameObject* card, HistoryScreen* screen) {
-  screen->monthTitle = Label(card, "Month", "", 44, kInk, {-200, 200}, {500, 60}, TextAnchor::MiddleLeft);
-  screen->streakText = Label(card, "Streaks", "", 32, kInk, {200, 200}, {500, 60}, TextAnchor::MiddleRight);
+void BuildCalendar(GameObject* card, GameObject* page, HistoryScreen* screen, const UiParts& parts) {
+  // Earlier months and back, either side of the month's name.
+  for (const char* arrow : {"CalendarPrev", "CalendarNext"}) {
+    const bool next = std::string(arrow) == "CalendarNext";
+    Button* b = PageButton(card, arrow, parts, "button_orange", page, arrow, {next ? 370.0f : -370.0f, 170},
+                           {140, 140}, kCoral);
+    OnColourLabel(b->gameObject(), "Label", next ? ">" : "<", 64, {0, 4}, {140, 140});
+    (next ? screen->calendarNext : screen->calendarPrev) = b;
+  }
+  screen->monthTitle = Label(card, "Month", "", 44, kInk, {0, 205}, {580, 60});
+  screen->streakText = Label(card, "Streaks", "", 32, kInk, {0, 150}, {580, 44});
   const char* english[] = {"S", "M", "T", "W", "T", "F", "S"};
   const char* japanese[] = {"日", "月", "火", "水", "木", "金", "土"};
-  constexpr float kCellW = 128, kCellH = 54;
+  constexpr float kCellW = 128, kCellH = 50;
   for (int c = 0; c < 7; ++c) {
     float x = (static_cast<float>(c) - 3) * kCellW;
-    Ja(Label(card, std::string("Weekday") + std::to_string(c), english[c], 32, kInk, {x, 140}, {kCellW, 44}),
+    Ja(Label(card, std::string("Weekday") + std::to_string(c), english[c], 32, kInk, {x, 65}, {kCellW, 44}),
        japanese[c]);
   }
   for (int i = 0; i < 42; ++i) {
     float x = (static_cast<float>(i % 7) - 3) * kCellW;
-    float y = 84 - static_cast<float>(i / 7) * kCellH;
+    float y = 15 - static_cast<float>(i / 7) * kCellH;
     GameObject* cell = Rect(card, "Day" + std::to_string(i), {x, y}, {kCellW, kCellH});
-    Image* dot = Picture(cell, "Played", "", {0, 0}, {50, 50}, kMint);
+    Image* dot = Picture(cell, "Played", "", {0, 0}, {46, 46}, kMint);
     dot->SetSprite(shapes::Dot());
     dot->raycastTarget = false;
     dot->gameObject()->SetActive(false);
@@ -91,22 +102,26 @@ HistoryScreen* BuildHistoryPage(GameObject* canvas, GameObject* returnPage, cons
   screen->modeName = picker.name;
   screen->modeDots = picker.dots;
 
-  Image* charts = Part(page, "Charts", parts, "panel_dialog", {0, 250}, {984, 560}, kCream);
+  // Three charts over the latest plays or tests, oldest at the left.
+  Image* charts = Part(page, "Charts", parts, "panel_dialog", {0, 235}, {984, 620}, kCream);
   GameObject* c = charts->gameObject();
-  screen->accuracyCaption = Label(c, "AccuracyCaption", "", 36, kCoral, {-180, 236}, {520, 50}, TextAnchor::MiddleLeft);
-  screen->accuracyPlot = Rect(c, "AccuracyPlot", {60, 120}, {760, 150});
-  screen->reactionCaption = Label(c, "ReactionCaption", "", 36, kPeriwinkle, {-180, 10}, {520, 50}, TextAnchor::MiddleLeft);
-  screen->reactionPlot = Rect(c, "ReactionPlot", {60, -110}, {760, 150});
-  Caption(c, "Older", "older", "まえ", {-200, -240}, {240, 44}, TextAnchor::MiddleLeft);
-  Caption(c, "Span", "last 30 plays", "さいきんの30回", {60, -240}, {400, 44});
-  Caption(c, "Latest", "latest", "さいしん", {340, -240}, {200, 44}, TextAnchor::MiddleRight);
-  screen->emptyText = Label(c, "Empty", "", 44, kInk, {60, 120}, {760, 120});
+  screen->accuracyCaption = Label(c, "AccuracyCaption", "", 36, kCoral, {-50, 276}, {520, 50}, TextAnchor::MiddleLeft);
+  screen->accuracyPlot = Rect(c, "AccuracyPlot", {60, 195}, {760, 100});
+  screen->reactionCaption = Label(c, "ReactionCaption", "", 36, kPeriwinkle, {-50, 106}, {520, 50}, TextAnchor::MiddleLeft);
+  screen->reactionPlot = Rect(c, "ReactionPlot", {60, 25}, {760, 100});
+  screen->spanCaption = Label(c, "SpanCaption", "", 36, kTeal, {-50, -64}, {520, 50}, TextAnchor::MiddleLeft);
+  screen->spanPlot = Rect(c, "SpanPlot", {60, -145}, {760, 100});
+  Caption(c, "Older", "older", "まえ", {-200, -262}, {240, 44}, TextAnchor::MiddleLeft);
+  Caption(c, "Recent", "last 30 of each", "それぞれさいきんの30回", {60, -262}, {440, 44});
+  Caption(c, "Latest", "latest", "さいしん", {340, -262}, {200, 44}, TextAnchor::MiddleRight);
+  screen->emptyText = Label(c, "Empty", "", 44, kInk, {60, 195}, {760, 80});
+  screen->spanEmpty = Label(c, "SpanEmpty", "", 36, kInk, {60, -145}, {760, 80});
 
-  Image* bests = Part(page, "Bests", parts, "panel_info", {0, -150}, {984, 210}, kCream);
+  Image* bests = Part(page, "Bests", parts, "panel_info", {0, -185}, {984, 190}, kCream);
   BuildBests(bests->gameObject(), screen);
 
-  Image* calendar = Part(page, "Calendar", parts, "panel_dialog", {0, -520}, {984, 480}, kCream);
-  BuildCalendar(calendar->gameObject(), screen);
+  Image* calendar = Part(page, "Calendar", parts, "panel_dialog", {0, -560}, {984, 560}, kCream);
+  BuildCalendar(calendar->gameObject(), page, screen, parts);
 
   page->SetActive(false);
   keys->backs.insert(keys->backs.begin(), {page, back});

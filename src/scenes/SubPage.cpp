@@ -35,6 +35,14 @@ Button* PageHeader(GameObject* page, const UiParts& parts, const std::string& ba
   return back;
 }
 
+void SetUsable(Button* button, bool usable, Color tint) {
+  if (!button) return;
+  button->SetInteractable(usable);
+  if (Image* image = button->gameObject()->GetComponent<Image>()) {
+    image->SetColor({tint.r, tint.g, tint.b, usable ? 1.0f : 0.35f});
+  }
+}
+
 ModePicker BuildModePicker(GameObject* page, const UiParts& parts, const char* prevName, const char* nextName,
                            int modes) {
   for (const char* arrow : {prevName, nextName}) {

@@ -27,6 +27,10 @@ Button* PageButton(GameObject* parent, const std::string& name, const UiParts& p
 Button* PageHeader(GameObject* page, const UiParts& parts, const std::string& backName, const char* closeHandler,
                    const char* english, const char* japanese);
 
+// A button that cannot be used now fades and takes no presses; `tint` dims
+// one that is usable but off.
+void SetUsable(Button* button, bool usable, Color tint = Color::White());
+
 struct ModePicker {
   Text* name = nullptr;
   std::vector<Image*> dots;
