@@ -70,13 +70,6 @@ std::string Decimal(double v) {
   return buffer;
 }
 
-bool OnScreen(const char* path) {
-  GameObject* page = Find(path);
-  if (!page) return false;
-  Vector2 c = Centre(*page);
-  return std::abs(c.x) < 2 && std::abs(c.y) < 2;
-}
-
 // The digit that a digit picture ("ComboNumset_7") shows.
 int DigitOf(const Sprite* picture) {
   if (!picture || picture->name().empty()) return -1;
@@ -119,7 +112,7 @@ Autoplay::Autoplay(AutoplayOptions options, Output out, Shot shot)
     : options_(std::move(options)), out_(std::move(out)), shot_(std::move(shot)), random_(options_.seed) {
   for (int n = options_.levels.first; n <= options_.levels.last; ++n) goals_.push_back({false, n});
   for (int n = options_.challenges.first; n <= options_.challenges.last; ++n) goals_.push_back({true, n});
-  if (goals_.empty()) status_ = Status::Done;
+  if (goals_.empty() && !options_.drills) status_ = Status::Done;
 }
 
 Autoplay::~Autoplay() { Detach(); }
@@ -400,7 +393,8 @@ void Autoplay::ActOnOpening() {
 }
 
 void Autoplay::ActOnTitle() {
-  if (goal_ >= goals_.size()) {
+  const bool drillsLeft = options_.drills && !drills_.historyShown;
+  if (goal_ >= goals_.size() && !drillsLeft) {
     Finish();
     return;
   }
@@ -418,6 +412,10 @@ void Autoplay::ActOnTitle() {
     return;
   }
   if (options_.tour && ActOnTour()) return;
+  if (goal_ >= goals_.size()) {
+    ActOnDrills();
+    return;
+  }
   const Goal& g = goals_[goal_];
   if (g.challenge) {
     ActTowardsChallenge(g.number);
@@ -637,6 +635,10 @@ void Autoplay::ActTowardsChallenge(int number) {
 }
 
 void Autoplay::ActOnLevel() {
+  if (GameObject* end = Find("Canvas/resultUI/DrillEnd")) {
+    ActOnDrillEnd(end);
+    return;
+  }
   if (GameObject* panel = Find("Canvas/resultUI")) {
     ActOnResult(panel);
     return;
@@ -735,6 +737,7 @@ void Autoplay::PlanAnswer(GameObject* answers) {
     return;
   }
   plan_.push_back(ok);
+  ForgetPastSpan();
 }
 
 void Autoplay::ActOnResult(GameObject* panel) {
@@ -784,6 +787,7 @@ void Autoplay::ActOnResult(GameObject* panel) {
 }
 
 std::string Autoplay::ShotPrefix() const {
+  if (goal_ >= goals_.size() && !drills_.playing.empty()) return drills_.playing;
   const bool challenge = goal_ < goals_.size() && goals_[goal_].challenge;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%s%03d", challenge ? "challenge" : "level",

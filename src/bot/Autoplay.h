@@ -49,6 +49,12 @@ struct AutoplayOptions {
   // Before playing, visit the title's pages and dialogs and ask for a
   // screenshot of each (a tour of the screens).
   bool tour = false;
+  // After the levels and challenges, a practice round and a span test of
+  // every mode from the practice page, then the history page (Drills.cpp).
+  bool drills = false;
+  // Items the bot holds in mind in a span test: it answers longer ones
+  // wrongly, as a person past their span does.
+  int spanItems = 5;
 };
 
 class Autoplay {
@@ -125,6 +131,21 @@ class Autoplay {
   void Locked(const std::string& what);
   // "level007": the start of a screenshot's name for the level being played.
   std::string ShotPrefix() const;
+
+  // Practice and span tests (Drills.cpp).
+  void ActOnDrills();
+  bool ActOnPracticePage(GameObject* page);
+  void ActOnDrillEnd(GameObject* end);
+  // The answer planned for a span trial: past the bot's span, nothing but OK.
+  void ForgetPastSpan();
+  struct DrillsSeen {
+    std::vector<std::string> practiced, spanned, done;  // by mode name
+    std::string playing;                                 // "practice" or "span"
+    bool reported = false;
+    bool historyShown = false;
+    int historyModes = 0;
+  };
+  DrillsSeen drills_;
 
   AutoplayOptions options_;
   Output out_;

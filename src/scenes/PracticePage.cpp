@@ -68,12 +68,12 @@ void BuildChoices(GameObject* card, GameObject* page, PracticeScreen* screen, co
 }
 
 void BuildSpanCard(GameObject* card, GameObject* page, PracticeScreen* screen, const UiParts& parts) {
-  Ja(Label(card, "Title", "Span test", 52, kInk, {-180, 80}, {560, 70}, TextAnchor::MiddleLeft), "スパンテスト");
+  Ja(Label(card, "Title", "Span test", 52, kInk, {-180, 75}, {560, 70}, TextAnchor::MiddleLeft), "スパンテスト");
   screen->spanBest = Label(card, "Best", "", 36, kInk, {-180, 15}, {560, 50}, TextAnchor::MiddleLeft);
   Ja(Label(card, "About", "From 3 items: one more after a right answer, one fewer after two wrong.", 32, kInk,
-           {0, -75}, {900, 90}),
+           {0, -80}, {900, 90}),
      "3こから：せいかいで1こふえ、2回つづけてまちがえると1こへります。");
-  Button* start = PageButton(card, "SpanStart", parts, "button_orange", page, "SpanStart", {300, 50}, {300, 140},
+  Button* start = PageButton(card, "SpanStart", parts, "button_orange", page, "SpanStart", {300, 40}, {300, 140},
                              kTangerine);
   Ja(OnColourLabel(start->gameObject(), "Label", "Test", 56, {0, 6}, {300, 140}), "テスト", 52);
   screen->spanButton = start;
@@ -100,7 +100,7 @@ PracticeScreen* BuildPracticePage(GameObject* canvas, GameObject* returnPage, co
                              {620, 170}, kMint);
   Ja(OnColourLabel(start->gameObject(), "Label", "Start practice", 64, {0, 6}, {620, 170}), "れんしゅうスタート", 60);
 
-  Image* span = Part(page, "Span", parts, "panel_dialog", {0, -650}, {984, 330}, kCream);
+  Image* span = Part(page, "Span", parts, "panel_dialog", {0, -615}, {984, 300}, kCream);
   BuildSpanCard(span->gameObject(), page, screen, parts);
 
   page->SetActive(false);
