@@ -124,7 +124,7 @@ HistoryScreen* BuildHistoryPage(GameObject* canvas, GameObject* returnPage, cons
   BuildCalendar(calendar->gameObject(), page, screen, parts);
 
   page->SetActive(false);
-  keys->backs.insert(keys->backs.begin(), {page, back});
+  keys->AddOnTop(page, back);
   return screen;
 }
 
