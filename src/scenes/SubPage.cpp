@@ -55,7 +55,7 @@ ModePicker BuildModePicker(GameObject* page, const UiParts& parts, const char* p
   picker.name = Label(page, "ModeName", "", 64, kInk, {0, 630}, {620, 90});
   for (int m = 0; m < modes; ++m) {
     Image* dot = Picture(page, "ModeDot" + std::to_string(m), "",
-                         {(static_cast<float>(m) - (modes - 1) / 2.0f) * 44, 565}, {22, 22}, kFaint);
+                         {(static_cast<float>(m) - static_cast<float>(modes - 1) / 2.0f) * 44, 565}, {22, 22}, kFaint);
     dot->SetSprite(shapes::Dot());
     dot->raycastTarget = false;
     picker.dots.push_back(dot);
