@@ -165,6 +165,25 @@ bool SetDrills(Options& o, const std::string&, std::string&) {
   return true;
 }
 
+bool SetRepeat(Options& o, const std::string& v, std::string& error) {
+  long long n = 0;
+  if (!ToLong(v, n) || n < 1 || n > 1000) {
+    error = "needs a count from 1 to 1000" + Not(v);
+    return false;
+  }
+  o.bot.repeat = static_cast<int>(n);
+  return true;
+}
+
+bool SetRanks(Options& o, const std::string& v, std::string& error) {
+  if (!bot::ValidRanks(v)) {
+    error = "needs rank letters from SABCDEFG like ABC" + Not(v);
+    return false;
+  }
+  o.bot.ranks = v;
+  return true;
+}
+
 bool SetName(Options& o, const std::string& v, std::string& error) {
   if (v.empty()) {
     error = "needs a value";
@@ -226,6 +245,11 @@ const std::vector<OptionSpec>& OptionTable() {
        "after the levels and challenges the bot plays a practice round and a\n"
        "span test of every mode, then opens the history page",
        SetDrills},
+      {"--repeat", "N", "the bot plays the levels and challenges N times over (soak runs)", SetRepeat},
+      {"--ranks", "LETTERS",
+       "ranks the bot aims for, one per level or challenge played, over and\n"
+       "over (ABC: A, then B, then C, then A...); it fails on any other rank",
+       SetRanks},
       {"--name", "NAME", "the name the bot types at the first start (default Bot)", SetName},
       {"--tour", "DIR",
        "headless: the bot visits every title page and plays a level of each\n"
