@@ -451,7 +451,11 @@ Template ComboTemplate(float wait) {
       combo->NumAdd[static_cast<size_t>(i)]->SetMaterial(Material::AdditiveGlow);
       combo->Num[static_cast<size_t>(i)] = Deco(&root, "Digit" + std::to_string(i), nullptr, {xs[i], 0}, {130, 170});
     }
-    Deco(&root, "Word", WordSprite("letter", "letter_7"), {165, -10}, {330, 107});
+    // The word sits right after the ones digit, on the digits' baseline and in
+    // their sunflower (the white word takes the tint; its outline turns brown),
+    // so "10 Combo" reads as one figure.
+    Deco(&root, "Word", WordSprite("letter", "letter_7"), {110, -30}, {440, 142},
+         Color{0xFE / 255.f, 0xCA / 255.f, 0x57 / 255.f, 1});
     auto c = std::make_shared<AnimatorController>("Combo");
     AnimationClip pop("pop", 1.5f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.3f, 1.0f);
@@ -552,7 +556,8 @@ void InfoBar(GameObject* canvas, GameManager& gm, GameObject* controller) {
   Image* bar = Deco(canvas, "InformationBar", Part("panel_info"), {-72, kInfoY}, {840, 150});
   GameObject* o = bar->gameObject();
   auto* info = o->AddComponent<informationUI>();
-  info->round = Label(o, "Round", "1/10", 60, kInk, {-325, 4}, {170, 100});
+  // Left-aligned inside the bar's rounded end: "10/10" is wider than "1/10".
+  info->round = Label(o, "Round", "1/10", 60, kInk, {-295, 4}, {170, 100}, TextAnchor::MiddleLeft);
   info->gameMode = Label(o, "Title", "", 64, kInk, {-15, 4}, {430, 100});  // the round controller names the level
   Deco(o, "CheckBadge", Part("check"), {255, 4}, {64, 64});
   info->correct = Label(o, "Correct", "0", 60, kInk, {345, 4}, {110, 100});

@@ -178,10 +178,17 @@ std::shared_ptr<const AnimatorController> TitleController() {
     c->AddState("new_player", PanelIn("new_player", "NewIntro", {"NewIntro/Card"}, 0.7f));
     {
       Clip greet = NewClip("new_input_end", motions::kAppearSeconds);
+      // The greeting takes the whole card at once and only its contents pop in,
+      // so no part of the name entry ever shows round it.
       greet->AddTrack("NewIntro/Card/Greeting", TrackProperty::Active).Key(0, 1.0f);
-      greet->AddTrack("NewIntro/Card/Greeting", TrackProperty::LocalScale)
-          .Key(0, 0.6f, Ease::OutBack)
-          .Key(motions::kAppearSeconds, 1.0f);
+      for (const char* entry : {"Title", "Prompt", "NameInput", "OK"}) {
+        greet->AddTrack(std::string("NewIntro/Card/") + entry, TrackProperty::Active).Key(0, 0.0f);
+      }
+      for (const char* part : {"Star", "Message", "Start"}) {
+        greet->AddTrack(std::string("NewIntro/Card/Greeting/") + part, TrackProperty::LocalScale)
+            .Key(0, 0.6f, Ease::OutBack)
+            .Key(motions::kAppearSeconds, 1.0f);
+      }
       c->AddState("new_input_end", greet);
       // Hidden by DestroyNewIntro, which finds the overlay by its tag: the clip keeps it active.
       Clip out = PanelOut("new_player_end", "NewIntro", {"NewIntro/Card"}, false, 0.7f);
@@ -610,11 +617,12 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
 // One switch of the settings page: icon, name and a button showing its state.
 Text* Switch(GameObject* card, const UiParts& parts, GameObject* settings, const char* name, const char* japanese,
              const char* icon, const char* handler, float y) {
-  Part(card, std::string(name) + "Icon", parts, icon, {-330, y}, {150, 150}, kSky);
-  Ja(Label(card, name, name, 60, kInk, {-90, y}, {300, 100}, TextAnchor::MiddleLeft), japanese);
-  Image* image = Part(card, std::string(name) + "Switch", parts, "button_orange", {240, y}, {330, 150}, kTangerine);
+  // A clear gap between the longest name ("Language") and its switch.
+  Part(card, std::string(name) + "Icon", parts, icon, {-345, y}, {150, 150}, kSky);
+  Ja(Label(card, name, name, 60, kInk, {-95, y}, {320, 100}, TextAnchor::MiddleLeft), japanese);
+  Image* image = Part(card, std::string(name) + "Switch", parts, "button_orange", {270, y}, {300, 150}, kTangerine);
   PulseButton(image->gameObject())->BindClick(settings, handler);
-  return OnColourLabel(image->gameObject(), "Label", "", 56, {0, 4}, {330, 150});
+  return OnColourLabel(image->gameObject(), "Label", "", 56, {0, 4}, {300, 150});
 }
 
 void BuildSettings(GameObject* page, const UiParts& parts, TitleKeyboard* keys) {
