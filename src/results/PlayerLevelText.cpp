@@ -17,7 +17,7 @@ void PlayerLevelText::Update() {
   if (!record || !text) return;
   const bool japanese = setting && setting->language == 1;
   const std::string level = std::to_string(record->save.playerLevel);
-  SetMenuText(text, (japanese ? "プレイヤーレベル\n" : "Player level\n") + level, japanese);
+  SetMenuText(text, (japanese ? "プレイヤーレベル " : "Player level ") + level, japanese);
 }
 
 }  // namespace tv

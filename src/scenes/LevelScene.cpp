@@ -454,7 +454,7 @@ Template ComboTemplate(float wait) {
     // The word sits right after the ones digit, on the digits' baseline and in
     // their sunflower (the white word takes the tint; its outline turns brown),
     // so "10 Combo" reads as one figure.
-    Deco(&root, "Word", WordSprite("letter", "letter_7"), {110, -30}, {440, 142},
+    Deco(&root, "Word", WordSprite("letter", "letter_7"), {110, -15}, {440, 142},
          Color{0xFE / 255.f, 0xCA / 255.f, 0x57 / 255.f, 1});
     auto c = std::make_shared<AnimatorController>("Combo");
     AnimationClip pop("pop", 1.5f);

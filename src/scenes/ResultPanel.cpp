@@ -49,7 +49,8 @@ constexpr float kCardY = 90;  // the card: 800 .. -620, round the buttons at -50
 constexpr float kTitleY = 690;
 constexpr float kRankY = 440;
 constexpr float kStarY = 180;
-constexpr float kRowY[3] = {10, -85, -180};
+constexpr float kPlayerLevelY = 62;  // one line between the stars and the rows
+constexpr float kRowY[3] = {-25, -115, -205};
 constexpr float kTotalY = -330;
 constexpr float kVeilAlpha = 0.45f;
 constexpr Color kVeil{0.2f, 0.1f, 0.05f, kVeilAlpha};
@@ -362,9 +363,9 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
 
   result->gameLevel = Label(panel, "LevelText", "Level", 84, kInk, {0, kTitleY}, {600, 120});
   result->gameLevel->SetAlpha(0);
-  // The player's level after this result, beside the title.
-  // Clear of the card's rounded corner, "プレイヤーレベル" included.
-  Text* playerLevel = Label(panel, "PlayerLevel", "", 28, kLabelInk, {335, kTitleY}, {240, 100});
+  // The player's level after this result, on one line under the stars: the
+  // corners beside the title are too tight for "プレイヤーレベル".
+  Text* playerLevel = Label(panel, "PlayerLevel", "", 36, kLabelInk, {0, kPlayerLevelY}, {800, 60});
   playerLevel->SetAlpha(0);
   playerLevel->gameObject()->AddComponent<PlayerLevelText>()->text = playerLevel;
 
@@ -401,6 +402,7 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   panel->AddComponent<LevelPointsCaption>()->text = levelPoints;
   Text* total = Label(panel, "PointText", "0P", 84, kInk, {0, kTotalY}, {380, 120});
   total->SetOutline(Color::White(), 4);
+  total->SetEvenFigures(true);  // Quicksand's wide-set 4 opens a gap in "1540P"
   total->SetAlpha(0);
   total->gameObject()->SetTag("PointText");
   total->gameObject()->AddComponent<ResultPoints>();

@@ -17,6 +17,7 @@
 #include "platform/ads/SimulatedAds.h"
 #include "platform/device/Device.h"
 #include "play/PlayFixture.h"
+#include "play/informationUI.h"
 #include "scenes/LevelTable.h"
 #include "support/ScreenCheck.h"
 
@@ -91,7 +92,10 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
   }
   void Look(const std::string& state) {
     Shot(state);
-    for (const std::string& fault : LayoutFaults()) ADD_FAILURE() << name_ << " " << state << ": " << fault;
+    // The combo word's picture has blank margins that reach under the ones digit.
+    for (const std::string& fault : LayoutFaults({{"Digit0", "Word"}, {"Glow0", "Word"}})) {
+      ADD_FAILURE() << name_ << " " << state << ": " << fault;
+    }
   }
 
   // The moment the player can go on: the next-round button takes taps, so
@@ -115,6 +119,12 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     Shot("press");  // the burst spills over its slot or cell for a moment, by design
     Frames(14);
     Look("answer");
+    {
+      // The widest round figure keeps the bar's inner margin, clear of its rounded end.
+      ScreenRect bar = RectOf(*gm->i_Ui);
+      gm->i_Ui->GetComponent<informationUI>()->round->SetText("10/10");
+      EXPECT_GE(DrawnRect("InformationBar/Round").left, bar.left + 40) << name_;
+    }
     Key(SDLK_ESCAPE);
     Look("pause");
     Key(SDLK_ESCAPE);
@@ -140,6 +150,9 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     Look("result");
     // Beside the total: this level's points (10 a right round, no bonus below rank B).
     EXPECT_EQ(TextOf("LevelPoints"), "+20P");
+    // The player level reads as one line.
+    Text* playerLevel = GameObject::Find("PlayerLevel")->GetComponent<Text>();
+    EXPECT_EQ(playerLevel->Layout().lines.size(), 1u) << playerLevel->text();
   }
 
   std::shared_ptr<BannerView> banner_;

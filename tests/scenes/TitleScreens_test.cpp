@@ -48,6 +48,15 @@ TEST_P(TitleScreens, NoPageOverlaps) {
   Frames(30);
   Look("intro");
   Tap("NewIntro/Card/OK");
+  // From its first frame the greeting takes the whole card: nothing of the name entry shows.
+  for (const char* entry : {"Title", "Prompt", "NameInput", "OK"}) {
+    EXPECT_FALSE(Shown(std::string("NewIntro/Card/") + entry)) << entry;
+  }
+  {
+    ScreenRect card = RectOf(*At("NewIntro/Card"));
+    ScreenRect greeting = RectOf(*At("NewIntro/Card/Greeting"));
+    EXPECT_TRUE(greeting.Inside(card, -1) && card.Inside(greeting, -1)) << "the greeting is not the card's size";
+  }
   Look("greeting");
   Tap("NewIntro/Card/Greeting/Start");
   Look("main");
@@ -71,6 +80,12 @@ TEST_P(TitleScreens, NoPageOverlaps) {
   Tap("UserInfo/Back");
   Tap("MainUI/SettingsButton");
   Look("settings");
+  // A clear gap between each switch's name and its button ("Language" is the longest).
+  for (const char* name : {"Music", "Sound", "Language"}) {
+    EXPECT_LE(DrawnRect(std::string("GameSetting/Card/") + name).right + 40,
+              RectOf(*At(std::string("GameSetting/Card/") + name + "Switch")).left)
+        << name;
+  }
   OpenTitle();
   animator()->SetBool("login_bonus", true);
   Frames(30);

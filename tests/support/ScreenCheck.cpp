@@ -316,6 +316,15 @@ std::vector<std::string> UnderBanner(const std::vector<ScreenElement>& elements,
   return faults;
 }
 
+ScreenRect DrawnRect(const std::string& suffix) {
+  for (const ScreenElement& e : VisibleElements()) {
+    if (e.path.size() >= suffix.size() && e.path.compare(e.path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      return e.rect;
+    }
+  }
+  return {};
+}
+
 std::vector<std::string> LayoutFaults(const std::vector<std::pair<std::string, std::string>>& allowed) {
   std::vector<ScreenElement> elements = VisibleElements();
   std::vector<ScreenElement> scene;

@@ -60,6 +60,10 @@ std::vector<std::string> OutsidePanels(const std::vector<ScreenElement>& element
 // where the banner shows.
 std::vector<std::string> UnderBanner(const std::vector<ScreenElement>& elements, float height);
 
+// Where the visible element whose path ends with `suffix` is drawn (a text:
+// its drawn lines); an empty rectangle at the origin when none is shown.
+ScreenRect DrawnRect(const std::string& suffix);
+
 // All three checks, one message per fault; empty when the screen is clean.
 std::vector<std::string> LayoutFaults(const std::vector<std::pair<std::string, std::string>>& allowed = {});
 

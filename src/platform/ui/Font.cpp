@@ -190,6 +190,15 @@ int Font::Advance(char32_t c, int pixelSize) {
   return advance;
 }
 
+std::pair<int, int> Font::Bearings(char32_t c, int pixelSize) {
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  TTF_Font* face = Owner(c)->Face(pixelSize);
+  if (!face || TTF_GlyphMetrics32(face, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) {
+    return {0, 0};
+  }
+  return {minx, advance - maxx};
+}
+
 const Font::GlyphBitmap& Font::Bitmap(char32_t c, int pixelSize, int outline) {
   auto key = std::make_pair(BitmapKey(pixelSize, outline), c);
   if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;

@@ -51,6 +51,8 @@ class Font {
 
   // Pen advance of `c` at `pixelSize`, in pixels, from the face that draws it.
   int Advance(char32_t c, int pixelSize);
+  // Blank pixels left of `c`'s ink and right of it up to the advance.
+  std::pair<int, int> Bearings(char32_t c, int pixelSize);
   // Whether this font or its fallback has a glyph for `c`.
   bool Provides(char32_t c);
 

@@ -111,6 +111,12 @@ void Text::SetAlignment(TextAnchor alignment) {
   Changed();
 }
 
+void Text::SetEvenFigures(bool on) {
+  if (on == evenFigures_) return;
+  evenFigures_ = on;
+  Changed();
+}
+
 void Text::SetSupportRichText(bool on) {
   if (on == supportRichText_) return;
   supportRichText_ = on;
@@ -153,6 +159,7 @@ TextLayoutSettings Text::Settings(Vector2 box, float size) const {
   s.horizontalOverflow = horizontalOverflow_;
   s.verticalOverflow = verticalOverflow_;
   s.size = box;
+  s.evenFigures = evenFigures_;
   return s;
 }
 

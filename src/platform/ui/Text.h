@@ -47,6 +47,8 @@ class Text : public Graphic {
 
   TextAnchor alignment() const { return alignment_; }
   void SetAlignment(TextAnchor alignment);
+  bool evenFigures() const { return evenFigures_; }
+  void SetEvenFigures(bool on);
 
   bool supportRichText() const { return supportRichText_; }
   void SetSupportRichText(bool on);
@@ -95,6 +97,7 @@ class Text : public Graphic {
   std::shared_ptr<Font> font_;
   float fontSize_ = 44;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
+  bool evenFigures_ = false;
   bool supportRichText_ = true;
   VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
   HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;

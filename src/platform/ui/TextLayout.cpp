@@ -226,6 +226,17 @@ void LayoutText(std::string_view text, const TextLayoutSettings& s, TextLayoutRe
     float a = c.cp == '\t' ? tab : IsControl(c.cp) ? 0.0f : static_cast<float>(font.Advance(c.cp, out.pixelSize)) * scale;
     advance.push_back(a);
   }
+  if (s.evenFigures && out.pixelSize > 0) {
+    auto isDigit = [](char32_t c) { return c >= '0' && c <= '9'; };
+    auto gap = [&](char32_t left, char32_t right) {
+      return static_cast<float>(font.Bearings(left, out.pixelSize).second + font.Bearings(right, out.pixelSize).first);
+    };
+    const float even = gap('0', '0');
+    for (size_t i = 1; i < chars.size(); ++i) {
+      if (!isDigit(chars[i - 1].cp) || !isDigit(chars[i].cp)) continue;
+      advance[i - 1] -= std::max(0.0f, gap(chars[i - 1].cp, chars[i].cp) - even) * scale;
+    }
+  }
 
   constexpr float kEpsilon = 0.01f;
   BreakLines(chars, advance, s.horizontalOverflow == HorizontalWrapMode::Wrap, s.size.x + kEpsilon, lines);

@@ -32,6 +32,9 @@ struct TextLayoutSettings {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   Vector2 size{100, 100};  // the box, canvas units
+  // Neighbouring digits drawn with the same ink gap as "00", whatever the
+  // font's side bearings: a figure such as "1540" reads as one number.
+  bool evenFigures = false;
 };
 
 struct TextLineInfo {

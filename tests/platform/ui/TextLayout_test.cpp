@@ -248,5 +248,33 @@ TEST(TextLayout, ScalesWithFontSize) {
   EXPECT_EQ(none.visibleCharacterCount, 0);
 }
 
+// Even figures: every pair of digits gets the ink gap of "00"; other pairs
+// and texts without the setting keep the font's own spacing.
+TEST(TextLayout, EvenFiguresGiveDigitsOneInkGap) {
+  Font& font = *Font::Default();
+  const int px = 84;
+  TextLayoutSettings s = Unbounded();
+  s.fontSize = px;
+  auto gaps = [&](const char* text) {
+    std::vector<float> out;
+    TextLayoutResult r = LayoutText(text, s);
+    for (size_t i = 1; i < r.glyphs.size(); ++i) {
+      const TextGlyph& a = r.glyphs[i - 1];
+      const TextGlyph& b = r.glyphs[i];
+      const float inkRight = a.x + static_cast<float>(font.Advance(a.codepoint, px) - font.Bearings(a.codepoint, px).second);
+      out.push_back(b.x + static_cast<float>(font.Bearings(b.codepoint, px).first) - inkRight);
+    }
+    return out;
+  };
+  const float even = gaps("00")[0];
+  const std::vector<float> plain = gaps("1540P");
+  ASSERT_EQ(plain.size(), 4u);
+  EXPECT_GT(plain[1], even + 2) << "the font sets 5 and 4 wide apart";
+  s.evenFigures = true;
+  const std::vector<float> figures = gaps("1540P");
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(figures[i], even, 1e-3) << "digit pair " << i;
+  EXPECT_NEAR(figures[3], plain[3], 1e-3) << "a digit and a letter keep the font's gap";
+}
+
 }  // namespace
 }  // namespace tv
