@@ -333,10 +333,19 @@ class Bench {
     Button* b = o ? o->GetComponent<Button>() : nullptr;
     return b && b->IsInteractable();
   }
+  // As a person taps: once the object is what the pointer would hit (a new
+  // scene's hidden dialogs are put away only by its first frame).
   void Tap(const GameObject* o) {
     if (!o) return;
     auto c = Canvas::GetWorldCorners(*o);
-    Input::InjectClick((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+    const Vector2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    StepUntil([&] {
+      for (const GameObject* h = Canvas::Raycast(centre); h; h = h->parent()) {
+        if (h == o) return true;
+      }
+      return false;
+    }, 60);
+    Input::InjectClick(centre.x, centre.y);
     Step(nullptr, nullptr);
   }
 
