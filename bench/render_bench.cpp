@@ -23,6 +23,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/AssetBundleManager.h"
@@ -300,32 +301,40 @@ class Bench {
 
   std::string SceneName() const { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
 
-  // From the Opening's first frame to the first drawn title frame.
+  // From the Opening's first frame to the first drawn title frame, and the
+  // title's first second after it, paced at 60 Hz as a window is (a frame
+  // whose pictures are still decoding is not drawn, and waits at most a
+  // tenth of a second of real time).
   void Start() {
     std::vector<double> update, natural;
-    int slow = 0;
+    int over20 = 0, over33 = 0;
     double worst = 0;
     std::string stalls;
-    auto t0 = Clock::now();
+    const auto t0 = Clock::now();
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
     SceneManager::LoadScene("Opening");
-    bool titleDrawn = false;
-    for (int i = 0; i < 3000 && !titleDrawn; ++i) {
+    double firstTitle = -1;
+    int titleFrames = 0;
+    for (int i = 0; i < 3000 && titleFrames < 60; ++i) {
       double total = 0;
       Step(&update, &natural, &total);
       worst = std::max(worst, total);
       if (total > 20) {
-        ++slow;
+        ++over20;
+        over33 += total > 33;
         char note[96];
         std::snprintf(note, sizeof note, " frame %d (%s) %.0f ms;", i, SceneName().c_str(), total);
         stalls += note;
       }
-      titleDrawn = SceneName() == "Title" && drawn_;
+      if (firstTitle < 0 && SceneName() == "Title" && drawn_) firstTitle = Ms(Clock::now() - t0);
+      if (firstTitle >= 0) ++titleFrames;
+      std::this_thread::sleep_until(t0 + frame * (i + 1));
     }
-    double start = Ms(Clock::now() - t0);
-    std::printf("start to first title frame: %.0f ms over %zu frames; %d frames over 20 ms, worst %.0f ms:%s\n",
-                start, update.size(), slow, worst, stalls.c_str());
+    std::printf("start to first title frame: %.0f ms; the Opening and the title's first second: %zu frames, "
+                "%d over 20 ms, %d over 33 ms, worst %.0f ms:%s\n",
+                firstTitle, update.size(), over20, over33, worst, stalls.c_str());
     Header();
-    Row("Opening to first title", update, natural);
+    Row("Opening, title's 1st second", update, natural);
   }
 
   static bool Interactable(const char* name) {
@@ -434,7 +443,6 @@ int main(int argc, char** argv) {
   if (!bench.Open(dataDir)) return 1;
   std::printf("software renderer, 540 x 960; times in ms; ratio = render mean / bare replay mean\n");
   bench.Start();
-  bench.StepUntil([] { return false; }, 30);  // past the title's entrance
   bench.Phase("Title, new player", 60);
   for (int level = 1; level <= 6; ++level) bench.Level(level, level == 1);
   SceneManager::LoadScene("Title");

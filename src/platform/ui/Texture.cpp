@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -92,6 +93,11 @@ class DecodePool {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   }
+  void Hold(bool hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = hold;
+    wake_.notify_all();
+  }
   // False when no thread can be started; the caller then decodes itself.
   bool Submit(std::packaged_task<void()> job) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -118,7 +124,7 @@ class DecodePool {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       ++idle_;
-      wake_.wait(lock, [this] { return !queue_.empty(); });
+      wake_.wait(lock, [this] { return !queue_.empty() && !held_; });
       --idle_;
       std::packaged_task<void()> job = std::move(queue_.front());
       queue_.pop_front();
@@ -132,6 +138,7 @@ class DecodePool {
   std::deque<std::packaged_task<void()>> queue_;
   int workers_ = 0;
   int idle_ = 0;
+  bool held_ = false;
 };
 
 std::uint64_t NextSerial() {
@@ -249,6 +256,13 @@ std::shared_ptr<Texture> Texture::DecodeWhenShown(const std::vector<std::uint8_t
   t->waiting_ = true;
   return t;
 }
+
+bool Texture::ready() {
+  Prefetch();
+  return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Texture::HoldDecoding(bool hold) { DecodePool::Get().Hold(hold); }
 
 void Texture::Prefetch() {
   if (waiting_) StartDecode();

@@ -55,6 +55,11 @@ class Texture {
   SDL_Surface* surface();
   // The decoded pixels are in memory now.
   bool holdsPixels() const { return surface_ != nullptr || pending_.valid(); }
+  // Can be uploaded without waiting for a worker; starts the decode of a
+  // DecodeWhenShown picture not yet asked for. Main thread only.
+  bool ready();
+  // Tests: while held, the workers start no decode (what is asked waits).
+  static void HoldDecoding(bool hold);
   // Unique for the life of the process, unlike the object's address: keys
   // the renderer's scaled copies.
   std::uint64_t serial() const { return serial_; }

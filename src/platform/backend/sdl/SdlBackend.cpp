@@ -187,16 +187,19 @@ class SdlBackend : public Backend {
     }
   }
 
-  void Draw() {
-    canvas_->Draw();
+  bool Draw(bool waitForPictures = true) {
+    if (!canvas_->Draw(waitForPictures)) return false;
     if (options_.onDrawn) options_.onDrawn(canvas_->lastDrawList(), renderer_);
+    return true;
   }
 
   void Render() {
     std::string shot = shots_.PathFor(Time::frameCount);
     // A clean frame keeps the last picture on screen and costs nothing.
     if (!Engine::canvasDirty() && shot.empty()) return;
-    Draw();
+    // So does one whose pictures are still decoding (it stays dirty, to be
+    // drawn once they are in); a screenshot waits for them.
+    if (!Draw(!shot.empty())) return;
     if (!shot.empty()) canvas_->SavePng(shot);
     SDL_RenderPresent(renderer_);
     Engine::ClearCanvasDirty();
