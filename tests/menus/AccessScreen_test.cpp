@@ -222,6 +222,8 @@ TEST_F(AccessPage, EnterPressesTheFocusedControlInsideItsRing) {
   EXPECT_LT(dark.r + dark.g + dark.b, 120);
   EXPECT_GT(light.r + light.g + light.b, 700);
   SDL_FreeSurface(shot);
+  std::filesystem::create_directories(std::string(TOLVANE_BINARY_DIR) + "/shots/access");
+  Shot("access/focus_ring_en");
 
   Key(SDLK_RETURN, 30);
   EXPECT_TRUE(Shown("GameSetting"));

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "menus/AccessSettings.h"
+#include "menus/Setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Texture.h"
 #include "play/AccessLooks.h"
 #include "play/PlayFixture.h"
+#include "playerdata/SaveManager.h"
 
 namespace tv::test {
 namespace {
@@ -160,6 +162,12 @@ TEST_F(AccessPlay, PatternsTellTheGaugesStagesApart) {
     SCOPED_TRACE(japanese ? "Japanese" : "English");
     const std::string language = japanese ? "_ja" : "_en";
     Device::SetSystemLanguage(japanese ? SystemLanguage::Japanese : SystemLanguage::English);
+    // The record kept from the English round speaks English: switch it as the settings do.
+    if (GameObject* kept = GameObject::FindWithTag("Setting")) {
+      kept->GetComponent<SaveManager>()->save.language = japanese ? 1 : 0;
+      kept->GetComponent<SaveManager>()->Save();
+      kept->GetComponent<Setting>()->language = japanese ? 1 : 0;
+    }
     AccessOptions o;
     o.patterns = true;
     o.colourBlind = japanese;  // both palettes with their marks
