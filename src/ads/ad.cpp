@@ -1,6 +1,7 @@
 // ad: the interstitial request made when the level scene starts.
 #include "ads/ad.h"
 
+#include "base/ConfigKeys.h"
 #include "menus/Localizer.h"
 #include "platform/core/Config.h"
 
@@ -12,7 +13,7 @@ void ad::Start() {
 }
 
 void ad::RequestInterstitial() {
-  interstitial = std::make_shared<InterstitialAd>(Config::Get(Config::kAdsInterstitialUnit));
+  interstitial = std::make_shared<InterstitialAd>(Config::Get(AdKeys::kInterstitialUnit));
   interstitial->LoadAd(AdRequest::Builder().Build());
 }
 

@@ -1,5 +1,6 @@
 #include "content/AssetBundleManager.h"
 
+#include "base/ConfigKeys.h"
 #include "menus/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
@@ -66,7 +67,7 @@ AssetBundleManager::AssetBundleManager() {
 AssetBundleManager::~AssetBundleManager() = default;
 
 std::string AssetBundleManager::BaseAddress() {
-  std::string base = Config::Get(Config::kContentBaseUrl);
+  std::string base = Config::Get(ContentKeys::kBaseUrl);
   if (base.empty()) base = std::string("file://") + TOLVANE_BUILD_DIR + "/content";
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base;

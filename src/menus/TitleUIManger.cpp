@@ -4,7 +4,7 @@
 
 #include "audio/SESystem.h"
 #include "content/AssetBundleManager.h"
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "menus/MenuText.h"
 #include "menus/Setting.h"
 #include "menus/UnlockAnime.h"

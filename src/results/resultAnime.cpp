@@ -3,7 +3,7 @@
 
 #include "ads/ad.h"
 #include "audio/SESystem.h"
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"

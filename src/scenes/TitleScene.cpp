@@ -4,7 +4,7 @@
 // background the player has reached.
 #include "ads/GoogleAds.h"
 #include "ads/RewardAdd.h"
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "scenes/TitleScene.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 // The start-up download against a real HTTP server on 127.0.0.1: the first
 // start fetches all fourteen bundles, a second makes no request, and failures
 // show the error panel without ever poisoning the cache.
+#include "base/ConfigKeys.h"
 #include "content/AssetBundleManager.h"
 
 #include <SDL.h>
@@ -83,7 +84,7 @@ class OpeningDownload : public test::EngineFixture {
   void Serve() {
     server = std::make_unique<test::LocalServer>(served, dataDir);
     ASSERT_GT(server->port(), 0);
-    Config::Set(Config::kContentBaseUrl, server->Url(""));
+    Config::Set(ContentKeys::kBaseUrl, server->Url(""));
   }
   // Steps frames until the sequence has ended (scene "Title", or "All Done!!"),
   // yielding a little real time between frames for the transfer thread.
@@ -170,7 +171,7 @@ TEST_F(OpeningDownload, AMissingBundleShowsTheErrorAndTheRestStillComeIn) {
 }
 
 TEST_F(OpeningDownload, NoServerFailsEveryBundleAndShowsTheLastError) {
-  Config::Set(Config::kContentBaseUrl, "http://127.0.0.1:9");
+  Config::Set(ContentKeys::kBaseUrl, "http://127.0.0.1:9");
   LoadScene("Opening");
   RunSequence();
   AssetBundleManager* m = Manager();
@@ -302,7 +303,7 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
   setFault("");
   server = test::LocalServer::WithFaults(served, dataDir, faults);
   ASSERT_GT(server->port(), 0);
-  Config::Set(Config::kContentBaseUrl, server->Url(""));
+  Config::Set(ContentKeys::kBaseUrl, server->Url(""));
   const std::string cachedUi = BundleCache::CachePath(server->Url("Android/ui"), 5);
   const std::vector<std::uint8_t> bomb(ContentBundle::kMaxEntryBytes + 1, 0);
 
@@ -393,7 +394,7 @@ TEST_F(OpeningDownload, BundlesComeInSideBySideWhileOneStalls) {
   std::ofstream(faults) << R"({"/Android/bg":"stall"})";
   server = test::LocalServer::WithFaults(served, dataDir, faults);
   ASSERT_GT(server->port(), 0);
-  Config::Set(Config::kContentBaseUrl, server->Url(""));
+  Config::Set(ContentKeys::kBaseUrl, server->Url(""));
   LoadScene("Opening");
   RunSequence();
   AssetBundleManager* m = Manager();

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "platform/core/Config.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/ConfigKeys.h"
 #include "content/AssetBundleManager.h"
 #include "menus/Setting.h"
 #include "platform/ads/HouseAdView.h"
@@ -75,7 +76,7 @@ class OpeningLanguage : public test::EngineFixture, public ::testing::WithParamI
     Resources::SetRoot(std::string(TOLVANE_BINARY_DIR) + "/content/resources");
     BundleCache::SetRoot(dataDir + "/cache");
     // Nothing there: every fetch fails, as with no connection.
-    Config::Set(Config::kContentBaseUrl, "file://" + dataDir + "/no-content");
+    Config::Set(ContentKeys::kBaseUrl, "file://" + dataDir + "/no-content");
     RegisterScenes();
   }
   void TearDown() override {
@@ -128,8 +129,8 @@ TEST_P(TitleLanguage, EveryPageOverlayAndDialogSpeaksTheLanguage) {
   const Language& language = GetParam();
   {
     prefix = language.prefix;
-    Config::Set(Config::kAdsBannerUnit, "unit-banner");
-    Config::Set(Config::kAdsRewardedUnit, "unit-rewarded");
+    Config::Set(AdKeys::kBannerUnit, "unit-banner");
+    Config::Set(AdKeys::kRewardedUnit, "unit-rewarded");
     test::LanguageWatch watch(*engine, language.japanese);
     PlayerPrefs::SetInt("NewGame", 1);
     OpenTitle([&](SaveData& s) {
@@ -197,7 +198,7 @@ TEST_P(TitleLanguage, EveryPageOverlayAndDialogSpeaksTheLanguage) {
 using TitleLanguageSwitch = TitleLanguage;
 
 TEST_F(TitleLanguageSwitch, RewordsTheTitleAndTheBannerAtOnce) {
-  Config::Set(Config::kAdsBannerUnit, "unit-banner");
+  Config::Set(AdKeys::kBannerUnit, "unit-banner");
   OpenTitle([](SaveData& s) { s.language = 1; });
   Frames(40);
   SimulatedAds* ads = SimulatedAds::Running();
@@ -274,7 +275,7 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
   void Arrive(int mode, const Language& language) {
     Device::SetSystemLanguage(language.japanese ? SystemLanguage::Japanese : SystemLanguage::English);
     MobileAds::Initialize("app");  // as the title does
-    Config::Set(Config::kAdsInterstitialUnit, "unit-interstitial");
+    Config::Set(AdKeys::kInterstitialUnit, "unit-interstitial");
     Load(FirstOfMode(mode));
   }
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "content/AssetBundleManager.h"
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "menus/Setting.h"
 #include "menus/TitleUIManger.h"
 #include "platform/anim/Animator.h"
