@@ -4,7 +4,7 @@
 
 #include "ads/GoogleAds.h"
 #include "base/ConfigKeys.h"
-#include "platform/ads/AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 #include "platform/core/Config.h"
 #include "platform/core/Scene.h"
 

@@ -10,7 +10,7 @@
 
 #include "ads/RewardAdd.h"
 #include "base/ConfigKeys.h"
-#include "platform/ads/AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 #include "platform/core/Config.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"

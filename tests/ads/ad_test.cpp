@@ -16,7 +16,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
-#include "results/ResultFixture.h"
+#include "support/ResultFixture.h"
 #include "scenes/LevelScene.h"
 
 namespace tv {

@@ -17,7 +17,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
-#include "platform/bundles/BundleFixtures.h"
+#include "support/BundleFixtures.h"
 #include "platform/bundles/BundleWriter.h"
 #include "platform/bundles/ContentBundle.h"
 #include "platform/core/Config.h"

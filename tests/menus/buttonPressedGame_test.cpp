@@ -10,7 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "play/informationUI.h"
-#include "results/ResultFixture.h"
+#include "support/ResultFixture.h"
 #include "results/resultAnime.h"
 #include "scenes/LevelScene.h"
 

@@ -5,7 +5,7 @@
 
 #include "menus/StringExtension.h"
 #include "platform/ui/Image.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/ui/Image.h"
 #include "play/ComboEffect.h"
 #include "play/informationUI.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "play/RoundNotice.h"
 
 namespace tv::test {

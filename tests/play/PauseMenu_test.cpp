@@ -10,7 +10,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Time.h"
 #include "play/PauseMenu.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {

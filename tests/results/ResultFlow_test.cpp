@@ -12,7 +12,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "results/PointGet.h"
-#include "results/ResultFixture.h"
+#include "support/ResultFixture.h"
 #include "results/ResultPoints.h"
 #include "results/destroy.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/ui/Text.h"
-#include "results/ResultFixture.h"
+#include "support/ResultFixture.h"
 #include "menus/Setting.h"
 
 namespace tv::test {
