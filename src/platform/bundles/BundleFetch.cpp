@@ -31,6 +31,10 @@ namespace {
 
 using State = BundleFetch::State;
 
+std::mutex gEndedMutex;
+std::condition_variable gEndedWake;
+unsigned long long gEnded = 0;
+
 // At most this many bundles are in flight at once: enough to hide the round
 // trips, few enough to be kind to the server and to a phone's radio.
 constexpr int kWorkers = 4;
@@ -278,5 +282,23 @@ class FetchPool {
 }  // namespace
 
 void bundlefetch::StartTransfer(std::shared_ptr<State> state) { FetchPool::Get().Submit(std::move(state)); }
+
+void bundlefetch::NoteEnded() {
+  {
+    std::lock_guard<std::mutex> lock(gEndedMutex);
+    ++gEnded;
+  }
+  gEndedWake.notify_all();
+}
+
+unsigned long long BundleFetch::EndedCount() {
+  std::lock_guard<std::mutex> lock(gEndedMutex);
+  return gEnded;
+}
+
+void BundleFetch::AwaitEndedBeyond(unsigned long long seen, std::chrono::milliseconds most) {
+  std::unique_lock<std::mutex> lock(gEndedMutex);
+  gEndedWake.wait_for(lock, most, [seen] { return gEnded > seen; });
+}
 
 }  // namespace tv

@@ -12,6 +12,10 @@
 #include "platform/bundles/ContentBundle.h"
 
 namespace tv {
+namespace bundlefetch {
+// Counts a fetch that has ended, for BundleFetch::AwaitEndedBeyond.
+void NoteEnded();
+}  // namespace bundlefetch
 
 struct BundleFetch::State {
   std::string url;
@@ -31,6 +35,7 @@ struct BundleFetch::State {
     error = std::move(e);
     if (bundle) progress.store(1.0f, std::memory_order_relaxed);
     done.store(true, std::memory_order_release);
+    bundlefetch::NoteEnded();
   }
 };
 

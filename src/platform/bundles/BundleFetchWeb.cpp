@@ -93,4 +93,10 @@ void StartDownload(std::shared_ptr<State> state) {
 
 void bundlefetch::StartTransfer(std::shared_ptr<State> state) { StartDownload(std::move(state)); }
 
+// The browser ends fetches between frames on this one thread: there is
+// nothing to wait for, and nobody steps frames here without yielding.
+void bundlefetch::NoteEnded() {}
+unsigned long long BundleFetch::EndedCount() { return 0; }
+void BundleFetch::AwaitEndedBeyond(unsigned long long, std::chrono::milliseconds) {}
+
 }  // namespace tv
