@@ -14,6 +14,7 @@
 
 #include "ads/AdsMode.h"
 #include "base/ConfigKeys.h"
+#include "base/GameConfig.h"
 #include "bot/Autoplay.h"
 #include "content/AssetBundleManager.h"
 #include "diagnostics/DiagnosticsOverlay.h"
@@ -34,7 +35,6 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Font.h"
-#include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 

@@ -7,10 +7,10 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
+#include "base/Setting.h"
+#include "base/StringExtension.h"
 #include "content/AssetBundleManager.h"
 #include "content/SpriteLookup.h"
-#include "menus/Setting.h"
-#include "menus/StringExtension.h"
 #include "platform/anim/Animator.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
@@ -29,13 +29,12 @@
 #include "play/BackGround.h"
 #include "play/ButtonManager.h"
 #include "play/ComboEffect.h"
+#include "play/LevelConfig.h"
 #include "play/RandomButtonSet.h"
 #include "play/RoundNotice.h"
-#include "play/LevelConfig.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "playerdata/SaveManager.h"
-#include "results/ResultPoints.h"
 
 namespace tv {
 namespace {
@@ -183,7 +182,7 @@ void GameManager::Start() {
     if (Text* t = ResultPoint ? ResultPoint->GetComponent<Text>() : nullptr) {
       t->SetText(std::to_string(saveManager->save.point) + "P");
     }
-    if (ResultPoints* total = ResultPoint ? ResultPoint->GetComponent<ResultPoints>() : nullptr) total->initialNum(saveManager->save.point);
+    if (onStartTotal) onStartTotal(saveManager->save.point);
   }
 
   std::shared_ptr<AssetBundle> ui = assetBundleManager ? assetBundleManager->CacheUI : nullptr;

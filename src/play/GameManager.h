@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ class GameManager : public Component {
   std::vector<Text*> AnswerText2;
   GameObject* resultUI = nullptr;
   GameObject* ResultPoint = nullptr;
+  // Told the lifetime total as the level starts: the result panel's counter
+  // counts up from it. The scene wires it, as play cannot see the results.
+  std::function<void(std::int64_t)> onStartTotal;
   std::vector<Image*> AnswerButton2Image;
   std::shared_ptr<Sprite> defaultAnswerButton;
   SpriteRenderer* bg = nullptr;
