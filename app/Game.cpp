@@ -16,6 +16,7 @@
 
 #include "ads/AdsMode.h"
 #include "base/ConfigKeys.h"
+#include "base/GameConfig.h"
 #include "bot/Autoplay.h"
 #include "content/AssetBundleManager.h"
 #include "diagnostics/DiagnosticsOverlay.h"
@@ -36,7 +37,6 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Font.h"
-#include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 

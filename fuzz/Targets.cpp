@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ConfigKeys.h"
+#include "base/GameConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/bundles/ContentBundle.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Texture.h"
 #include "playerdata/SaveData.h"
-#include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 
 namespace tv::fuzz {

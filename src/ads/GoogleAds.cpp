@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/ConfigKeys.h"
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Config.h"

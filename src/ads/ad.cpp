@@ -2,7 +2,7 @@
 #include "ads/ad.h"
 
 #include "base/ConfigKeys.h"
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "platform/core/Config.h"
 
 namespace tv {

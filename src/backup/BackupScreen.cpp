@@ -1,8 +1,8 @@
 #include "backup/BackupScreen.h"
 
 #include "audio/SESystem.h"
+#include "base/Localizer.h"
 #include "history/PageSlide.h"
-#include "menus/Localizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

@@ -1,7 +1,7 @@
 #include "content/AssetBundleManager.h"
 
 #include "base/ConfigKeys.h"
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundleFetch.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "audio/SESystem.h"
+#include "base/Localizer.h"
 #include "history/HistoryStats.h"
-#include "menus/Localizer.h"
 #include "history/PageSlide.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
-#include "scenes/Layout.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

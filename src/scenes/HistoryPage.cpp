@@ -4,17 +4,17 @@
 
 #include <string>
 
+#include "base/Localizer.h"
 #include "history/HistoryScreen.h"
 #include "history/PageSlide.h"
-#include "menus/Localizer.h"
 #include "menus/TitleKeyboard.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
-#include "scenes/Layout.h"
 #include "scenes/TitleLayout.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

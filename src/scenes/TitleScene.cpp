@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "content/AssetBundleManager.h"
-#include "menus/ChosenPictureMark.h"
 #include "backup/BackupScreen.h"
+#include "base/Localizer.h"
+#include "content/AssetBundleManager.h"
 #include "history/HistoryScreen.h"
-#include "menus/Localizer.h"
+#include "menus/ChosenPictureMark.h"
 #include "menus/NamePlaceholder.h"
 #include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
@@ -30,10 +30,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Motions.h"
+#include "platform/bundles/AssetBundle.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "platform/bundles/AssetBundle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -48,9 +48,9 @@
 #include "playerdata/UserInfo.h"
 #include "scenes/BackupPage.h"
 #include "scenes/HistoryPage.h"
-#include "scenes/Layout.h"
 #include "scenes/Scenes.h"
 #include "scenes/TitleLayout.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/ConfigKeys.h"
+#include "base/Setting.h"
 #include "content/AssetBundleManager.h"
-#include "menus/Setting.h"
 #include "platform/ads/HouseAdView.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/SimulatedAds.h"
@@ -23,12 +23,12 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLanguage.h"
-#include "support/PlayFixture.h"
-#include "support/ResultFixture.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 #include "support/LanguageWatch.h"
+#include "support/PlayFixture.h"
+#include "support/ResultFixture.h"
 #include "support/TitleFixture.h"
 
 namespace tv {

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/AssetBundleManager.h"
 #include "base/ConfigKeys.h"
-#include "menus/Setting.h"
+#include "base/Setting.h"
+#include "content/AssetBundleManager.h"
 #include "menus/TitleUIManger.h"
 #include "platform/anim/Animator.h"
 #include "platform/bundles/AssetBundle.h"
