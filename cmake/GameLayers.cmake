@@ -15,7 +15,7 @@ set(TOLVANE_GAME_LAYERS
   "history: play widgets audio base"
   "results: history play playerdata ads audio content base"
   "menus: playerdata widgets audio content base"
-  "backup: history playerdata audio base"
+  "backup: history playerdata widgets audio base"
   "scenes: backup menus results history diagnostics play playerdata widgets ads audio content base"
 )
 

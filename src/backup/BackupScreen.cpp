@@ -2,12 +2,12 @@
 
 #include "audio/SESystem.h"
 #include "base/Localizer.h"
-#include "history/PageSlide.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "playerdata/SaveManager.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

@@ -8,7 +8,6 @@
 #include "audio/SESystem.h"
 #include "base/Localizer.h"
 #include "history/HistoryStats.h"
-#include "history/PageSlide.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Image.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
 #include "widgets/Layout.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

@@ -25,6 +25,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "play/AccessLooks.h"
 #include "play/AnswerImageSetting.h"
 #include "play/BackGround.h"
 #include "play/ButtonManager.h"
@@ -113,6 +114,8 @@ void GameManager::Start() {
   if (Gage) {
     GameObject* fill = Gage->FindChild("Fill");
     _gage = fill ? fill->GetComponent<Image>() : Gage->GetComponent<Image>();
+    GameObject* pattern = fill ? fill->FindChild("Pattern") : nullptr;
+    gagePattern = pattern ? pattern->GetComponent<Image>() : nullptr;
   }
   if (GameObject* o = GameObject::FindWithTag("SEAudio")) _SESystem = o->GetComponent<SESystem>();
   qNumber.assign(static_cast<size_t>(std::max(0, MaxNum)), std::string());
@@ -137,7 +140,7 @@ void GameManager::Start() {
     return ui ? ui->LoadAllSprites(name) : std::vector<std::shared_ptr<Sprite>>{};
   };
   buttons = sheet("buttons");
-  buttons2 = sheet("buttons2");
+  buttons2 = looks::Cells(sheet("buttons2"));
   letter = sheet("letter");
   Numbers = sheet("ComboNumset");
   NumbersAdd = sheet("ComboNumsetEff");
@@ -443,10 +446,14 @@ void GameManager::gage() {
   int t = std::max(0, static_cast<int>(std::floor(totalTime * 10)));
   if (gageTime) gageTime->SetText(std::to_string(t / 10) + "." + std::to_string(t % 10));
   if (!_gage) return;
-  if (fill < 1 - 0.1f * RedPoint) {
-    _gage->SetColor(StringExtension::ToColor("red"));
-  } else if (fill < 1 - 0.1f * KPoint) {
-    _gage->SetColor(StringExtension::ToColor("yellow"));
+  const int stage = fill < 1 - 0.1f * RedPoint ? 2 : fill < 1 - 0.1f * KPoint ? 1 : 0;
+  if (stage > 0) _gage->SetColor(looks::Gauge(stage));
+  if (gagePattern) {
+    // The stage is told by stripes as well as by colour.
+    std::shared_ptr<Sprite> stripes = looks::GaugePattern(stage);
+    gagePattern->SetEnabled(stripes != nullptr);
+    gagePattern->SetSprite(std::move(stripes));
+    gagePattern->SetFillAmount(fill);
   }
 }
 
@@ -458,7 +465,8 @@ int GameManager::SpeedRating() const {
 
 void GameManager::CheckAnswer() {
   AnswerCountDownOK = false;
-  SetColor(_gage, StringExtension::ToColor("#6AEA2B"));
+  SetColor(_gage, looks::Gauge(0));
+  Enable(gagePattern, false);
   Show(Gage, false);
   ButtonActivate(false);
   Enable(ButtonAnimator, true);
@@ -507,7 +515,9 @@ void GameManager::correctLetterSet() {
     o->transform().SetLocalScale({1, 1, 1});
     o->transform().SetLocalPosition({0, 0, 0});
   }
-  if (const Template* burst = static_cast<size_t>(rating) < CorrectParticle.size() ? CorrectParticle[static_cast<size_t>(rating)] : nullptr) {
+  // Reduced motion shows no burst of pieces.
+  const bool bursts = !Animator::reducedMotion();
+  if (const Template* burst = bursts && static_cast<size_t>(rating) < CorrectParticle.size() ? CorrectParticle[static_cast<size_t>(rating)] : nullptr) {
     GameObject* o = GameObject::Instantiate(*burst);
     o->transform().SetLocalPosition({0, 0, 2});
   }
@@ -527,7 +537,7 @@ void GameManager::RevealDigits() {
     const std::string& want = qNumber[static_cast<size_t>(i)];
     if (slot && slot->text() != want) {
       slot->SetText(want);
-      slot->SetColor(StringExtension::ToColor("red"));
+      slot->SetColor(looks::Corrected());
       // An entry confirmed before its press effect ended is still hidden.
       slot->SetEnabled(true);
     }
@@ -573,7 +583,7 @@ void GameManager::NewKeyLooks() {
 }
 
 void GameManager::WhiteCells() {
-  for (Image* cell : _answerButtonsImage) SetColor(cell, Color::White());
+  for (Image* cell : _answerButtonsImage) MarkWrong(cell, false);
 }
 
 void GameManager::LoadGeoSprites() {

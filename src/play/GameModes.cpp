@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Text.h"
+#include "play/AccessLooks.h"
 #include "play/ButtonManager.h"
 #include "play/RoundParts.h"
 #include "play/shape.h"
@@ -115,10 +116,12 @@ class GameManager::PlaceMode final : public Mode {
     gm.WriteQuestionTexts(true);
     for (int c = 0; c < static_cast<int>(gm.QuestionImagePlace.size()); ++c) {
       for (int v : gm.Num) {
-        if (v == c) {
-          SetSprite(gm.QuestionImagePlace[static_cast<size_t>(c)],
-                    gm.GetSprite("buttons2", std::to_string(Random::Range(0, 10))));
-        }
+        if (v != c) continue;
+        const int look = Random::Range(0, 10);
+        SetSprite(gm.QuestionImagePlace[static_cast<size_t>(c)],
+                  looks::DrawnCells() && look < static_cast<int>(gm.buttons2.size())
+                      ? gm.buttons2[static_cast<size_t>(look)]
+                      : gm.GetSprite("buttons2", std::to_string(look)));
       }
     }
   }
@@ -144,7 +147,7 @@ class GameManager::PlaceMode final : public Mode {
         SetSprite(gm._answerButtonsImage[static_cast<size_t>(c)], gm.sprites.empty() ? nullptr : gm.sprites[0]);
       }
     }
-    for (int c : gm.PlaceIncorrectNum) SetColor(At(gm._answerButtonsImage, c), kGray);
+    for (int c : gm.PlaceIncorrectNum) MarkWrong(At(gm._answerButtonsImage, c), true);
   }
   void NextRound() override {
     gm.ShowQuestion();
@@ -209,7 +212,7 @@ class GameManager::MovementFlashMode final : public Mode {
   using Mode::Mode;
   bool Grid() const override { return true; }
   void Prepare() override {
-    gm.sprites = {gm.GetSprite("buttons2", "0")};
+    gm.sprites = {looks::DrawnCells() && !gm.buttons2.empty() ? gm.buttons2[0] : gm.GetSprite("buttons2", "0")};
     gm.CollectCellImages();
     gm.FlashNum = 0;
     gm.FlashTime = 1.0f / static_cast<float>(std::max(1, gm.MaxNum));
@@ -247,7 +250,7 @@ class GameManager::MovementFlashMode final : public Mode {
           }
         } else if (c == e && e != v) {
           if (label) label->SetColor(kRed);
-          SetColor(At(gm._answerButtonsImage, c), kGray);
+          MarkWrong(At(gm._answerButtonsImage, c), true);
         }
       }
     }

@@ -52,6 +52,16 @@ inline void SetColor(Image* image, Color c) {
   if (image) image->SetColor(c);
 }
 
+inline const Color kGray{0.5f, 0.5f, 0.5f, 1};
+inline const Color kRed{1, 0, 0, 1};
+
+// A wrong cell greys; where the scene gave it a cross (patterns), that shows too.
+inline void MarkWrong(Image* cell, bool wrong) {
+  if (!cell) return;
+  cell->SetColor(wrong ? kGray : Color::White());
+  if (GameObject* cross = cell->gameObject()->FindChild("WrongMark")) cross->SetActive(wrong);
+}
+
 inline Image* ImageOf(GameObject* o) { return o ? o->GetComponent<Image>() : nullptr; }
 
 template <class T>
@@ -62,9 +72,6 @@ inline T* At(const std::vector<T*>& v, int i) {
 inline bool Contains(const std::vector<std::int32_t>& v, int value) {
   return std::find(v.begin(), v.end(), value) != v.end();
 }
-
-inline const Color kGray{0.5f, 0.5f, 0.5f, 1};
-inline const Color kRed{1, 0, 0, 1};
 
 }  // namespace tv::roundparts
 

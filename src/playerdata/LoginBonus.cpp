@@ -39,7 +39,7 @@ void LoginBonus::Start() {
   }
   if (_animator) _animator->SetBool("login_bonus", true);
   Log::Info("Get Bonus!");
-  if (Confetti) GameObject::Instantiate(*Confetti, gameObject());
+  if (Confetti && !Animator::reducedMotion()) GameObject::Instantiate(*Confetti, gameObject());
   // The title shows the new total; it knows its own figures.
   if (titleUIManger) titleUIManger->SendMessage("UISet");
 }

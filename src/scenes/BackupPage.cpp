@@ -6,7 +6,6 @@
 
 #include "backup/BackupScreen.h"
 #include "base/Localizer.h"
-#include "history/PageSlide.h"
 #include "menus/TitleKeyboard.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/TitleLayout.h"
 #include "widgets/Layout.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

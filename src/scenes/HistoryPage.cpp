@@ -6,7 +6,6 @@
 
 #include "base/Localizer.h"
 #include "history/HistoryScreen.h"
-#include "history/PageSlide.h"
 #include "menus/TitleKeyboard.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/TitleLayout.h"
 #include "widgets/Layout.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

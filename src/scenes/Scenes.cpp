@@ -2,12 +2,14 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
+#include "base/AccessSettings.h"
 #include "base/GameConfig.h"
 #include "base/Setting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/LevelScene.h"
 #include "scenes/LevelTable.h"
@@ -17,6 +19,10 @@
 namespace tv {
 
 GameObject* CreateSettingObject() {
+  // Every scene starts with the player's accessibility options and the
+  // keyboard's focus ring.
+  access::Apply(access::Load());
+  AttachFocusRing();
   GameObject* object = GameObject::Create("Setting");
   object->SetTag("Setting");
   Setting* setting = object->AddComponent<Setting>();
