@@ -15,7 +15,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture.h"
 #include "play/AccessLooks.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {

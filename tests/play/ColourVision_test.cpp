@@ -16,8 +16,8 @@
 #include "base/AccessSettings.h"
 #include "platform/ui/Image.h"
 #include "play/AccessLooks.h"
-#include "play/PlayFixture.h"
 #include "support/PixelTools.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {
