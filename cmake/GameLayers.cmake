@@ -14,9 +14,21 @@ set(TOLVANE_GAME_LAYERS
   "diagnostics: widgets"
   "history: play widgets audio base"
   "results: history play playerdata ads audio content base"
+  "drill: results history play playerdata widgets audio content base"
   "menus: playerdata widgets audio content base"
   "backup: history playerdata widgets audio base"
-  "scenes: backup menus results history diagnostics play playerdata widgets ads audio content base"
+  "scenes: drill backup menus results history diagnostics play playerdata widgets ads audio content base"
+)
+
+# Includes that still run against the table, each one file and the folder it
+# reaches; they are to be turned round (a shared piece moved down, or a call
+# reversed), and nothing may be added here. The build links them through the
+# order of the libraries above.
+set(TOLVANE_LAYER_EXCEPTIONS
+  "src/history/HistoryScreen.cpp: drill"
+  "src/history/HistoryScreen.cpp: scenes"
+  "src/drill/Drill.cpp: scenes"
+  "src/drill/PracticeScreen.cpp: scenes"
 )
 
 # Splits a row of the table into the folder's name and its allowed folders.

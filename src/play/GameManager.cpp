@@ -368,7 +368,7 @@ void GameManager::TurnAndMirror(GameObject* place, bool mirrorAllowed) {
 }
 
 void GameManager::QuestionSet() {
-  totalTime = 1;
+  totalTime = showing;
   Num.assign(static_cast<size_t>(std::max(0, MaxNum)), 0);
   qNumber.resize(Num.size());
   for (int i = 0; i < MaxNum; ++i) Num[static_cast<size_t>(i)] = DrawItem(i);

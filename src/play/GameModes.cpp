@@ -215,7 +215,7 @@ class GameManager::MovementFlashMode final : public Mode {
     gm.sprites = {looks::DrawnCells() && !gm.buttons2.empty() ? gm.buttons2[0] : gm.GetSprite("buttons2", "0")};
     gm.CollectCellImages();
     gm.FlashNum = 0;
-    gm.FlashTime = 1.0f / static_cast<float>(std::max(1, gm.MaxNum));
+    gm.FlashTime = gm.showing / static_cast<float>(std::max(1, gm.MaxNum));
   }
   void DrawQuestion() override { gm.DrawSweepQuestion(); }
   // The display step runs before the timer test, so every cell is lit for at
@@ -278,7 +278,7 @@ class GameManager::FlashMode final : public Mode {
   void Prepare() override {
     gm.CollectSlotImages();
     gm.FlashNum = 0;
-    gm.FlashTime = 1.0f / static_cast<float>(std::max(1, gm.MaxNum));
+    gm.FlashTime = gm.showing / static_cast<float>(std::max(1, gm.MaxNum));
     gm.PreNum.assign(static_cast<size_t>(std::max(0, gm.MaxNum)), 0);
     gm.LoadGeoSprites();
   }

@@ -683,9 +683,9 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   }
   // The verdict in the panel's top corner, clear of the caption and the slots.
   const Vector2 verdictAt{kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45};
-  Image* check = Deco(p, "Check", Part("check"), verdictAt, {80, 80});
+  Image* check = Deco(p, "Check", Part(looks::Verdict(true)), verdictAt, {80, 80});
   check->gameObject()->SetActive(false);
-  Image* cross = Deco(p, "Cross", Part("cross"), verdictAt, {80, 80});
+  Image* cross = Deco(p, "Cross", Part(looks::Verdict(false)), verdictAt, {80, 80});
   cross->gameObject()->SetActive(false);
   const int items = std::max(1, row.gameMode == GameMode::Shape ? 1 : row.MaxNum);
   const float w = row.gameMode == GameMode::Shape ? kShapeSlot : SlotWidth(items);
@@ -893,7 +893,7 @@ void StartPanel(GameObject* canvas) {
 
 }  // namespace
 
-void BuildLevelScene(const LevelConfig& row) {
+GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& parts) {
   CreateSettingObject();
   CreateSoundObjects(1);
 
@@ -904,7 +904,7 @@ void BuildLevelScene(const LevelConfig& row) {
   controller->SetTag("GameController");
   auto* gm = controller->AddComponent<GameManager>();
   auto* bm = controller->AddComponent<ButtonManager>();
-  controller->AddComponent<ad>();
+  if (parts.advert) controller->AddComponent<ad>();
   auto* notice = controller->AddComponent<RoundNotice>();
   auto* keyboard = controller->AddComponent<KeyboardInput>();
   keyboard->digits = DigitMode(row);
@@ -949,13 +949,14 @@ void BuildLevelScene(const LevelConfig& row) {
   InfoBar(canvas, *gm, controller);
   GameObject* result = Stretch(canvas, "resultUI");
   gm->resultUI = result;
-  BuildResultPanel(result, *gm);
+  if (parts.resultPanel) BuildResultPanel(result, *gm);
   StartPanel(canvas);
   Image* black = Deco(canvas, "black", nullptr, {0, 0}, {1080, 1920}, Color::Black());
   black->transform().StretchToParent();
   black->gameObject()->AddComponent<Animator>(BlackController());
   gm->black = black->gameObject();
   controller->AddComponent<PauseMenu>()->dialog = PauseDialog(controller);
+  return gm;
 }
 
 void RegisterLevelScenes(const LevelTable& levels) {

@@ -11,6 +11,9 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "playerdata/SaveManager.h"
+
+#include "base/GameConfig.h"
+#include "scenes/DrillScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/LevelTable.h"
 #include "scenes/OpeningScene.h"
@@ -51,6 +54,7 @@ void RegisterScenes(const LevelTable& levels) {
   SceneManager::Register("Opening", 0, [](Scene&) { BuildOpeningScene(); });
   SceneManager::Register("Title", GameConfig::kMaxLevel + 1, [](Scene&) { BuildTitleScene(); });
   RegisterLevelScenes(levels);
+  RegisterDrillScenes();
 }
 
 void RegisterScenes() {
