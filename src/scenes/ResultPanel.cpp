@@ -44,7 +44,7 @@ namespace {
 using ControllerPtr = std::shared_ptr<const AnimatorController>;
 
 // ---- Layout (panel units, origin at the centre) ----
-constexpr float kCardY = 80;  // the card: 800 .. -640, below the buttons and the bonus figure at -500
+constexpr float kCardY = 90;  // the card: 800 .. -620, round the buttons at -500, above rate-us at -700
 constexpr float kTitleY = 690;
 constexpr float kRankY = 440;
 constexpr float kStarY = 180;
@@ -353,7 +353,7 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   veil->transform().StretchToParent();
   veil->raycastTarget = true;  // nothing behind the panel takes taps
   veil->SetAlpha(0);
-  Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1440})->SetAlpha(0);
+  Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1420})->SetAlpha(0);
   result->BlurTexure = veil->gameObject();
 
   GameObject* home = Rect(panel, "HomeButton", {-360, kTitleY}, {140, 140});
@@ -362,7 +362,8 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   result->gameLevel = Label(panel, "LevelText", "Level", 84, kInk, {0, kTitleY}, {600, 120});
   result->gameLevel->SetAlpha(0);
   // The player's level after this result, beside the title.
-  Text* playerLevel = Label(panel, "PlayerLevel", "", 28, kLabelInk, {350, kTitleY}, {240, 100});
+  // Clear of the card's rounded corner, "プレイヤーレベル" included.
+  Text* playerLevel = Label(panel, "PlayerLevel", "", 28, kLabelInk, {335, kTitleY}, {240, 100});
   playerLevel->SetAlpha(0);
   playerLevel->gameObject()->AddComponent<PlayerLevelText>()->text = playerLevel;
 
