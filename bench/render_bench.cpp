@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/GameConfig.h"
 #include "content/AssetBundleManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
@@ -56,7 +57,6 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Texture.h"
 #include "play/GameManager.h"
-#include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 
