@@ -10,11 +10,10 @@
 #include <string>
 
 #include "ads/ad.h"
+#include "base/AccessSettings.h"
+#include "base/Localizer.h"
+#include "base/StringExtension.h"
 #include "content/AssetBundleManager.h"
-#include "menus/AccessSettings.h"
-#include "menus/Localizer.h"
-#include "menus/StringExtension.h"
-#include "menus/buttonPressedGame.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -48,12 +47,13 @@
 #include "play/RandomButtonSet.h"
 #include "play/RoundNotice.h"
 #include "play/buttonNumAnime.h"
+#include "play/buttonPressedGame.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "scenes/LevelTable.h"
-#include "scenes/Layout.h"
 #include "scenes/ResultPanel.h"
 #include "scenes/Scenes.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Localizer.h"
+#include "base/StringExtension.h"
 #include "content/AssetBundleManager.h"
-#include "menus/Localizer.h"
-#include "menus/StringExtension.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -33,8 +33,7 @@
 #include "results/ResultPoints.h"
 #include "results/destroy.h"
 #include "results/resultAnime.h"
-#include "menus/Localizer.h"
-#include "scenes/Layout.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 
@@ -405,8 +404,9 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   total->SetEvenFigures(true);  // Quicksand's wide-set 4 opens a gap in "1540P"
   total->SetAlpha(0);
   total->gameObject()->SetTag("PointText");
-  total->gameObject()->AddComponent<ResultPoints>();
+  auto* counter = total->gameObject()->AddComponent<ResultPoints>();
   gm.ResultPoint = total->gameObject();
+  gm.onStartTotal = [counter](std::int64_t start) { counter->initialNum(start); };
 
   // Frontmost: the black-out that ends the panel.
   Image* black = Deco(panel, "BlackOut", nullptr, {0, 0}, {1080, 1920}, Color::Black());

@@ -2,12 +2,12 @@
 // does: start panel, countdown, questions, answers, judgement and the result.
 #include <gtest/gtest.h>
 
-#include "menus/StringExtension.h"
+#include "base/StringExtension.h"
 #include "platform/ui/Image.h"
 #include "play/ComboEffect.h"
-#include "play/informationUI.h"
-#include "play/PlayFixture.h"
 #include "play/RoundNotice.h"
+#include "play/informationUI.h"
+#include "support/PlayFixture.h"
 #include "support/ScreenCheck.h"
 
 namespace tv::test {
