@@ -183,12 +183,9 @@ std::shared_ptr<const AnimatorController> TitleController() {
     c->AddState("new_player", PanelIn("new_player", "NewIntro", {"NewIntro/Card"}, 0.7f));
     {
       Clip greet = NewClip("new_input_end", motions::kAppearSeconds);
-      // The greeting takes the whole card at once and only its contents pop in,
-      // so no part of the name entry ever shows round it.
+      // The greeting covers the whole card at once and only its contents pop
+      // in, so no part of the name entry ever shows round it.
       greet->AddTrack("NewIntro/Card/Greeting", TrackProperty::Active).Key(0, 1.0f);
-      for (const char* entry : {"Title", "Prompt", "NameInput", "OK"}) {
-        greet->AddTrack(std::string("NewIntro/Card/") + entry, TrackProperty::Active).Key(0, 0.0f);
-      }
       for (const char* part : {"Star", "Message", "Start"}) {
         greet->AddTrack(std::string("NewIntro/Card/Greeting/") + part, TrackProperty::LocalScale)
             .Key(0, 0.6f, Ease::OutBack)

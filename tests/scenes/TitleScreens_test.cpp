@@ -48,11 +48,10 @@ TEST_P(TitleScreens, NoPageOverlaps) {
   Frames(30);
   Look("intro");
   Tap("NewIntro/Card/OK");
-  // From its first frame the greeting takes the whole card: nothing of the name entry shows.
-  for (const char* entry : {"Title", "Prompt", "NameInput", "OK"}) {
-    EXPECT_FALSE(Shown(std::string("NewIntro/Card/") + entry)) << entry;
-  }
+  // From its first frame the greeting covers the whole card, drawn over the name entry.
   {
+    const auto& parts = At("NewIntro/Card")->children();
+    EXPECT_EQ(parts.empty() ? nullptr : parts.back().get(), At("NewIntro/Card/Greeting"));
     ScreenRect card = RectOf(*At("NewIntro/Card"));
     ScreenRect greeting = RectOf(*At("NewIntro/Card/Greeting"));
     EXPECT_TRUE(greeting.Inside(card, -1) && card.Inside(greeting, -1)) << "the greeting is not the card's size";
