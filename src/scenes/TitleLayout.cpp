@@ -24,6 +24,8 @@ std::shared_ptr<Sprite> UiParts::Get(std::string_view name) const { return FindS
 Image* Part(GameObject* parent, std::string name, const UiParts& parts, std::string_view sprite, Vector2 position,
             Vector2 size, Color fallback) {
   Image* image = Picture(parent, std::move(name), "", position, size);
+  // Cards and buttons stand out in high contrast; icons and stars need not.
+  image->edged = sprite.starts_with("panel_") || sprite.starts_with("button_");
   if (auto s = parts.Get(sprite)) {
     image->SetSprite(std::move(s));
   } else {
@@ -35,6 +37,7 @@ Image* Part(GameObject* parent, std::string name, const UiParts& parts, std::str
 Button* ActionButton(GameObject* parent, std::string name, const UiParts& parts, std::string_view sprite,
                      int action, Vector2 position, Vector2 size, Color fallback) {
   Image* image = Part(parent, std::move(name), parts, sprite, position, size, fallback);
+  image->edged = true;  // a control, whatever its picture
   GameObject* o = image->gameObject();
   o->AddComponent<buttonPressedTitle>();
   Button* button = o->AddComponent<Button>();

@@ -15,6 +15,17 @@ void Change(T& field, T value) {
 }
 }  // namespace
 
+namespace {
+bool strong = false;
+}  // namespace
+
+void Image::SetStrongContrast(bool on) {
+  if (strong == on) return;
+  strong = on;
+  Engine::MarkCanvasDirty();
+}
+bool Image::strongContrast() { return strong; }
+
 void Image::SetSprite(std::shared_ptr<Sprite> s) { Change(sprite_, std::move(s)); }
 void Image::SetFillAmount(float amount) { Change(fillAmount_, std::clamp(amount, 0.0f, 1.0f)); }
 void Image::SetFillMethod(FillMethod m) { Change(fillMethod_, m); }

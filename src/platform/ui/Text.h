@@ -67,7 +67,7 @@ class Text : public Graphic {
   // The player's reading options, for every text at once: small print
   // (under `kLargePrint`) grows by `smallScale`, up to that size, as far as
   // the text still fits its box on as many lines as before; strong contrast
-  // turns dark ink black and gives light text a dark rim.
+  // turns darker ink black and gives lighter text a dark rim.
   struct Look {
     float smallScale = 1;
     bool strongContrast = false;
