@@ -11,10 +11,10 @@
 #include <cmath>
 #include <string>
 
-#include "menus/AccessSettings.h"
+#include "base/AccessSettings.h"
 #include "platform/ui/Image.h"
 #include "play/AccessLooks.h"
-#include "play/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 namespace tv::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "menus/AccessSettings.h"
+#include "base/AccessSettings.h"
 #include "platform/ui/Image.h"
-#include "play/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 namespace tv::test {
 namespace {

@@ -10,43 +10,14 @@
 #include <vector>
 
 #include "platform/bundles/BundleCache.h"
-#include "platform/bundles/BundleFetch.h"
-#include "platform/core/Log.h"
+#include "platform/bundles/BundleFetchState.h"
 #include "platform/storage/Storage.h"
 
 namespace tv {
 
-struct BundleFetch::State {
-  std::string url;
-  std::string cacheFile;
-  bool done = false;
-  bool cancel = false;
-  float progress = 0.0f;
-  std::string error;
-  int httpStatus = 0;
-  bool fromCache = false;
-  std::vector<std::string> notes;  // cache problems that did not fail the fetch
-  std::unique_ptr<ContentBundle> bundle;
-
-  void Finish(std::unique_ptr<ContentBundle> b, std::string e) {
-    bundle = std::move(b);
-    error = std::move(e);
-    if (bundle) progress = 1.0f;
-    done = true;
-  }
-};
-
 namespace {
 
 using State = BundleFetch::State;
-
-// The last segment of the address's path: the bundle's name ("bg").
-std::string LastSegment(const std::string& url) {
-  std::string path = url.substr(0, url.find_first_of("?#"));
-  while (!path.empty() && path.back() == '/') path.pop_back();
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The fetch's user data: keeps the state alive until the browser is done.
 std::shared_ptr<State>& StateOf(emscripten_fetch_t* f) { return *static_cast<std::shared_ptr<State>*>(f->userData); }
@@ -87,14 +58,14 @@ void OnError(emscripten_fetch_t* f) {
   State& s = *StateOf(f);
   if (f->status >= 400) {
     s.httpStatus = f->status;
-    s.Finish(nullptr, "Server answered " + std::to_string(f->status) + " for " + LastSegment(s.url));
+    s.Finish(nullptr, "Server answered " + std::to_string(f->status) + " for " + bundlefetch::LastSegment(s.url));
   } else {
     s.Finish(nullptr, "the content server could not be reached");
   }
   Close(f);
 }
 
-void Start(std::shared_ptr<State> state) {
+void StartDownload(std::shared_ptr<State> state) {
   State& s = *state;
   if (!s.cacheFile.empty() && Storage::Exists(s.cacheFile)) {
     std::string why;
@@ -120,55 +91,12 @@ void Start(std::shared_ptr<State> state) {
 
 }  // namespace
 
-BundleFetch::BundleFetch(std::shared_ptr<State> state) : state_(std::move(state)) {}
-
-BundleFetch::~BundleFetch() {
-  state_->cancel = true;
-  LogNotes();
-}
+void bundlefetch::StartTransfer(std::shared_ptr<State> state) { StartDownload(std::move(state)); }
 
 // The browser ends fetches between frames on this one thread: there is
 // nothing to wait for, and nobody steps frames here without yielding.
+void bundlefetch::NoteEnded() {}
 unsigned long long BundleFetch::EndedCount() { return 0; }
 void BundleFetch::AwaitEndedBeyond(unsigned long long, std::chrono::milliseconds) {}
-
-bool BundleFetch::isDone() const { return state_->done; }
-
-float BundleFetch::progress() const { return state_->progress; }
-
-const std::string& BundleFetch::error() const {
-  static const std::string none;
-  return isDone() ? state_->error : none;
-}
-
-int BundleFetch::httpStatus() const { return isDone() ? state_->httpStatus : 0; }
-
-bool BundleFetch::fromCache() const { return isDone() && state_->fromCache; }
-
-std::unique_ptr<ContentBundle> BundleFetch::TakeBundle() {
-  if (!isDone()) return nullptr;
-  LogNotes();
-  return std::move(state_->bundle);
-}
-
-void BundleFetch::LogNotes() {
-  if (!isDone()) return;
-  for (const std::string& note : state_->notes) Log::Warning(note);
-  state_->notes.clear();
-}
-
-std::unique_ptr<BundleFetch> BundleCache::StartFetch(std::string url, std::string cacheFile,
-                                                     std::string failure) {
-  auto state = std::make_shared<State>();
-  state->url = std::move(url);
-  state->cacheFile = std::move(cacheFile);
-  std::unique_ptr<BundleFetch> fetch(new BundleFetch(state));
-  if (!failure.empty()) {
-    state->Finish(nullptr, std::move(failure));
-  } else {
-    Start(std::move(state));
-  }
-  return fetch;
-}
 
 }  // namespace tv

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "support/PixelTools.h"
 
 namespace tv::test {
