@@ -37,7 +37,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Font.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "scenes/Scenes.h"
 
 #ifdef __EMSCRIPTEN__

@@ -43,7 +43,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "play/GameManager.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "scenes/Scenes.h"
 
 using namespace tv;
