@@ -1,7 +1,9 @@
 // The browser side of a fetch: the browser downloads (emscripten_fetch) and
 // calls back on the main thread between frames, so there are no threads here.
-// A good download is checked as a bundle before it goes into the cache, as on
+// A transfer that moves nothing for the stall time is ended, as the desktop's
+// curl does, however long a slow but moving one takes. A good download is checked as a bundle before it goes into the cache, as on
 // the desktop; the cache lives in the data folder, which IndexedDB keeps.
+#include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -13,6 +15,15 @@
 #include "platform/bundles/BundleFetch.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Storage.h"
+
+// emscripten_fetch_close alone leaves the request running, and its callbacks
+// would later reach a fetch that is gone: the request is stopped first.
+EM_JS(void, tolvane_fetch_stop, (unsigned id), {
+  var xhr = Fetch.xhrs[id - 1];
+  if (!xhr) return;
+  xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+  xhr.abort();
+});
 
 namespace tv {
 
@@ -27,6 +38,9 @@ struct BundleFetch::State {
   bool fromCache = false;
   std::vector<std::string> notes;  // cache problems that did not fail the fetch
   std::unique_ptr<ContentBundle> bundle;
+  emscripten_fetch_t* transfer = nullptr;  // while the browser downloads
+  double lastMovedAt = 0;                  // ms (emscripten_get_now) of the last bytes
+  unsigned long long bytesSeen = 0;
 
   void Finish(std::unique_ptr<ContentBundle> b, std::string e) {
     bundle = std::move(b);
@@ -51,15 +65,36 @@ std::string LastSegment(const std::string& url) {
 // The fetch's user data: keeps the state alive until the browser is done.
 std::shared_ptr<State>& StateOf(emscripten_fetch_t* f) { return *static_cast<std::shared_ptr<State>*>(f->userData); }
 
+// After the browser's last callback of a transfer.
 void Close(emscripten_fetch_t* f) {
-  delete static_cast<std::shared_ptr<State>*>(f->userData);
+  auto* holder = static_cast<std::shared_ptr<State>*>(f->userData);
+  (*holder)->transfer = nullptr;
+  delete holder;
   emscripten_fetch_close(f);
+}
+
+// Ends a transfer still running: closing it calls OnError at once, which
+// sees the fetch finished already and leaves the closing to this.
+void Abort(State& s, std::string why) {
+  emscripten_fetch_t* f = s.transfer;
+  if (!f) return;
+  s.transfer = nullptr;
+  if (!s.done) s.Finish(nullptr, std::move(why));
+  auto* holder = static_cast<std::shared_ptr<State>*>(f->userData);
+  tolvane_fetch_stop(f->id);
+  emscripten_fetch_close(f);
+  delete holder;
 }
 
 void OnProgress(emscripten_fetch_t* f) {
   State& s = *StateOf(f);
+  unsigned long long bytes = f->dataOffset + f->numBytes;
+  if (bytes > s.bytesSeen) {
+    s.bytesSeen = bytes;
+    s.lastMovedAt = emscripten_get_now();
+  }
   if (f->totalBytes > 0)  // kept below 1 until the bundle is checked and in
-    s.progress = std::min(0.99f, float(double(f->dataOffset + f->numBytes) / double(f->totalBytes)));
+    s.progress = std::min(0.99f, float(double(bytes) / double(f->totalBytes)));
 }
 
 void OnSuccess(emscripten_fetch_t* f) {
@@ -85,6 +120,7 @@ void OnSuccess(emscripten_fetch_t* f) {
 
 void OnError(emscripten_fetch_t* f) {
   State& s = *StateOf(f);
+  if (s.done) return;  // aborted: Abort closes it
   if (f->status >= 400) {
     s.httpStatus = f->status;
     s.Finish(nullptr, "Server answered " + std::to_string(f->status) + " for " + LastSegment(s.url));
@@ -113,9 +149,20 @@ void Start(std::shared_ptr<State> state) {
   attr.onerror = OnError;
   attr.onprogress = OnProgress;
   attr.userData = new std::shared_ptr<State>(std::move(state));
-  // Stalls end in the browser's own time-out; this bounds a hung server.
-  attr.timeoutMSecs = static_cast<unsigned long>(std::max(30L, BundleCache::StallSeconds()) * 1000);
-  emscripten_fetch(&attr, s.url.c_str());
+  // No limit on the whole transfer: a slow phone line may take minutes for a
+  // large bundle. A stall ends it instead (CheckStall).
+  attr.timeoutMSecs = 0;
+  s.lastMovedAt = emscripten_get_now();
+  emscripten_fetch_t* f = emscripten_fetch(&attr, s.url.c_str());
+  if (!s.done) s.transfer = f;  // a fetch that failed at once is closed already
+}
+
+// Polled with the fetch, once a frame.
+void CheckStall(State& s) {
+  if (s.done || !s.transfer) return;
+  const long seconds = BundleCache::StallSeconds();
+  if (emscripten_get_now() - s.lastMovedAt > double(seconds) * 1000)
+    Abort(s, "the transfer stalled: nothing arrived for " + std::to_string(seconds) + " s");
 }
 
 }  // namespace
@@ -124,10 +171,14 @@ BundleFetch::BundleFetch(std::shared_ptr<State> state) : state_(std::move(state)
 
 BundleFetch::~BundleFetch() {
   state_->cancel = true;
+  Abort(*state_, "cancelled");
   LogNotes();
 }
 
-bool BundleFetch::isDone() const { return state_->done; }
+bool BundleFetch::isDone() const {
+  CheckStall(*state_);
+  return state_->done;
+}
 
 float BundleFetch::progress() const { return state_->progress; }
 
