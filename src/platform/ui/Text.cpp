@@ -137,9 +137,10 @@ TextLayoutSettings Text::Settings(Vector2 box) const {
 
 const TextLayoutResult& Text::Layout() {
   Vector2 box = gameObject() ? transform().rectSize() : Vector2{};
-  if (layoutDirty_ || !(box == layoutBox_)) {
+  if (layoutDirty_ || !(box == layoutBox_) || layoutFonts_ != Font::Generation()) {
     LayoutText(text_, Settings(box), layout_);
     layoutBox_ = box;
+    layoutFonts_ = Font::Generation();
     layoutDirty_ = false;
     ++layoutVersion_;
   }

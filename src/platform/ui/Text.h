@@ -91,6 +91,7 @@ class Text : public Graphic {
   bool layoutDirty_ = true;
   Vector2 layoutBox_{};
   int layoutVersion_ = 0;
+  unsigned layoutFonts_ = 0;  // Font::Generation() of the layout
 
   TextRaster raster_{nullptr, 0, 0, 1, 0};
   bool rasterBuilt_ = false;
