@@ -130,10 +130,10 @@ std::optional<BackupContents> Backup::Decode(const std::string& text, std::strin
   }
   c.prefs = std::move(*prefs);
   for (const json& line : doc["history"]) {
-    const std::string text = line.dump();
-    if (auto e = HistoryEntry::FromJson(text)) {
+    const std::string lineText = line.dump();
+    if (auto e = HistoryEntry::FromJson(lineText)) {
       c.history.plays.push_back(std::move(*e));
-    } else if (auto m = MonthSummary::FromJson(text)) {
+    } else if (auto m = MonthSummary::FromJson(lineText)) {
       c.history.months.push_back(std::move(*m));
     } else {
       Refuse(problem, "a line of the history is out of range");

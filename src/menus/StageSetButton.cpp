@@ -51,7 +51,7 @@ void StageSetButton::LevelSet() {
     copy->transform().SetLocalScale({1, 1, 1});
     // A centred column, first level at the top.
     float row = static_cast<float>(i - StartLevel);
-    copy->transform().SetAnchoredPosition({0, LevelSpacing * ((count - 1) / 2.0f - row)});
+    copy->transform().SetAnchoredPosition({0, LevelSpacing * (static_cast<float>(count - 1) / 2.0f - row)});
     if (auto* entry = copy->GetComponent<stageButton>()) entry->buttonLevel = i;
   }
 }

@@ -12,6 +12,8 @@ void PressIfAllowed(Button* b) {
 }
 }  // namespace
 
+void TitleKeyboard::AddOnTop(GameObject* page, Button* button) { backs.push_front({page, button}); }
+
 void TitleKeyboard::Update() {
   bool escape = Input::GetKeyDown(SDLK_ESCAPE);
   bool enter = Input::GetKeyDown(SDLK_RETURN) || Input::GetKeyDown(SDLK_KP_ENTER);

@@ -2,7 +2,7 @@
 // top, Enter presses the main menu's start button.
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "platform/core/Component.h"
 
@@ -18,7 +18,9 @@ class TitleKeyboard : public Component {
     Button* button;
   };
   // Topmost page first: the first shown page's button is pressed.
-  std::vector<BackKey> backs;
+  std::deque<BackKey> backs;
+  // A page that opens over the others (a dialog) is asked first.
+  void AddOnTop(GameObject* page, Button* button);
   GameObject* mainUI = nullptr;
   Button* startButton = nullptr;
 

@@ -35,7 +35,7 @@ void ProfileEdit::ShowPicture(int index) {
   if (!PlayerImage) return;
   // A picture outside the sheet leaves the preview empty.
   bool inSheet = index >= 0 && index < static_cast<int>(Sprite.size());
-  PlayerImage->SetSprite(inSheet ? Sprite[index] : nullptr);
+  PlayerImage->SetSprite(inSheet ? Sprite[static_cast<size_t>(index)] : nullptr);
 }
 
 void ProfileEdit::Set() {

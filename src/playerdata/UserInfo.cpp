@@ -35,7 +35,8 @@ void UserInfo::ShowPicture() {
   if (!ProfileImage || !saveManager) return;
   int index = saveManager->save.playerPicture;
   // A picture outside the sheet leaves the profile picture as it was.
-  if (index >= 0 && index < static_cast<int>(Sprite.size()) && Sprite[index]) ProfileImage->SetSprite(Sprite[index]);
+  if (index < 0 || index >= static_cast<int>(Sprite.size())) return;
+  if (const auto& picture = Sprite[static_cast<size_t>(index)]) ProfileImage->SetSprite(picture);
 }
 
 void UserInfo::Start() {

@@ -93,7 +93,7 @@ BackupScreen* BuildBackupPage(GameObject* canvas, GameObject* returnPage, const 
   screen->confirm = confirm;
 
   page->SetActive(false);
-  keys->backs.insert(keys->backs.begin(), {page, back});
+  keys->AddOnTop(page, back);
   return screen;
 }
 

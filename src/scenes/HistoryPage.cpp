@@ -133,7 +133,7 @@ HistoryScreen* BuildHistoryPage(GameObject* canvas, GameObject* returnPage, cons
   BuildCalendar(calendar->gameObject(), screen);
 
   page->SetActive(false);
-  keys->backs.insert(keys->backs.begin(), {page, back});
+  keys->AddOnTop(page, back);
   return screen;
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 bool HasJapanese(const std::string& s) {
   // Any byte of a three-byte UTF-8 sequence in the CJK blocks starts with 0xE3..0xEF.
-  for (unsigned char c : s) {
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c >= 0xE3 && c <= 0xEF) return true;
   }
   return false;

@@ -60,6 +60,9 @@ using namespace layout;
 namespace {
 
 // ---- Layout of the play screen (canvas units, origin at the centre) ----
+// Offset of slot `i` of `count` slots in a centred row, in slot widths.
+float FromCentre(int i, int count) { return static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f; }
+
 // Fixed by the round's code: the banner of a right answer at (0, 0), the
 // combo counter at (0, 200) and the next-round button at (0, -256), all in
 // gameUI. Everything else is placed around them: the slot panel sits above
@@ -552,8 +555,8 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
     const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
     const float step = kGridSide / static_cast<float>(side);
     for (int c = 0; c < row.randomNum; ++c) {
-      float x = (static_cast<float>(c % side) - (side - 1) / 2.0f) * step;
-      float y = ((side - 1) / 2.0f - static_cast<float>(c / side)) * step;
+      float x = FromCentre(c % side, side) * step;
+      float y = -FromCentre(c / side, side) * step;
       gm.QuestionImagePlace.push_back(Deco(p, "Cell" + std::to_string(c), gm.defaultAnswerButton, {x, y}, {step - 24, step - 24}));
     }
     Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -kGridFrame / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
@@ -574,7 +577,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
 void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int places) {
   const float step = std::min(200.0f, (kPanelSize.x - 80) / static_cast<float>(places));
   for (int i = 0; i < places; ++i) {
-    float x = (static_cast<float>(i) - (places - 1) / 2.0f) * step;
+    float x = FromCentre(i, places) * step;
     if (PictureMode(row) || row.gameMode == GameMode::Shape) {
       Image* place = Deco(p, "Picture" + std::to_string(i), nullptr, {x, -20}, {step * 0.85f, step * 0.85f});
       place->SetPreserveAspect(true);
@@ -637,7 +640,7 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   const float w = row.gameMode == GameMode::Shape ? 220 : SlotWidth(items);
   const float h = row.gameMode == GameMode::Shape ? 220 : std::max(w * 1.12f, 120.0f);
   for (int i = 0; i < items; ++i) {
-    float x = (static_cast<float>(i) - (items - 1) / 2.0f) * (w + 16);
+    float x = FromCentre(i, items) * (w + 16);
     Image* slot = Deco(p, "Slot" + std::to_string(i), gm.defaultAnswerButton, {x, -20}, {w, h});
     GameObject* s = slot->gameObject();
     auto* parts = s->AddComponent<AnswerImageSetting>();
@@ -742,7 +745,7 @@ void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameOb
   for (int v = 0; v < values; ++v) {
     int r = v / cols, c = v % cols;
     int inRow = std::min(cols, values - r * cols);
-    float x = (static_cast<float>(c) - (inRow - 1) / 2.0f) * pitch;
+    float x = FromCentre(c, inRow) * pitch;
     ValueKey(keys, v, {x, kKeyRows[std::min(r, 2)]}, {width, kKeySize.y}, row, gm, controller);
   }
   const float last = kKeyRows[std::min(3, (values + cols - 1) / cols)];
@@ -788,8 +791,8 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
   const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
   const float step = kGridSide / static_cast<float>(side);
   for (int c = 0; c < row.randomNum; ++c) {
-    float x = (static_cast<float>(c % side) - (side - 1) / 2.0f) * step;
-    float y = ((side - 1) / 2.0f - static_cast<float>(c / side)) * step;
+    float x = FromCentre(c % side, side) * step;
+    float y = -FromCentre(c / side, side) * step;
     Image* cell = Picture(g, "Cell" + std::to_string(c), "", {x, y}, {step - 24, step - 24});
     cell->SetSprite(gm.defaultAnswerButton);
     GameObject* o = cell->gameObject();

@@ -510,6 +510,7 @@ InputField* NameEntry(GameObject* parent, Vector2 at, Vector2 size) {
 // entry keeps the default name, put back before anything reads it.
 void ConfirmsName(InputField* field, Button* confirm) {
   auto* placeholder = field->gameObject()->GetComponent<NamePlaceholder>();
+  if (!placeholder) return;  // a field without a default name has nothing to commit
   placeholder->confirm = confirm;
   confirm->onClick.insert(confirm->onClick.begin(), [placeholder] { placeholder->Commit(); });
 }
@@ -591,7 +592,7 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   ConfirmsName(profile->inputField, done);
   done->BindClick(d, "ButtonPressed", 15);
   Ja(OnColourLabel(d, "Label", "OK", 64, {0, 4}, {360, 150}), "けってい");
-  keys->backs.insert(keys->backs.begin(), {editor, cancel});
+  keys->AddOnTop(editor, cancel);
   keys->backs.push_back({page, back});
 }
 
@@ -653,7 +654,7 @@ GameObject* BuildUnlockDialog(GameObject* canvas, const UiParts& parts, TitleUIM
   dialog->SetActive(false);
   ui->UnlockBlack = dialog;
   ui->UnlockBlackAnime = animator;
-  keys->backs.insert(keys->backs.begin(), {dialog, back});
+  keys->AddOnTop(dialog, back);
   return dialog;
 }
 
@@ -704,7 +705,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   claim->BindClick(titleManager, "BonusClaim");
   Ja(OnColourLabel(claimImage->gameObject(), "Label", "Claim", 64, {0, 4}, {360, 150}), "うけとる", 56);
   bonus->SetActive(false);
-  keys->backs.insert(keys->backs.begin(), {bonus, claim});
+  keys->AddOnTop(bonus, claim);
 
   // Grants the bonus on the scene's first frame; the confetti is made above the panel.
   GameObject* bonusSystem = Stretch(canvas, "LoginBonusSystem");
@@ -740,7 +741,7 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
   g->SetActive(false);
   intro->SetActive(false);
   // Keys do nothing below the introduction: the name entry takes them.
-  keys->backs.insert(keys->backs.begin(), {intro, nullptr});
+  keys->AddOnTop(intro, nullptr);
 
   // Shown for a while when progress cannot be saved; it never takes taps.
   auto* saveNotice = Stretch(canvas, "SaveNoticeSystem")->AddComponent<SaveNotice>();

@@ -44,9 +44,10 @@ SDL_BlendMode BlendFor(Material m) { return m == Material::AdditiveGlow ? SDL_BL
 
 CanvasFit CanvasFit::For(int width, int height) {
   CanvasFit f;
-  f.scale = std::min(width / Canvas::kWidth, height / Canvas::kHeight);
-  f.offsetX = (width - Canvas::kWidth * f.scale) / 2;
-  f.offsetY = (height - Canvas::kHeight * f.scale) / 2;
+  const auto fw = static_cast<float>(width), fh = static_cast<float>(height);
+  f.scale = std::min(fw / Canvas::kWidth, fh / Canvas::kHeight);
+  f.offsetX = (fw - Canvas::kWidth * f.scale) / 2;
+  f.offsetY = (fh - Canvas::kHeight * f.scale) / 2;
   return f;
 }
 
@@ -250,16 +251,17 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
     Vector2 p2 = full.Apply({r.x + r.width, r.y + r.height});  // upper right
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const auto ftw = static_cast<float>(tw), fth = static_cast<float>(th);
     DrawList::Op op;
-    op.src = {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-              static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    op.src = {static_cast<int>(std::lround(u0 * ftw)), static_cast<int>(std::lround(v0 * fth)),
+              static_cast<int>(std::lround((u1 - u0) * ftw)), static_cast<int>(std::lround((v1 - v0) * fth))};
     if (op.src.w <= 0 || op.src.h <= 0) return;
     // Whole pixels, cut as the software renderer cuts them; a size that is
     // the picture's own but for float error stays 1:1.
     const float fw = std::fabs(p2.x - p0.x), fh = std::fabs(p2.y - p0.y);
     op.dst = {static_cast<int>(std::min(p0.x, p2.x)), static_cast<int>(std::min(p0.y, p2.y)),
-              std::fabs(fw - op.src.w) < 0.01f ? op.src.w : static_cast<int>(fw),
-              std::fabs(fh - op.src.h) < 0.01f ? op.src.h : static_cast<int>(fh)};
+              std::fabs(fw - static_cast<float>(op.src.w)) < 0.01f ? op.src.w : static_cast<int>(fw),
+              std::fabs(fh - static_cast<float>(op.src.h)) < 0.01f ? op.src.h : static_cast<int>(fh)};
     if (op.dst.w <= 0 || op.dst.h <= 0) return;
     op.flip = static_cast<SDL_RendererFlip>((p2.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) |
                                             (p0.y < p2.y ? SDL_FLIP_VERTICAL : 0));
@@ -353,10 +355,11 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
     tex = sprite->texture()->Upload(renderer_, blurred);
     if (!tex) return;
     const PixelRect& pr = sprite->rect();
-    u0 = static_cast<float>(pr.x) / t.width();
-    u1 = static_cast<float>(pr.x + pr.w) / t.width();
-    v0 = static_cast<float>(pr.y) / t.height();
-    v1 = static_cast<float>(pr.y + pr.h) / t.height();
+    const auto tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+    u0 = static_cast<float>(pr.x) / tw;
+    u1 = static_cast<float>(pr.x + pr.w) / tw;
+    v0 = static_cast<float>(pr.y) / th;
+    v1 = static_cast<float>(pr.y + pr.h) / th;
     if (img.preserveAspect() && r.width > 0 && r.height > 0) {
       float aspect = sprite->width() / sprite->height();
       if (r.width / r.height > aspect) {
@@ -448,9 +451,9 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layo
   LocalRect r{-s->pivot().x * s->width(), -s->pivot().y * s->height(), s->width(), s->height()};
   const PixelRect& pr = s->rect();
   // Quad copies unturned pictures plainly, as a background wants.
-  Quad(tex, layout.toCanvas, r, static_cast<float>(pr.x) / t.width(), static_cast<float>(pr.y) / t.height(),
-       static_cast<float>(pr.x + pr.w) / t.width(), static_cast<float>(pr.y + pr.h) / t.height(), color,
-       SDL_BLENDMODE_BLEND, &t);
+  const auto tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+  Quad(tex, layout.toCanvas, r, static_cast<float>(pr.x) / tw, static_cast<float>(pr.y) / th,
+       static_cast<float>(pr.x + pr.w) / tw, static_cast<float>(pr.y + pr.h) / th, color, SDL_BLENDMODE_BLEND, &t);
 }
 
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {
@@ -473,7 +476,8 @@ void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Co
   // The raster has the text's colour baked in; only a button's tint goes on top.
   SDL_Color c = tint;
   const LocalRect& r = layout.rect;
-  float w = raster->surface->w * raster->unitsPerPixel, h = raster->surface->h * raster->unitsPerPixel;
+  float w = static_cast<float>(raster->surface->w) * raster->unitsPerPixel,
+        h = static_cast<float>(raster->surface->h) * raster->unitsPerPixel;
   float top = r.y + r.height - raster->offsetY;
   LocalRect quad{r.x + raster->offsetX, top - h, w, h};
   Quad(tt.texture, layout.toCanvas, quad, 0, 0, 1, 1, c, SDL_BLENDMODE_BLEND);

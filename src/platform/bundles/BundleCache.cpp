@@ -26,8 +26,8 @@ std::atomic<long>& StallTime() {
 
 std::string KeyOf(std::string_view url) {
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a 64
-  for (unsigned char c : url) {
-    h ^= c;
+  for (char c : url) {
+    h ^= static_cast<unsigned char>(c);
     h *= 1099511628211ull;
   }
   char hex[17];

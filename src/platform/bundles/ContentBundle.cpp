@@ -162,7 +162,7 @@ bool PngSize(const std::vector<std::uint8_t>& b, int* w, int* h) {
   static const std::uint8_t kHead[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
                                          0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   if (b.size() < 24) return false;
-  for (int i = 0; i < 16; ++i)
+  for (size_t i = 0; i < 16; ++i)
     if (b[i] != kHead[i]) return false;
   auto be32 = [&](size_t at) {
     return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) |

@@ -39,7 +39,7 @@ constexpr float kBlinkSeconds = 0.53f;
 
 int Utf8Length(const std::string& s) {
   int n = 0;
-  for (unsigned char c : s) n += IsContinuation(c) ? 0 : 1;
+  for (char c : s) n += IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
   return n;
 }
 

@@ -22,7 +22,7 @@ std::shared_ptr<Sprite> Dot() {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
       for (int x = 0; x < kSide; ++x) {
         // Coverage of the pixel by the disc, over about one pixel of edge.
-        float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+        float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
         float a = std::clamp(r - d, 0.0f, 1.0f);
         row[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
       }

@@ -31,7 +31,7 @@ std::vector<Texture*>& Live() {
 void BoxBlur(SDL_Surface* s, int radius) {
   if (radius < 1 || SDL_LockSurface(s) != 0) return;
   const int w = s->w, h = s->h;
-  std::vector<Uint8> tmp(static_cast<size_t>(w) * h * 4);
+  std::vector<Uint8> tmp(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   auto px = [&](Uint8* base, int x, int y, int pitch) { return base + y * pitch + x * 4; };
   auto* data = static_cast<Uint8*>(s->pixels);
   for (int pass = 0; pass < 3; ++pass) {
@@ -53,7 +53,7 @@ void BoxBlur(SDL_Surface* s, int radius) {
           for (int c = 0; c < 4; ++c) sum[c] += add[c] - sub[c];
         }
       }
-      for (int y = 0; y < h; ++y) std::copy_n(&tmp[static_cast<size_t>(y) * w * 4], w * 4, data + y * s->pitch);
+      for (int y = 0; y < h; ++y) std::copy_n(&tmp[static_cast<size_t>(y) * static_cast<size_t>(w) * 4], w * 4, data + y * s->pitch);
     }
   }
   SDL_UnlockSurface(s);
@@ -63,7 +63,7 @@ bool AllOpaque(SDL_Surface* s) {
   if (SDL_LockSurface(s) != 0) return false;
   bool opaque = true;
   for (int y = 0; y < s->h && opaque; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
     for (int x = 0; x < s->w; ++x) {
       if (row[x * 4 + 3] != 255) {  // RGBA32: alpha is the fourth byte
         opaque = false;
