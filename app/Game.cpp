@@ -1,6 +1,8 @@
 // RunGame: everything the executable sets up before the first frame, in order.
 #include "Game.h"
 
+#include "TourServer.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,10 +134,11 @@ int RunSelf(const std::string& self, std::vector<std::string> args) {
   return WEXITSTATUS(status);
 }
 
-// A tour: per language, a headless bot pass from an empty data folder; the
-// next day on the same folder, for the login bonus; a poor player, for the
-// lower ranks; the console over the title; and a start whose download fails,
-// for the picture of the error panel.
+// A tour: per language, a headless bot pass from an empty data folder (the
+// download, paced by a local server so that its bar is seen part-way; the introduction, the title's pages, the profile editor, a level
+// of each mode); on that record, a level for each rank from A to G; the next
+// day, for the login bonus; the console over the title; and a start whose
+// download fails, for the picture of the error panel.
 int RunTour(const Options& opt) {
   namespace fs = std::filesystem;
   const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -147,12 +150,25 @@ int RunTour(const Options& opt) {
     fs::rename(folder / (from + ".png"), to, ec);
     if (ec) status = 1;
   };
+  TourServer slowly(std::string(TOLVANE_BUILD_DIR) + "/content", std::chrono::milliseconds(250));
   for (std::string language : {"en", "ja"}) {
     const fs::path dir = fs::path(opt.tourDir) / language;
     const std::string data = (tmp / language).string(), failing = (tmp / (language + "-failing")).string();
-    if (RunSelf(self, {"--autoplay", "--tour", dir.string(), "--system-language", language, "--data-dir", data,
-                       "--date", "2024-06-15", "--seed", "1"}) != 0) {
+    std::vector<std::string> first{"--autoplay", "--tour", dir.string(), "--system-language", language, "--data-dir",
+                                   data, "--date", "2024-06-15", "--seed", "1"};
+    if (!slowly.Url().empty()) first.insert(first.end(), {"--content", slowly.Url()});
+    if (RunSelf(self, first) != 0) status = 1;
+    // Levels 1 to 7 are open now: one result of each rank below S.
+    const fs::path ranks = tmp / (language + "-ranks");
+    if (RunSelf(self, {"--headless", "--autoplay", "--levels", "1-7", "--ranks", "ABCDEFG", "--system-language",
+                       language, "--data-dir", data, "--date", "2024-06-15", "--seed", "4", "--screenshot",
+                       ranks.string()}) != 0) {
       status = 1;
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(ranks, ec)) {
+      const std::string name = entry.path().stem().string();
+      if (name.find("_result_") != std::string::npos) keep(ranks, name, dir / (name + ".png"));
     }
     const fs::path later = tmp / (language + "-later");
     if (RunSelf(self, {"--headless", "--autoplay", "--levels", "1", "--system-language", language, "--data-dir", data,
@@ -160,16 +176,6 @@ int RunTour(const Options& opt) {
       status = 1;
     }
     keep(later, "title_login_bonus", dir / "title_login_bonus.png");
-    // A poor player stops once a level stays locked: that ends its run too.
-    const fs::path poor = tmp / (language + "-poor");
-    RunSelf(self, {"--headless", "--autoplay", "--skill", "poor", "--levels", "1-2", "--system-language", language,
-                   "--data-dir", (tmp / (language + "-poor-data")).string(), "--date", "2024-06-15", "--seed", "4",
-                   "--screenshot", poor.string()});
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(poor, ec)) {
-      const std::string name = entry.path().stem().string();
-      if (name.find("_result_") != std::string::npos) keep(poor, name, dir / (name + ".png"));
-    }
     const fs::path console = tmp / (language + "-console");
     if (RunSelf(self, {"--headless", "--console", "--until-scene", "Title", "--frames", "30", "--system-language",
                        language, "--data-dir", data, "--date", "2024-06-16", "--screenshot", console.string()}) != 0) {

@@ -160,6 +160,25 @@ bool SetRange(Options& o, const std::string& v, std::string& error) {
   return true;
 }
 
+bool SetRepeat(Options& o, const std::string& v, std::string& error) {
+  long long n = 0;
+  if (!ToLong(v, n) || n < 1 || n > 1000) {
+    error = "needs a count from 1 to 1000" + Not(v);
+    return false;
+  }
+  o.bot.repeat = static_cast<int>(n);
+  return true;
+}
+
+bool SetRanks(Options& o, const std::string& v, std::string& error) {
+  if (!bot::ValidRanks(v)) {
+    error = "needs rank letters from SABCDEFG like ABC" + Not(v);
+    return false;
+  }
+  o.bot.ranks = v;
+  return true;
+}
+
 bool SetName(Options& o, const std::string& v, std::string& error) {
   if (v.empty()) {
     error = "needs a value";
@@ -217,6 +236,11 @@ const std::vector<OptionSpec>& OptionTable() {
        "challenges the bot plays after the levels; closed ones it opens\n"
        "through the unlock dialog and its advert",
        SetRange<false>},
+      {"--repeat", "N", "the bot plays the levels and challenges N times over (soak runs)", SetRepeat},
+      {"--ranks", "LETTERS",
+       "ranks the bot aims for, one per level or challenge played, over and\n"
+       "over (ABC: A, then B, then C, then A...); it fails on any other rank",
+       SetRanks},
       {"--name", "NAME", "the name the bot types at the first start (default Bot)", SetName},
       {"--tour", "DIR",
        "headless: the bot visits every title page and plays a level of each\n"

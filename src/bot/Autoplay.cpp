@@ -77,6 +77,39 @@ bool OnScreen(const char* path) {
   return std::abs(c.x) < 2 && std::abs(c.y) < 2;
 }
 
+// The rank a result gives for `corrects` of `rounds`, as the game rates it:
+// the accuracy floored to a whole percent against fixed limits (all right is
+// S when the answers were quick, A when not).
+char RankFor(int corrects, int rounds) {
+  const double accuracy = std::floor(static_cast<double>(corrects) / rounds * 100);
+  if (accuracy >= 100) return 'S';
+  if (accuracy >= 90) return 'A';
+  if (accuracy >= 80) return 'B';
+  if (accuracy >= 70) return 'C';
+  if (accuracy >= 60) return 'D';
+  if (accuracy >= 50) return 'E';
+  if (accuracy >= 30) return 'F';
+  return 'G';
+}
+
+// The most rounds right of `rounds` that still give `rank`; -1 if none does.
+int CorrectsFor(char rank, int rounds) {
+  for (int c = rounds; c >= 0; --c) {
+    if (RankFor(c, rounds) == rank) return c;
+  }
+  return -1;
+}
+
+// The round counter as shown ("3/10"); false when there is none.
+bool RoundShown(int& round, int& rounds) {
+  const std::string text = TextOf(Find("Canvas/InformationBar/Round"));
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  round = static_cast<int>(NumberIn(text.substr(0, slash)));
+  rounds = static_cast<int>(NumberIn(text.substr(slash + 1)));
+  return round > 0 && rounds > 0;
+}
+
 // The digit that a digit picture ("ComboNumset_7") shows.
 int DigitOf(const Sprite* picture) {
   if (!picture || picture->name().empty()) return -1;
@@ -110,6 +143,11 @@ std::optional<Range> ParseRange(std::string_view text, int max) {
   return r;
 }
 
+bool ValidRanks(std::string_view letters) {
+  return !letters.empty() &&
+         std::all_of(letters.begin(), letters.end(), [](char c) { return std::string_view("SABCDEFG").find(c) != std::string_view::npos; });
+}
+
 bool Autoplay::Token::operator==(const Token& o) const {
   if (picture || o.picture) return SamePicture(picture.get(), o.picture.get());
   return text == o.text;
@@ -117,8 +155,13 @@ bool Autoplay::Token::operator==(const Token& o) const {
 
 Autoplay::Autoplay(AutoplayOptions options, Output out, Shot shot)
     : options_(std::move(options)), out_(std::move(out)), shot_(std::move(shot)), random_(options_.seed) {
-  for (int n = options_.levels.first; n <= options_.levels.last; ++n) goals_.push_back({false, n});
-  for (int n = options_.challenges.first; n <= options_.challenges.last; ++n) goals_.push_back({true, n});
+  for (int pass = 0; pass < std::max(1, options_.repeat); ++pass) {
+    for (int n = options_.levels.first; n <= options_.levels.last; ++n) goals_.push_back({false, n});
+    for (int n = options_.challenges.first; n <= options_.challenges.last; ++n) goals_.push_back({true, n});
+  }
+  if (!options_.ranks.empty()) {
+    for (size_t i = 0; i < goals_.size(); ++i) goals_[i].rank = options_.ranks[i % options_.ranks.size()];
+  }
   if (goals_.empty()) status_ = Status::Done;
 }
 
@@ -319,12 +362,11 @@ void Autoplay::WatchQuestion() {
   QuestionShot();
 }
 
-// A picture of the first question, a moment after its items showed.
+// A picture of the question, a moment after its items showed.
 void Autoplay::QuestionShot() {
   if ((sequence_.empty() && lit_.empty()) || !shot_) return;
-  if (++shownFrames_ == 12 && TextOf(Find("Canvas/InformationBar/Round")).rfind("1/", 0) == 0) {
-    shot_(ShotPrefix() + "_question");
-  }
+  if (++shownFrames_ != 12) return;
+  if (std::string name = RoundShotName("question"); !name.empty()) shot_(name);
 }
 
 void Autoplay::WatchResult() {
@@ -397,6 +439,14 @@ void Autoplay::ActOnOpening() {
   if (GameObject* ask = Find("Canvas/AskAnime")) {
     if (Wait(Delay(0.5, 0.1)) && Tap(Child(ask, "Download"))) readyAt_ = 0;
   }
+  // The bar part-way: the download in progress, as a player waits through it.
+  if (options_.tour && shot_ && !downloadShot_) {
+    const float filled = FillOf(Find("Canvas/ProgressTrack/ProgressBar"));
+    if (filled > 0.2f && filled < 0.8f) {
+      downloadShot_ = true;
+      shot_("opening_download");
+    }
+  }
 }
 
 void Autoplay::ActOnTitle() {
@@ -410,12 +460,18 @@ void Autoplay::ActOnTitle() {
   }
   if (GameObject* bonus = Find("Canvas/LoginBonus")) {
     if (!bonusSeen_) {
+      // Pictured once it has come to rest, not while it flies in.
+      if (shot_ && !Settled()) return;
       bonusSeen_ = true;
       ++loginBonuses_;
       if (shot_) shot_("title_login_bonus");
     }
     if (Wait(Delay(0.6, 0.1)) && Tap(Child(bonus, "Card/Claim"))) readyAt_ = 0;
     return;
+  }
+  if (options_.tour && !downloadShot_) {
+    downloadShot_ = true;  // said once
+    std::fprintf(stderr, "autoplay: the download ended before its bar was seen part-way\n");
   }
   if (options_.tour && ActOnTour()) return;
   const Goal& g = goals_[goal_];
@@ -430,9 +486,7 @@ void Autoplay::ActOnTitle() {
 // for its picture; true once that is done.
 bool Autoplay::Visit(const char* button, const char* page, const char* shot) {
   if (OnScreen(page)) {
-    if (settleUntil_ < 0) settleUntil_ = Now() + 0.8;
-    if (Now() < settleUntil_) return false;
-    settleUntil_ = -1;
+    if (!Settled()) return false;
     if (shot_) shot_(shot);
     return true;
   }
@@ -444,14 +498,18 @@ bool Autoplay::Visit(const char* button, const char* page, const char* shot) {
   return false;
 }
 
+// True once what is shown has had a moment to come to rest (its animations
+// played out), counted from the first call after the last true.
+bool Autoplay::Settled() {
+  if (settleUntil_ < 0) settleUntil_ = Now() + 0.8;
+  if (Now() < settleUntil_) return false;
+  settleUntil_ = -1;
+  return true;
+}
+
 // The tour's stops, one after another: each page and dialog of the title.
 bool Autoplay::ActOnTour() {
-  auto settled = [this] {
-    if (settleUntil_ < 0) settleUntil_ = Now() + 0.8;
-    if (Now() < settleUntil_) return false;
-    settleUntil_ = -1;
-    return true;
-  };
+  auto settled = [this] { return Settled(); };
   switch (tourStop_) {
     case 0:
       if (OnScreen("Canvas/MainUI") && settled()) {
@@ -502,6 +560,9 @@ bool Autoplay::ActOnTour() {
       if (Visit("PlayerButton", "Canvas/UserInfo", "title_player")) ++tourStop_;
       return true;
     case 6:
+      if (ActOnProfileEditor()) ++tourStop_;
+      return true;
+    case 7:
       if (Visit("SettingsButton", "Canvas/GameSetting", "title_settings")) ++tourStop_;
       return true;
     default:
@@ -509,9 +570,59 @@ bool Autoplay::ActOnTour() {
   }
 }
 
+// On the player page: the profile editor opened, a new name typed and another
+// picture chosen, and the page again after OK; true once all is pictured.
+bool Autoplay::ActOnProfileEditor() {
+  constexpr const char* kEditedName = "Aiko";
+  GameObject* editor = Find("Canvas/UserInfo/Editor/Card");
+  switch (profileStep_) {
+    case 0:  // open it
+      if (editor) {
+        if (Settled()) {
+          if (shot_) shot_("title_profile_editor");
+          ++profileStep_;
+        }
+      } else if (Wait(Delay(0.4, 0.1)) && Tap(Find("Canvas/UserInfo/Card/Edit"))) {
+        readyAt_ = 0;
+      }
+      return false;
+    case 1:  // a new name
+      if (editor && TypeInto(Child(editor, "NameInput"), kEditedName)) ++profileStep_;
+      return false;
+    case 2:  // another picture
+      if (editor && Wait(Delay(0.4, 0.1)) && Tap(Child(editor, "Pictures/Picture2"))) {
+        readyAt_ = 0;
+        ++profileStep_;
+      }
+      return false;
+    case 3:
+      if (editor && Settled()) {
+        if (shot_) shot_("title_profile_editor_changed");
+        ++profileStep_;
+      }
+      return false;
+    case 4:  // OK, and the page shows what was chosen
+      if (editor) {
+        if (Wait(Delay(0.4, 0.1)) && Tap(Child(editor, "Done"))) readyAt_ = 0;
+        return false;
+      }
+      if (!OnScreen("Canvas/UserInfo")) return false;
+      if (TextOf(Find("Canvas/UserInfo/Card/Name")) != kEditedName) {
+        Fail("the player page does not show the name typed in the profile editor");
+        return false;
+      }
+      if (!Settled()) return false;
+      if (shot_) shot_("title_player_edited");
+      return true;
+    default:
+      return true;
+  }
+}
+
 void Autoplay::ActOnIntroduction(GameObject* intro) {
   if (GameObject* greeting = Child(intro, "Card/Greeting")) {
     if (options_.tour && shot_ && !greeted_) {
+      if (!Settled()) return;  // the name card is still on its way out
       greeted_ = true;
       shot_("title_introduction_greeting");
     }
@@ -519,34 +630,38 @@ void Autoplay::ActOnIntroduction(GameObject* intro) {
     return;
   }
   GameObject* field = Child(intro, "Card/NameInput");
-  if (!field) return;
-  std::string shown = TextOf(Child(field, "Text"));
-  shown.erase(std::remove(shown.begin(), shown.end(), '|'), shown.end());  // the caret
-  if (shown != options_.playerName) {
-    // Tap the entry, clear what it holds and type the name, as on a keyboard.
-    if (typing_) {
-      typing_ = false;
-      Input::QueueKeyDown(SDLK_END);
-      Input::QueueKeyUp(SDLK_END);
-      const auto letters = std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; });
-      for (long i = 0; i < letters; ++i) {
-        Input::QueueKeyDown(SDLK_BACKSPACE);
-        Input::QueueKeyUp(SDLK_BACKSPACE);
-      }
-      Input::QueueText(options_.playerName);
-      return;
-    }
-    if (Wait(Delay(0.6, 0.1)) && Tap(field)) {
-      readyAt_ = 0;
-      typing_ = true;
-    }
-    return;
-  }
+  if (!field || !TypeInto(field, options_.playerName)) return;
   if (options_.tour && shot_ && !named_) {
     named_ = true;
     shot_("title_introduction_name");
   }
   if (Wait(Delay(0.4, 0.1)) && Tap(Child(intro, "Card/OK"))) readyAt_ = 0;
+}
+
+// Tap the entry, clear what it holds and type `name`, as on a keyboard;
+// true once the entry shows the name.
+bool Autoplay::TypeInto(GameObject* field, const std::string& name) {
+  if (!field) return false;
+  std::string shown = TextOf(Child(field, "Text"));
+  shown.erase(std::remove(shown.begin(), shown.end(), '|'), shown.end());  // the caret
+  if (shown == name) return true;
+  if (typing_) {
+    typing_ = false;
+    Input::QueueKeyDown(SDLK_END);
+    Input::QueueKeyUp(SDLK_END);
+    const auto letters = std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    for (long i = 0; i < letters; ++i) {
+      Input::QueueKeyDown(SDLK_BACKSPACE);
+      Input::QueueKeyUp(SDLK_BACKSPACE);
+    }
+    Input::QueueText(name);
+    return false;
+  }
+  if (Wait(Delay(0.6, 0.1)) && Tap(field)) {
+    readyAt_ = 0;
+    typing_ = true;
+  }
+  return false;
 }
 
 bool Autoplay::BackToMain() {
@@ -650,15 +765,16 @@ void Autoplay::ActOnLevel() {
       PlanAnswer(answers);
       planned_ = true;
       readyAt_ = Now() + Delay(style.react, style.reactSpread);
-      if (shot_ && TextOf(Find("Canvas/InformationBar/Round")).rfind("1/", 0) == 0) answerShot_ = true;
+      if (shot_) answerShot_ = RoundShotName("answer");
+      judgementShot_ = true;
     }
     if (plan_.empty() || Now() < readyAt_) return;
     if (Tap(plan_.front())) {
       plan_.erase(plan_.begin());
       readyAt_ = Now() + Delay(style.gap, style.gapSpread);
-      if (answerShot_ && plan_.size() == 1) {
-        answerShot_ = false;
-        shot_(ShotPrefix() + "_answer");
+      if (!answerShot_.empty() && plan_.size() == 1) {
+        shot_(answerShot_);
+        answerShot_.clear();
       }
     }
     return;
@@ -666,13 +782,12 @@ void Autoplay::ActOnLevel() {
   if (GameObject* next = Find("Canvas/gameUI/NumRoundButton")) {
     if (judgementShot_ && shot_ && Pressable(next)) {
       judgementShot_ = false;
-      shot_(ShotPrefix() + "_judgement");
+      if (std::string name = RoundShotName("judgement"); !name.empty()) shot_(name);
     }
     if (Wait(Delay(style.react * 0.7, style.reactSpread)) && Tap(next)) readyAt_ = 0;
     return;
   }
   if (GameObject* start = Find("Canvas/StartPanel/StartButton")) {
-    judgementShot_ = true;
     if (Wait(Delay(style.react, style.reactSpread)) && Tap(start)) readyAt_ = 0;
   }
 }
@@ -718,8 +833,24 @@ void Autoplay::PlanAnswer(GameObject* answers) {
     return;
   }
   std::uniform_real_distribution<double> chance(0, 1);
-  if (chance(random_) < style.slips && choices.size() > 1) {
-    if (chance(random_) < style.timeOuts) {
+  bool slip = chance(random_) < style.slips;
+  const char aim = goal_ < goals_.size() ? goals_[goal_].rank : 0;
+  if (aim) {
+    // Just enough rounds right for the rank aimed at: the last ones go wrong.
+    int round = 0, rounds = 0;
+    if (!RoundShown(round, rounds)) {
+      Fail("the round counter is not shown");
+      return;
+    }
+    const int rightOnes = CorrectsFor(aim, rounds);
+    if (rightOnes < 0) {
+      Fail(std::string("no count of right answers gives rank ") + aim + " in " + std::to_string(rounds) + " rounds");
+      return;
+    }
+    slip = round > rightOnes;
+  }
+  if (slip && choices.size() > 1) {
+    if (!aim && chance(random_) < style.timeOuts) {
       plan_.clear();  // lost track: lets the time run out
       return;
     }
@@ -748,6 +879,12 @@ void Autoplay::ActOnResult(GameObject* panel) {
       return;
     }
     resultReported_ = true;
+    const char aim = goal_ < goals_.size() && goals_[goal_].number == r.level ? goals_[goal_].rank : 0;
+    if (aim && r.rank != std::string(1, aim)) {
+      Fail(std::string("aimed for rank ") + aim + " in level " + std::to_string(r.level) + "; the result shows " +
+           r.rank);
+      return;
+    }
     out_("{\"level\": " + std::to_string(r.level) + ", \"challenge\": " + (challenge ? "true" : "false") +
          ", \"rank\": " + Quoted(r.rank) + ", \"corrects\": " + std::to_string(r.corrects) +
          ", \"rounds\": " + std::to_string(r.rounds) + ", \"accuracy\": " + Decimal(r.accuracy) +
@@ -760,7 +897,7 @@ void Autoplay::ActOnResult(GameObject* panel) {
     retrying_ = false;
     if (goal_ < goals_.size() && goals_[goal_].number == r.level) {
       const bool passed = r.rank == "S" || r.rank == "A" || r.rank == "B" || r.rank == "C";
-      if (passed || ++tries_ >= options_.maxTries) {
+      if (passed || aim || ++tries_ >= options_.maxTries) {
         gaveUp_ = gaveUp_ || !passed;
         ++goal_;
         tries_ = 0;
@@ -781,6 +918,14 @@ void Autoplay::ActOnResult(GameObject* panel) {
     target = Child(panel, "NextButton");
   }
   if (Wait(Delay(0.5, 0.1)) && Tap(target)) readyAt_ = 0;
+}
+
+std::string Autoplay::RoundShotName(const char* what) const {
+  int round = 0, rounds = 0;
+  if (!RoundShown(round, rounds)) return {};
+  if (round == 1) return ShotPrefix() + "_" + what;
+  if (options_.tour && round == rounds) return ShotPrefix() + "_round" + std::to_string(round) + "_" + what;
+  return {};
 }
 
 std::string Autoplay::ShotPrefix() const {

@@ -49,7 +49,17 @@ struct AutoplayOptions {
   // Before playing, visit the title's pages and dialogs and ask for a
   // screenshot of each (a tour of the screens).
   bool tour = false;
+  // The levels and challenges are played this many times over (a soak).
+  int repeat = 1;
+  // Rank letters to aim for, one per level or challenge played, over and
+  // over ("ABC": A in the first, B in the second, C in the third, A...);
+  // the bot then answers just enough rounds right, takes no retry, and fails
+  // when the result panel shows another rank. Empty: play by skill.
+  std::string ranks;
 };
+
+// Rank letters (S, A, B, C, D, E, F, G), at least one; false on anything else.
+bool ValidRanks(std::string_view letters);
 
 class Autoplay {
  public:
@@ -81,6 +91,7 @@ class Autoplay {
   struct Goal {
     bool challenge = false;
     int number = 0;
+    char rank = 0;  // aimed for; 0 when playing by skill
   };
   // One item of a question as shown: a text or a picture.
   struct Token {
@@ -121,10 +132,17 @@ class Autoplay {
   void ActOnResult(GameObject* panel);
   bool BackToMain();
   bool ActOnTour();
+  bool ActOnProfileEditor();
+  bool TypeInto(GameObject* field, const std::string& name);
+  bool Settled();
   bool Visit(const char* button, const char* page, const char* shot);
   void Locked(const std::string& what);
   // "level007": the start of a screenshot's name for the level being played.
   std::string ShotPrefix() const;
+  // The name for a picture of `what` in the round on screen ("level007_question",
+  // in a tour also "level007_round10_question" for the last round); empty
+  // when this round is not pictured.
+  std::string RoundShotName(const char* what) const;
 
   AutoplayOptions options_;
   Output out_;
@@ -170,11 +188,12 @@ class Autoplay {
   bool retrying_ = false;
 
   bool typing_ = false;      // the name entry was tapped: type next
-  int tourStop_ = 0;
+  int tourStop_ = 0, profileStep_ = 0;
   bool greeted_ = false, named_ = false;
   double settleUntil_ = -1;
   bool bonusSeen_ = false;
-  bool titleShot_ = false, answerShot_ = false, judgementShot_ = false;
+  bool titleShot_ = false, judgementShot_ = false, downloadShot_ = false;
+  std::string answerShot_;  // the name of the answer's picture, taken before its last tap
 
   std::string scene_;
   int levelsPlayed_ = 0, challengesPlayed_ = 0, loginBonuses_ = 0;

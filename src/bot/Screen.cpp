@@ -66,6 +66,12 @@ std::shared_ptr<Sprite> PictureOf(const GameObject* o) {
   return image->sprite();
 }
 
+float FillOf(const GameObject* o) {
+  if (!PictureOf(o)) return -1;
+  const Image* image = o->GetComponent<Image>();
+  return image ? image->fillAmount() : -1;
+}
+
 bool SamePicture(const Sprite* a, const Sprite* b) {
   if (!a || !b) return false;
   return a == b || (a->texture() == b->texture() && a->rect() == b->rect());

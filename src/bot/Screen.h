@@ -31,6 +31,9 @@ std::string TextOf(const GameObject* o);
 // The picture an object shows: its Image's sprite when enabled and not fully
 // transparent, else null.
 std::shared_ptr<Sprite> PictureOf(const GameObject* o);
+// How much of a filling picture (a progress bar) is shown, 0 to 1; -1 when
+// nothing is shown.
+float FillOf(const GameObject* o);
 // Two pictures look the same: the same part of the same texture.
 bool SamePicture(const Sprite* a, const Sprite* b);
 // The last whole number in a text ("Level 12" -> 12, "+90" -> 90); -1 if none.

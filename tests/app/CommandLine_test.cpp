@@ -111,7 +111,8 @@ TEST_F(CommandLine, OptionsTheGameCannotUseEndInOneLineAndExitCode2) {
                                         {"--date", "2024-06-15T24:00"}, {"--window", "0x0"},
                                         {"--scene", "NoSuchScene"}, {"--until-scene", "NoSuchScene"},
                                         {"--config", dir + "/missing.json"}, {"--config", notJson},
-                                        {"--data-dir", ""}}) {
+                                        {"--data-dir", ""}, {"--repeat", "0"}, {"--ranks", "ABX"},
+                                        {"--ranks", ""}}) {
     auto r = Run(bad);
     EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << bad[1] << ": " << r.output;
     EXPECT_EQ(r.output.rfind("tolvane: ", 0), 0u) << r.output;

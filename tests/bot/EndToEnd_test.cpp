@@ -43,12 +43,15 @@ class EndToEnd : public ::testing::Test {
     fs::remove_all(dir + "-log");
   }
 
-  BotRun Play(const std::string& date, const std::string& levels, const std::string& skill = "perfect") {
+  BotRun Play(const std::string& date, const std::string& levels, const std::string& skill = "perfect",
+              const std::vector<std::string>& more = {}) {
     std::string base = server->Url("");
     base.pop_back();  // the game adds "/Android/<bundle>"
     BotRun run;
-    test::ToolResult r = test::RunTool({"--headless", "--autoplay", "--skill", skill, "--levels", levels, "--seed", "11",
-                                        "--date", date, "--data-dir", dir, "--content", base});
+    std::vector<std::string> args{"--headless", "--autoplay", "--skill", skill, "--levels", levels, "--seed", "11",
+                                  "--date", date, "--data-dir", dir, "--content", base};
+    args.insert(args.end(), more.begin(), more.end());
+    test::ToolResult r = test::RunTool(args);
     run.exitCode = r.exitCode;
     run.output = r.output;
     std::istringstream lines(r.output);
@@ -149,6 +152,38 @@ TEST_F(EndToEnd, APoorPlayerGetsLowRanksRetriesAndStopsCleanly) {
   EXPECT_EQ(poor.summary["levels"], static_cast<int>(poor.results.size()));
 }
 
+// The bot aims for each rank in turn over levels played twice over: the
+// panel shows the rank that the count of right answers gives, replays never
+// lower the stars, and no rank below B opens anything or raises the level.
+TEST_F(EndToEnd, EveryRankComesUpWhenAimedForAndReplaysNeverLowerTheStars) {
+  BotRun open = Play("2024-06-15", "1-3");
+  ASSERT_EQ(open.exitCode, 0) << open.output;
+  ASSERT_EQ(Record().playerLevel, 4);
+  BotRun ranks = Play("2024-06-15", "1-4", "perfect", {"--repeat", "2", "--ranks", "ABCDEFGS"});
+  ASSERT_EQ(ranks.exitCode, 0) << ranks.output;
+  struct Want {
+    int level;
+    const char* rank;
+    int corrects, stars, bonus;
+  } wants[] = {{1, "A", 9, 2, 90}, {2, "B", 8, 1, 80}, {3, "C", 7, 0, 0}, {4, "D", 6, 0, 0},
+               {1, "E", 5, 0, 0},  {2, "F", 4, 0, 0}, {3, "G", 2, 0, 0}, {4, "S", 10, 3, 100}};
+  ASSERT_EQ(ranks.results.size(), std::size(wants)) << ranks.output;
+  for (size_t i = 0; i < std::size(wants); ++i) {
+    const nlohmann::json& r = ranks.results[i];
+    SCOPED_TRACE(r.dump());
+    EXPECT_EQ(r["level"], wants[i].level);
+    EXPECT_EQ(r["rank"], wants[i].rank);
+    EXPECT_EQ(r["corrects"], wants[i].corrects);
+    EXPECT_EQ(r["accuracy"], 10 * wants[i].corrects);
+    EXPECT_EQ(r["stars"], wants[i].stars);
+    EXPECT_EQ(r["bonus"], wants[i].bonus);
+  }
+  SaveData d = Record();
+  for (int level = 1; level <= 4; ++level) EXPECT_EQ(d.star[static_cast<size_t>(level)], 3) << level;
+  EXPECT_EQ(d.playerLevel, 5);  // only the S on level 4, the highest open, raised it
+  EXPECT_EQ(d.point, open.printedPoints + ranks.printedPoints);
+}
+
 }  // namespace
 }  // namespace tv
 
@@ -171,21 +206,21 @@ TEST(Autoplay, TheTourNamesEveryPictureInBothLanguages) {
   std::string dir = test::MakeTempDir("tolvane-tour");
   test::ToolResult r = test::RunTool({"--tour", dir});
   ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("before its bar was seen part-way"), std::string::npos) << r.output;
   for (const char* language : {"en", "ja"}) {
-    for (const char* name : {"opening_download_error", "title_introduction_name", "title_introduction_greeting", "title_main_menu",
-                             "title_stages", "title_level_list", "title_challenges", "title_unlock_dialog",
-                             "title_player", "title_settings", "level001_question", "level003_answer",
-                             "level005_judgement", "level006_result_S", "title_login_bonus",
-                             "title_console"}) {
+    for (const char* name :
+         {"opening_download", "opening_download_error", "title_introduction_name", "title_introduction_greeting",
+          "title_main_menu", "title_stages", "title_level_list", "title_challenges", "title_unlock_dialog",
+          "title_player", "title_profile_editor", "title_profile_editor_changed", "title_player_edited",
+          "title_settings", "level001_question", "level003_answer", "level005_judgement", "level002_round10_question",
+          "level004_round10_answer", "level006_round10_judgement", "title_login_bonus", "title_console"}) {
       EXPECT_TRUE(fs::exists(fs::path(dir) / language / (std::string(name) + ".png"))) << language << "/" << name;
     }
-    // The poor player's pass adds results below rank S.
-    int lower = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(dir) / language)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find("_result_") != std::string::npos && name.find("_result_S") == std::string::npos) ++lower;
+    // A result of every rank, S from the first pass and A to G aimed for after it.
+    for (const char* name : {"level006_result_S", "level001_result_A", "level002_result_B", "level003_result_C",
+                             "level004_result_D", "level005_result_E", "level006_result_F", "level007_result_G"}) {
+      EXPECT_TRUE(fs::exists(fs::path(dir) / language / (std::string(name) + ".png"))) << language << "/" << name;
     }
-    EXPECT_GT(lower, 0) << language;
   }
   fs::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
+#include "platform/bundles/BundleFetch.h"
 #include "platform/bundles/BundleFixtures.h"
 #include "platform/bundles/BundleWriter.h"
 #include "platform/bundles/ContentBundle.h"
@@ -85,14 +87,29 @@ class OpeningDownload : public test::EngineFixture {
     ASSERT_GT(server->port(), 0);
     Config::Set(Config::kContentBaseUrl, server->Url(""));
   }
-  // Steps frames until the sequence has ended (scene "Title", or "All Done!!"),
-  // yielding a little real time between frames for the transfer thread.
+  // Steps frames until the sequence has ended ("All Done!!" is logged, on
+  // success and on failure alike). The transfers run on the wall clock and
+  // the frames on a fixed step: a frame in which a loader still waited for
+  // its bundle ("Loading ...") is followed by a wait for a transfer to end,
+  // and is not counted, so a busy machine needs no more counted frames than
+  // an idle one. The transfers' own stall limit ends each of them; the wall
+  // limit only turns a hang into a failure.
   void RunSequence() {
-    size_t before = static_cast<size_t>(CountLogged("All Done!!"));
-    for (int i = 0; i < 4000; ++i) {
+    const int before = CountLogged("All Done!!");
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int counted = 0;
+    while (CountLogged("All Done!!") == before) {
+      const size_t lines = logLines.size();
+      const unsigned long long ended = BundleFetch::EndedCount();
       Frames(1);
-      if (static_cast<size_t>(CountLogged("All Done!!")) > before) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const bool waited = std::any_of(logLines.begin() + static_cast<std::ptrdiff_t>(lines), logLines.end(),
+                                      [](const Entry& e) { return e.message.rfind("Loading ", 0) == 0; });
+      if (waited) {
+        BundleFetch::AwaitEndedBeyond(ended, std::chrono::seconds(1));
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the download sequence never ended";
+      } else {
+        ASSERT_LT(++counted, 1000) << "the download sequence never ended";
+      }
     }
     Frames(1);
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -394,6 +395,46 @@ TEST_F(SaveManagerTest, AFailedWriteKeepsTheOldFileLogsOnceAndRecovers) {
   EXPECT_TRUE(m->Save());
   EXPECT_FALSE(m->saveFailing());
   EXPECT_EQ(SaveData::FromJson(FileText())->point, 5050);
+}
+
+// The disk fills exactly as the record is written, at each step in turn: the
+// save says it failed, the old record and its last good copy stay whole, the
+// failure is logged once however often it is met, and the first save with
+// room again keeps everything earned meanwhile.
+TEST_F(SaveManagerTest, ADiskFullAtAnyStepOfASaveKeepsTheOldRecordAndTheNextSaveSucceeds) {
+  using Step = Storage::WriteStep;
+  WriteRecord(202406, 300);
+  SaveManager* m = Start();
+  ASSERT_NE(m, nullptr);
+  m->save.point += 1;
+  ASSERT_TRUE(m->Save());  // a record and a last good copy as a player would have them
+  for (Step failing : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Rename}) {
+    SCOPED_TRACE(static_cast<int>(failing));
+    const std::string original = FileText(), lastGood = Text(".savedata.json.lastgood");
+    ASSERT_FALSE(lastGood.empty());
+    Storage::SetFaultHook([failing](Step step, const std::string&) { return step == failing ? ENOSPC : 0; });
+    const size_t linesBefore = logLines.size();
+    for (int i = 0; i < 3; ++i) {
+      m->save.point += 10;
+      EXPECT_FALSE(m->Save());
+    }
+    Storage::SetFaultHook({});
+    EXPECT_TRUE(m->saveFailing());  // what the title tells the player from
+    EXPECT_EQ(FileText(), original);
+    // The last good copy is the one before, or (refreshed just ahead of the rename) the record itself.
+    const std::string kept = Text(".savedata.json.lastgood");
+    EXPECT_TRUE(kept == lastGood || kept == original) << kept;
+    EXPECT_TRUE(FilesStartingWith(".savedata.json.tmp-").empty());
+    int failures = 0;
+    for (size_t i = linesBefore; i < logLines.size(); ++i) {
+      failures += logLines[i].message.rfind("Save failed: ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(failures, 1);
+
+    EXPECT_TRUE(m->Save());
+    EXPECT_FALSE(m->saveFailing());
+    EXPECT_EQ(SaveData::FromJson(FileText())->point, m->save.point);
+  }
 }
 
 TEST_F(SaveManagerTest, PointsSaturateInsteadOfOverflowing) {

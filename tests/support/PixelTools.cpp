@@ -9,7 +9,10 @@ namespace tv::testing {
 std::filesystem::path FreshDir(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
-  auto dir = std::filesystem::temp_directory_path() / "tolvane-tests" / test / name;
+  // Under this build's own folder: the plain and the sanitizer suites (and
+  // other checkouts) run the same tests at the same time, and a folder shared
+  // through the system temp dir was emptied under a running test.
+  auto dir = std::filesystem::path(TOLVANE_BINARY_DIR) / "test-files" / test / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

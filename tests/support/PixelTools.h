@@ -9,7 +9,7 @@
 
 namespace tv::testing {
 
-// A fresh, empty folder under the system temp dir, unique per test.
+// A fresh, empty folder in the build tree, unique per test.
 std::filesystem::path FreshDir(const std::string& name);
 // Writes a w x h PNG filled with one colour.
 bool WriteSolidPng(const std::filesystem::path& file, int w, int h, SDL_Color c);

@@ -27,6 +27,13 @@
 #include "platform/core/Log.h"
 
 namespace tv {
+namespace {
+
+std::mutex gEndedMutex;
+std::condition_variable gEndedWake;
+unsigned long long gEnded = 0;
+
+}  // namespace
 
 struct BundleFetch::State {
   std::string url;
@@ -46,6 +53,11 @@ struct BundleFetch::State {
     error = std::move(e);
     if (bundle) progress.store(1.0f, std::memory_order_relaxed);
     done.store(true, std::memory_order_release);
+    {
+      std::lock_guard<std::mutex> lock(gEndedMutex);
+      ++gEnded;
+    }
+    gEndedWake.notify_all();
   }
 };
 
@@ -312,6 +324,16 @@ BundleFetch::BundleFetch(std::shared_ptr<State> state) : state_(std::move(state)
 BundleFetch::~BundleFetch() {
   state_->cancel.store(true, std::memory_order_relaxed);
   LogNotes();
+}
+
+unsigned long long BundleFetch::EndedCount() {
+  std::lock_guard<std::mutex> lock(gEndedMutex);
+  return gEnded;
+}
+
+void BundleFetch::AwaitEndedBeyond(unsigned long long seen, std::chrono::milliseconds most) {
+  std::unique_lock<std::mutex> lock(gEndedMutex);
+  gEndedWake.wait_for(lock, most, [seen] { return gEnded > seen; });
 }
 
 bool BundleFetch::isDone() const { return state_->done.load(std::memory_order_acquire); }

@@ -4,6 +4,7 @@
 // thread.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,13 @@ class BundleFetch {
   bool fromCache() const;
   // The loaded bundle, once, after a successful fetch; null otherwise.
   std::unique_ptr<ContentBundle> TakeBundle();
+
+  // How many fetches have ended so far, in this process.
+  static unsigned long long EndedCount();
+  // Blocks until more than `seen` fetches have ended, or `most` has passed.
+  // Headless steppers run frames far faster than a transfer moves: this lets
+  // them wait for the network instead of spinning frames or sleeping blind.
+  static void AwaitEndedBeyond(unsigned long long seen, std::chrono::milliseconds most);
 
   struct State;
 

@@ -175,6 +175,11 @@ BundleFetch::~BundleFetch() {
   LogNotes();
 }
 
+// The browser ends fetches between frames on this one thread: there is
+// nothing to wait for, and nobody steps frames here without yielding.
+unsigned long long BundleFetch::EndedCount() { return 0; }
+void BundleFetch::AwaitEndedBeyond(unsigned long long, std::chrono::milliseconds) {}
+
 bool BundleFetch::isDone() const {
   CheckStall(*state_);
   return state_->done;

@@ -40,6 +40,20 @@ std::string TemporaryPath(const std::string& path) { return path + kTemporaryMar
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+Storage::FaultHook& Hook() {
+  static Storage::FaultHook hook;
+  return hook;
+}
+
+// True when the test hook fails this step; errno is then its error.
+bool Injected(Storage::WriteStep step, const std::string& path) {
+  if (!Hook()) return false;
+  int error = Hook()(step, path);
+  if (error == 0) return false;
+  errno = error;
+  return true;
+}
+
 
 void SyncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -108,14 +122,17 @@ bool Storage::WriteAllText(const std::string& path, const std::string& text, std
   std::error_code ec;
   fs::create_directories(folder, ec);
   std::string tmp = TemporaryPath(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  using Step = WriteStep;
+  int fd = Injected(Step::Create, path) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (error) *error = Errno("cannot create " + tmp);
     return false;
   }
-  bool ok = Storage::WriteFully(fd, text) && ::fsync(fd) == 0;
+  bool ok = !Injected(Step::Write, path) && Storage::WriteFully(fd, text) && !Injected(Step::Sync, path) &&
+            ::fsync(fd) == 0;
   std::string failure = ok ? std::string() : Errno("cannot write " + tmp);
-  if (::close(fd) != 0 && ok) {
+  // The descriptor is closed even when the hook fails the close.
+  if ((::close(fd) != 0 || Injected(Step::Close, path)) && ok) {
     ok = false;
     failure = Errno("cannot close " + tmp);
   }
@@ -125,7 +142,7 @@ bool Storage::WriteAllText(const std::string& path, const std::string& text, std
     return false;
   }
   KeepBackup(path, backupPath);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (Injected(Step::Rename, path) || ::rename(tmp.c_str(), path.c_str()) != 0) {
     if (error) *error = Errno("cannot replace " + path);
     ::unlink(tmp.c_str());
     return false;
@@ -159,6 +176,8 @@ int Storage::RemoveStaleTemporaries(const std::string& path) {
   }
   return removed;
 }
+
+void Storage::SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
 
 bool Storage::WriteFully(int fd, const std::string& text) {
   const char* p = text.data();

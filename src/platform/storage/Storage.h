@@ -3,6 +3,7 @@
 // one, so a crash leaves either the old content or the new.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tv {
@@ -30,6 +31,14 @@ class Storage {
   // Writes all of `text` to an open file, through short writes and
   // interrupted calls; false (errno set) on a failed write.
   static bool WriteFully(int fd, const std::string& text);
+
+  // The steps of an atomic write. A test hook may fail any of them with an
+  // errno (ENOSPC for a disk that fills at that moment, EIO...) to prove
+  // that the old file survives; it returns 0 to let the step run. The game
+  // sets none, and a write then takes exactly the system calls it always did.
+  enum class WriteStep { Create, Write, Sync, Close, Rename };
+  using FaultHook = std::function<int(WriteStep step, const std::string& path)>;
+  static void SetFaultHook(FaultHook hook);
 };
 
 }  // namespace tv

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/storage/PlayerPrefs.h"
@@ -82,6 +84,48 @@ TEST_F(StorageTest, StoredSettingsReadWholeNumbersAndFallBackToTheLastGoodCopy) 
     EXPECT_FALSE(PlayerPrefs::HasKey("NewGame"));
   }
   EXPECT_TRUE(Storage::Exists(PlayerPrefs::FilePath() + ".corrupt.3"));
+}
+
+// A disk that fills at any one step of a write: the step fails, the old file
+// and its kept copy stay as they were, no temporary file is left, and the
+// next write, with room again, goes through.
+TEST_F(StorageTest, ADiskFullAtAnyStepKeepsTheOldFileAndTheNextWriteSucceeds) {
+  using Step = Storage::WriteStep;
+  const std::string path = dataDir + "/f.json", kept = path + ".bak";
+  ASSERT_TRUE(Storage::WriteAllText(path, "first"));
+  ASSERT_TRUE(Storage::WriteAllText(path, "old", nullptr, kept));
+  struct Case {
+    Step step;
+    const char* error;  // how the failure reads
+  } cases[] = {{Step::Create, "cannot create "}, {Step::Write, "cannot write "}, {Step::Sync, "cannot write "},
+               {Step::Close, "cannot close "},   {Step::Rename, "cannot replace "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    int calls = 0;
+    Storage::SetFaultHook([&](Step step, const std::string& p) {
+      EXPECT_EQ(p, path);
+      ++calls;
+      return step == c.step ? ENOSPC : 0;
+    });
+    std::string error;
+    EXPECT_FALSE(Storage::WriteAllText(path, "new", &error, kept));
+    Storage::SetFaultHook({});
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+    std::string text;
+    ASSERT_TRUE(Storage::ReadAllText(path, text));
+    EXPECT_EQ(text, "old");
+    ASSERT_TRUE(Storage::ReadAllText(kept, text));
+    EXPECT_EQ(text, c.step == Step::Rename ? "old" : "first");  // refreshed only just before the rename
+    for (const auto& e : fs::directory_iterator(dataDir)) {
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+  }
+  ASSERT_TRUE(Storage::WriteAllText(path, "new", nullptr, kept));
+  std::string text;
+  ASSERT_TRUE(Storage::ReadAllText(path, text));
+  EXPECT_EQ(text, "new");
 }
 
 }  // namespace
