@@ -78,6 +78,8 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: true,
   args,
+  // A phone's browser blocks pop-ups: the link must open all the same, from the tap.
+  ignoreDefaultArgs: ["--disable-popup-blocking"],
   userDataDir: fs.mkdtempSync(path.join(shots, "profile-")),
 });
 
