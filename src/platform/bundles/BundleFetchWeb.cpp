@@ -1,8 +1,9 @@
 // The browser side of a fetch: the browser downloads (emscripten_fetch) and
 // calls back on the main thread between frames, so there are no threads here.
 // A transfer that moves nothing for the stall time is ended, as the desktop's
-// curl does, however long a slow but moving one takes. A good download is checked as a bundle before it goes into the cache, as on
-// the desktop; the cache lives in the data folder, which IndexedDB keeps.
+// curl does, however long a slow but moving one takes. A good download is
+// checked as a bundle before it goes into the cache, as on the desktop; the
+// cache lives in the data folder, which IndexedDB keeps.
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 

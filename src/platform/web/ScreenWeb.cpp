@@ -36,17 +36,12 @@ bool TakesTapAt(const GameObject& o, Vector2 c) {
   return false;
 }
 
-// Characters of the text that neither its font nor the fallback has: they show as boxes.
+// Characters of the text that neither its font nor the fallback has: they
+// show as boxes. The layout is the text's own cache, brought up to date.
 int Undrawable(const Text& t) {
-  const std::string& s = t.text();
   std::shared_ptr<Font> font = t.font();
   int missing = 0;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : b >> 3 == 30 ? 4 : 1;
-    char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (int k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += n;
+  for (char32_t c : const_cast<Text&>(t).Layout().displayText) {
     if (c >= 0x80 && c != 0xA0 && c != 0x3000 && font && !font->Provides(c)) ++missing;
   }
   return missing;
