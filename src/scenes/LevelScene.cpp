@@ -75,6 +75,7 @@ constexpr float kGaugeY = 640;
 constexpr float kNoticeY = 650;         // "Time's up!", where the gauge was
 constexpr float kPanelY = 455;          // question panel and answer slots: 300 .. 610
 constexpr Vector2 kPanelSize{900, 310};
+constexpr float kShapeSlot = 220;  // the one answer slot of the shape mode
 constexpr float kHintY = -200;          // the instruction under the question, clear of the countdown digit
 constexpr float kGridSide = 656;        // question and answer grids: -166 .. 550 with their frame
 constexpr float kGridFrame = kGridSide + 60;
@@ -141,10 +142,17 @@ ControllerPtr QuestionPanelController() {
 
 // The answer keys: they pop up for the answer and, once it is judged, leave
 // or stay: the answer grids keep the right answer in their cells, and the
-// shape keys keep the variant that was shown after a wrong pick.
-ControllerPtr KeysController(bool staysRight, bool staysWrong) {
-  auto build = [](bool keepOk, bool keepNg) {
-    auto c = std::make_shared<AnimatorController>(keepOk ? "AnswerGrid" : (keepNg ? "ShapeKeys" : "AnswerKeys"));
+// shape keys keep the variant that was shown after a wrong pick. A grid holds
+// the player's answer, so a right one nods in place under its banner before
+// it leaves (`holdsRight`); the next-round button waits for it to go.
+constexpr float kGridNodSeconds = 0.35f;
+constexpr float kGridLeftSeconds = kGridNodSeconds + motions::kLeaveSeconds;
+// The keys' shake and shrink after a wrong answer: the next-round button
+// comes up as they go, not over them.
+constexpr float kKeysLeftSeconds = 0.1f;
+ControllerPtr KeysController(bool staysRight, bool staysWrong, bool holdsRight = false) {
+  auto build = [](bool keepOk, bool keepNg, bool hold) {
+    auto c = std::make_shared<AnimatorController>(keepOk ? "AnswerGrid" : hold ? "JudgedGrid" : (keepNg ? "ShapeKeys" : "AnswerKeys"));
     c->AddBool("showUp");
     c->AddBool("okPressed");
     c->AddBool("not_cleared");
@@ -152,15 +160,22 @@ ControllerPtr KeysController(bool staysRight, bool staysWrong) {
     hidden.AddTrack("", TrackProperty::LocalScale).Key(0, 0.0f);
     AnimationClip show = ScaleIn("showUp");
     show.AddEndEvent("showupEnd");
-    AnimationClip ok("okPressed", keepOk ? 0.3f : 0.2f);
+    AnimationClip ok("okPressed", keepOk ? 0.3f : hold ? kGridLeftSeconds : 0.2f);
     if (keepOk) {
       ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::OutQuad).Key(0.15f, 1.04f, Ease::InOutQuad).Key(0.3f, 1.0f);
+    } else if (hold) {
+      ok.AddTrack("", TrackProperty::LocalScale)
+          .Key(0, 1.0f, Ease::OutQuad)
+          .Key(0.15f, 1.04f, Ease::InOutQuad)
+          .Key(kGridNodSeconds, 1.0f, Ease::InQuad)
+          .Key(kGridLeftSeconds, 0.0f);
     } else {
       ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::InQuad).Key(0.2f, 0.0f);
     }
     ok.AddEndEvent("animeEnd");
     // Both end before the next-round button can be pressed (its appear and
-    // pulse take 0.35 s): a later end would clear the next round's "showUp".
+    // pulse take 0.35 s, after the grid's nod where there is one): a later
+    // end would clear the next round's "showUp".
     AnimationClip ng("not_cleared", 0.3f);
     AddShake(ng, "", {0, 0}, 0, 28, keepNg ? 0.05f : 0.03f);
     if (!keepNg) ng.AddTrack("", TrackProperty::LocalScale).Key(0.18f, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
@@ -183,8 +198,10 @@ ControllerPtr KeysController(bool staysRight, bool staysWrong) {
     c->AddTransition("Ng", keepNg ? "Shown" : "Hidden").When("not_cleared", false).ExitTime(1);
     return ControllerPtr(c);
   };
-  static ControllerPtr leaving = build(false, false), staying = build(true, true), wrongStays = build(false, true);
+  static ControllerPtr leaving = build(false, false, false), staying = build(true, true, false),
+                       wrongStays = build(false, true, false), judged = build(false, true, true);
   if (staysRight) return staying;
+  if (holdsRight) return judged;
   return staysWrong ? wrongStays : leaving;
 }
 
@@ -289,9 +306,17 @@ ControllerPtr CountDownController() {
   return shared;
 }
 
-ControllerPtr AppearController(const char* name, const char* endEvent) {
+// Appears after `wait` seconds, unseen until then, its label included.
+ControllerPtr AppearController(const char* name, const char* endEvent, float wait = 0) {
   auto c = std::make_shared<AnimatorController>(name);
   AnimationClip appear = motions::Appear("appear");
+  if (wait > 0) {
+    appear = AnimationClip("appear", wait + motions::kAppearSeconds);
+    appear.AddTrack("", TrackProperty::LocalScale).Key(0, 0.6f).Key(wait, 0.6f, Ease::OutBack).Key(wait + motions::kAppearSeconds, 1.0f);
+    for (const char* path : {"", "Label"}) {
+      appear.AddTrack(path, TrackProperty::Alpha).Key(0, 0.0f).Key(wait, 0.0f, Ease::OutQuad).Key(wait + motions::kAppearSeconds, 1.0f);
+    }
+  }
   if (endEvent) appear.AddEndEvent(endEvent);
   c->AddState("Appear", Clip(std::move(appear)));
   return c;
@@ -326,8 +351,8 @@ Template CountDownTemplate() {
   });
 }
 
-Template NextRoundTemplate() {
-  return Template("NumRoundButton", [](GameObject& root) {
+Template NextRoundTemplate(float wait) {
+  return Template("NumRoundButton", [wait](GameObject& root) {
     root.transform().SetSize(480, 160);
     Image* image = root.AddComponent<Image>();
     image->SetSprite(Part("button_next_round"));
@@ -340,7 +365,7 @@ Template NextRoundTemplate() {
     // Worded here: the button's own start hook may turn it into "FINISH".
     next->_Text = KeyLabel(&root, Wording("NEXT", "つぎへ"), 64, {480, 160});
     button->BindClick(&root, "ButtonPressed", 3);
-    root.AddComponent<Animator>(AppearController("NextRound", "animeFinish2"));
+    root.AddComponent<Animator>(AppearController("NextRound", "animeFinish2", wait));
   });
 }
 
@@ -417,31 +442,46 @@ Template ComboTemplate() {
 }
 
 // The press effect: four candy pieces fly out of the slot or cell while a
-// copy of the entry pops in; at its end the entry itself shows.
-Template PressEffectTemplate(float digitSize) {
-  return Template("AnswerImageEff", [digitSize](GameObject& root) {
+// copy of the entry pops in; at its end the entry itself shows. A cell of the
+// answer grid has no entry picture: it pops in its new candy colour instead.
+Template PressEffectTemplate(float digitSize, float pictureSize, bool cell) {
+  return Template("AnswerImageEff", [digitSize, pictureSize, cell](GameObject& root) {
     root.SetTag("AnswerImageEff");
     root.transform().StretchToParent();
     auto* ef = root.AddComponent<AnswerImageEF>();
     auto c = std::make_shared<AnimatorController>("PressEffect");
     AnimationClip burst("burst", 0.3f);
+    if (cell) {
+      // Under the pieces; takes the colour the cell keeps, so the pop ends on
+      // the cell as it stays.
+      Image* pop = Deco(&root, "Pop", nullptr, {0, 0}, {0, 0}, {1, 1, 1, 0});
+      pop->transform().StretchToParent();
+      ef->efImage.push_back(pop);
+      burst.AddTrack("Pop", TrackProperty::LocalScale).Key(0, 0.6f, Ease::OutBack).Key(0.25f, 1.0f);
+      burst.AddTrack("Pop", TrackProperty::Alpha).Key(0, 0.0f).Key(0.12f, 1.0f);
+    }
+    // Small candies that tumble and shrink as they fly, so they read as
+    // pieces of the candy rather than as square tiles.
     const Vector2 corners[4] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
     for (int i = 0; i < 4; ++i) {
       std::string name = "P" + std::to_string(i);
-      ef->efImage.push_back(Deco(&root, name, nullptr, {0, 0}, {64, 64}));
+      ef->efImage.push_back(Deco(&root, name, nullptr, {0, 0}, {48, 48}));
       burst.AddTrack(name, TrackProperty::LocalPosition)
           .Key(0, Vector2{0, 0}, Ease::OutCubic)
           .Key(0.3f, Vector2{corners[i].x * 90, corners[i].y * 100});
+      burst.AddTrack(name, TrackProperty::Rotation).Key(0, 0.0f).Key(0.3f, corners[i].x * corners[i].y * 120.0f);
+      burst.AddTrack(name, TrackProperty::LocalScale).Key(0, 1.0f).Key(0.3f, 0.5f);
       burst.AddTrack(name, TrackProperty::Alpha).Key(0, 1.0f, Ease::InQuad).Key(0.3f, 0.0f);
     }
     Text* copy = Label(&root, "CopyText", "", digitSize, kInk, {0, 0}, {200, 200});
     copy->SetOutline(Color::White(), 4);
     ef->_text.push_back(copy);
-    Image* picture = Deco(&root, "CopyImage", nullptr, {0, 0}, {120, 120});
-    picture->SetPreserveAspect(true);
-    ef->_image.push_back(picture);
-    for (const char* path : {"CopyText", "CopyImage"}) {
-      burst.AddTrack(path, TrackProperty::LocalScale).Key(0, 1.5f, Ease::OutBack).Key(0.3f, 1.0f);
+    burst.AddTrack("CopyText", TrackProperty::LocalScale).Key(0, 1.5f, Ease::OutBack).Key(0.3f, 1.0f);
+    if (!cell) {
+      Image* picture = Deco(&root, "CopyImage", nullptr, {0, 0}, {pictureSize, pictureSize});
+      picture->SetPreserveAspect(true);
+      ef->_image.push_back(picture);
+      burst.AddTrack("CopyImage", TrackProperty::LocalScale).Key(0, 1.5f, Ease::OutBack).Key(0.3f, 1.0f);
     }
     burst.AddEndEvent("EffectAnimeFinish");
     c->AddState("Burst", Clip(std::move(burst)));
@@ -515,7 +555,7 @@ GameObject* PauseDialog(GameObject* controller) {
     const char* japanese;
     float y;
   } buttons[] = {{"Resume", "button_green", "Resume", "つづける", 90},
-                 {"Retry", "button_blue", "Retry", "やりなおす", -80},
+                 {"Retry", "button_blue", "Retry", "もう一度", -80},
                  {"Home", "button_orange", "Home", "ホーム", -250}};
   for (const auto& b : buttons) {
     Image* image = Picture(c, b.name, "", {0, b.y}, {480, 150});
@@ -632,13 +672,15 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
     notice->yourAnswer = caption->gameObject();
     notice->rightAnswer = right->gameObject();
   }
-  Image* check = Deco(p, "Check", Part("check"), {390, kPanelSize.y / 2 - 35}, {110, 110});
+  // The verdict in the panel's top corner, clear of the caption and the slots.
+  const Vector2 verdictAt{kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45};
+  Image* check = Deco(p, "Check", Part("check"), verdictAt, {80, 80});
   check->gameObject()->SetActive(false);
-  Image* cross = Deco(p, "Cross", Part("cross"), {390, kPanelSize.y / 2 - 35}, {110, 110});
+  Image* cross = Deco(p, "Cross", Part("cross"), verdictAt, {80, 80});
   cross->gameObject()->SetActive(false);
   const int items = std::max(1, row.gameMode == GameMode::Shape ? 1 : row.MaxNum);
-  const float w = row.gameMode == GameMode::Shape ? 220 : SlotWidth(items);
-  const float h = row.gameMode == GameMode::Shape ? 220 : std::max(w * 1.12f, 120.0f);
+  const float w = row.gameMode == GameMode::Shape ? kShapeSlot : SlotWidth(items);
+  const float h = row.gameMode == GameMode::Shape ? kShapeSlot : std::max(w * 1.12f, 120.0f);
   for (int i = 0; i < items; ++i) {
     float x = FromCentre(i, items) * (w + 16);
     Image* slot = Deco(p, "Slot" + std::to_string(i), gm.defaultAnswerButton, {x, -20}, {w, h});
@@ -708,7 +750,7 @@ void ShapeKeys(GameObject* keys, GameManager& gm, GameObject* controller) {
     GameObject* o = image->gameObject();
     o->SetTag("Buttons");
     o->AddComponent<Button>()->BindClick(controller, "ButtonPressed", v);
-    Image* picture = Deco(o, "Picture", nullptr, {0, 6}, {220, 220});
+    Image* picture = Deco(o, "Picture", nullptr, {0, 6}, {200, 200});
     picture->SetPreserveAspect(true);
     if (sp) sp->a_image[static_cast<size_t>(v)] = picture;
     Image* add = Deco(o, "add", nullptr, {0, 0}, size, {1, 1, 1, 0.35f});
@@ -787,7 +829,7 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
   g->AddComponent<buttonNumAnime>();
   // A right answer makes room for its banner and combo; a wrong one stays to
   // show the right cells.
-  g->AddComponent<Animator>(KeysController(false, true));
+  g->AddComponent<Animator>(KeysController(false, true, true));
   const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
   const float step = kGridSide / static_cast<float>(side);
   for (int c = 0; c < row.randomNum; ++c) {
@@ -859,13 +901,15 @@ void BuildLevelScene(const LevelConfig& row) {
   gm->defaultAnswerButton = Part(GridMode(row) ? "cell" : "slot");
   auto* templates = controller->AddComponent<OwnedTemplates>();
   gm->countDownAnime = templates->Keep(CountDownTemplate());
-  gm->NumRoundButton = templates->Keep(NextRoundTemplate());
+  gm->NumRoundButton = templates->Keep(NextRoundTemplate(GridMode(row) ? kGridLeftSeconds : kKeysLeftSeconds));
   for (int r = 0; r < 3; ++r) {
     gm->correctEffect.push_back(templates->Keep(BannerTemplate(r)));
     gm->CorrectParticle.push_back(templates->Keep(ParticleTemplate(r)));
   }
   gm->Combo = templates->Keep(ComboTemplate());
-  bm->answerButtonEffect = templates->Keep(PressEffectTemplate(std::min(120.0f, SlotWidth(row.MaxNum) * 0.8f)));
+  // The copy of an entry takes the size of the entry in its slot.
+  const float slot = row.gameMode == GameMode::Shape ? kShapeSlot : SlotWidth(row.MaxNum);
+  bm->answerButtonEffect = templates->Keep(PressEffectTemplate(std::min(120.0f, slot * 0.8f), slot * 0.8f, GridMode(row)));
 
   GameObject* canvas = layout::Canvas("Canvas");
   GameObject* gameUI = Stretch(canvas, "gameUI");

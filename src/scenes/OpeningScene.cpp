@@ -80,8 +80,8 @@ void BuildOpeningScene() {
   fill->SetFillAmount(0);
 
   // Ask dialog: shown only by a build whose manager does not start on its own.
-  GameObject* ask = Rect(canvas, "AskAnime", {0, -200}, {880, 720});
-  Picture(ask, "Panel", "texture/ui/panel", {0, 0}, {880, 720});
+  // The panels carry their contents, so that what is on them keeps to them.
+  GameObject* ask = Picture(canvas, "AskAnime", "texture/ui/panel", {0, -200}, {880, 720})->gameObject();
   Text* askText = Ja(Label(ask, "AskText", "Download the pictures and sounds of the game now?", 44, kInk, {0, 110},
                            {760, 300}),
                      "ゲームの画像と音を\nいまダウンロードしますか?");
@@ -93,8 +93,7 @@ void BuildOpeningScene() {
   ask->SetActive(false);
 
   // Error panel.
-  GameObject* errorSet = Rect(canvas, "ErrorSet", {0, -200}, {880, 720});
-  Picture(errorSet, "Panel", "texture/ui/panel", {0, 0}, {880, 720});
+  GameObject* errorSet = Picture(canvas, "ErrorSet", "texture/ui/panel", {0, -200}, {880, 720})->gameObject();
   Ja(Label(errorSet, "Title", "Download failed", 84, kCoral, {0, 250}, {800, 120}), "ダウンロード失敗");
   // A plain sentence for the player; the technical reason goes small below it.
   Ja(Label(errorSet, "ErrorMessage",

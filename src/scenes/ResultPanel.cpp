@@ -45,7 +45,7 @@ namespace {
 using ControllerPtr = std::shared_ptr<const AnimatorController>;
 
 // ---- Layout (panel units, origin at the centre) ----
-constexpr float kCardY = 100;
+constexpr float kCardY = 80;  // the card: 800 .. -640, below the buttons and the bonus figure at -500
 constexpr float kTitleY = 690;
 constexpr float kRankY = 440;
 constexpr float kStarY = 180;
@@ -354,10 +354,10 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   veil->transform().StretchToParent();
   veil->raycastTarget = true;  // nothing behind the panel takes taps
   veil->SetAlpha(0);
-  Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1400})->SetAlpha(0);
+  Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1440})->SetAlpha(0);
   result->BlurTexure = veil->gameObject();
 
-  GameObject* home = Rect(panel, "HomeButton", {-372, kTitleY}, {140, 140});
+  GameObject* home = Rect(panel, "HomeButton", {-360, kTitleY}, {140, 140});
   MakeButton(*home, Part("icon_home"), {140, 140}, "", 2);
 
   result->gameLevel = Label(panel, "LevelText", "Level", 84, kInk, {0, kTitleY}, {600, 120});

@@ -299,8 +299,8 @@ StarRow Stars(GameObject* parent, const UiParts& parts, Vector2 centre, float si
 // The lock over a closed entry: a dark cover in the entry's own rounded
 // shape that swallows taps and hides what is won there, with a padlock.
 GameObject* Cover(GameObject* entry, const UiParts& parts, std::string_view shape, Vector2 size, Vector2 lockAt,
-                  float lockSize) {
-  Image* cover = Picture(entry, "lock", "", {0, 0}, size, kLockShade);
+                  float lockSize, Color shade = kLockShade) {
+  Image* cover = Picture(entry, "lock", "", {0, 0}, size, shade);
   cover->SetSprite(parts.Get(shape));
   Part(cover->gameObject(), "Padlock", parts, "icon_lock", lockAt, {lockSize, lockSize}, kLavender);
   return cover->gameObject();
@@ -463,14 +463,15 @@ void BuildChallengeList(GameObject* page, const UiParts& parts, GameObject* titl
     entry->challengeText = Label(o, "ChallengeText", "", 38, kInk, {0, -75}, {300, 50});
     entry->star = Stars(o, parts, {0, -110}, 40).images;
     entry->_star = parts.Get("star_on");
-    // A closed challenge: its own button is off, so the cover offers the unlock dialog.
-    GameObject* cover = Cover(o, parts, "cell", cell, {0, 62}, 80);
+    // A closed challenge: its own button is off, so the cover offers the unlock
+    // dialog. The cover is opaque: its two-line condition needs the whole card.
+    GameObject* cover = Cover(o, parts, "cell", cell, {0, 48}, 96, {kLockShade.r, kLockShade.g, kLockShade.b, 1});
     cover->AddComponent<buttonPressedTitle>();
     Button* unlock = cover->AddComponent<Button>();
     unlock->colorTint = false;
     unlock->BindClick(o, "StageSet");
     unlock->BindClick(cover, "ButtonPressed", 18);
-    Text* condition = OnColourLabel(cover, "Condition", "", 34, {0, -50}, {290, 100});
+    Text* condition = OnColourLabel(cover, "Condition", "", 34, {0, -62}, {290, 100});
     entry->conditonText = condition;
   }
   keys->backs.push_back({page, back});

@@ -1,4 +1,5 @@
 // The small picture components of a level: combo digits on both layers, the
+// press effect of a grid cell, the
 // random look from a built-in folder, a fixed letter and a fixed word picture.
 // No scene uses the last three today; they are kept working for scenes that will.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "play/PlayFixture.h"
 #include "play/RandomButtonSet2.h"
 #include "play/WordImageSet.h"
+#include "support/ScreenCheck.h"
 
 namespace tv::test {
 namespace {
@@ -62,6 +64,42 @@ TEST_F(Decorations, ComboDigitsOnBothLayers) {
     }
     EXPECT_TRUE(Logged(std::to_string(c.combo)));
     GameObject::Destroy(combo->gameObject());
+  }
+}
+
+// A grid cell has no entry picture to copy: its effect pops the cell in the
+// candy colour it keeps. A shown picture without a sprite is a plain box.
+TEST_F(Decorations, APressedGridCellPopsInTheCandyItKeeps) {
+  for (int mode : {GameMode::Place, GameMode::MovementFlash}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Load(Row(mode, 3, 9, 3));
+    StartPlay();
+    ToAnswer();
+    Enter(4);
+    GameObject* cell = gm->AnserButtons[4];
+    GameObject* effect = cell->FindChild("AnswerImageEff");
+    ASSERT_NE(effect, nullptr);
+    std::function<void(GameObject&)> noPlainBoxes = [&](GameObject& o) {
+      const Image* image = o.GetComponent<Image>();
+      if (image && image->enabled() && image->alpha() > 0.02f) EXPECT_NE(image->sprite(), nullptr) << o.name();
+      for (const auto& child : o.children()) {
+        if (child->activeSelf()) noPlainBoxes(*child);
+      }
+    };
+    for (int frame = 0; frame < 24; ++frame) {  // the burst and past its end
+      noPlainBoxes(*effect);
+      Frames(1);
+    }
+    GameObject* pop = effect->FindChild("Pop");
+    ASSERT_NE(pop, nullptr);
+    const auto& candy = pop->GetComponent<Image>()->sprite();
+    EXPECT_NE(candy, gm->defaultAnswerButton);
+    EXPECT_EQ(candy, cell->GetComponent<Image>()->sprite());
+    const ScreenRect a = RectOf(*pop), b = RectOf(*cell);
+    EXPECT_FLOAT_EQ(a.left, b.left);
+    EXPECT_FLOAT_EQ(a.top, b.top);
+    EXPECT_FLOAT_EQ(a.right, b.right);
+    EXPECT_FLOAT_EQ(a.bottom, b.bottom);
   }
 }
 

@@ -231,6 +231,38 @@ TEST_F(LevelPlay, PlaceJudgesSetsAndMarksMissedAndWrongCells) {
   EXPECT_TRUE(gm->PlaceIncorrectNum.empty());
 }
 
+// A right answer in a grid: the grid stays at full size under its banner for
+// a moment, so the player sees the answer judged, and has gone before the
+// next-round button takes a tap; the next round's grid shows up again.
+TEST_F(LevelPlay, ARightGridIsSeenJudgedBeforeItLeaves) {
+  struct Case {
+    int mode;
+    bool rotate;
+  } cases[] = {{GameMode::Place, false}, {GameMode::Place, true}, {GameMode::MovementFlash, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.rotate ? ", turning" : ""));
+    LevelConfig row = Row(c.mode, 3, 9, 3);
+    row.PlaceRotate = c.rotate;
+    Load(row);
+    StartPlay();
+    ToAnswer();
+    EnterQuestion();
+    Confirm();
+    ASSERT_EQ(gm->corrects, 1);
+    GameObject* grid = gm->AnserButtons[0]->parent();
+    int shown = 0;  // frames at full size after the judgement
+    while (!Open("NumRoundButton") && shown < 600) {
+      if (grid->transform().localScale().x >= 0.99f) ++shown;
+      Frames(1);
+    }
+    EXPECT_GE(shown, 18) << "the judged grid left at once";
+    EXPECT_LE(grid->transform().localScale().x, 0.01f) << "the grid is still there as the next round can start";
+    NextRound();
+    ToAnswer();
+    EXPECT_GE(grid->transform().localScale().x, 0.99f) << "the next round's grid did not show up";
+  }
+}
+
 TEST_F(LevelPlay, GeometryRoundsUsePictureKeys) {
   Load(Row(GameMode::Geometry, 3, 6, 2));
   ASSERT_GE(gm->GeoSprites.size(), 6u);

@@ -1,6 +1,7 @@
 // Every screen walked in each language as a player walks it, every frame
 // watched: in Japanese no visible text or word picture is English only, in
-// English no text is Japanese. Screenshots of each state go to build/shots.
+// English no text is Japanese. The Opening's states are also checked for
+// overlaps and stray elements. Screenshots of each state go to build/shots.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 #include "support/LanguageWatch.h"
+#include "support/ScreenCheck.h"
 #include "support/TitleFixture.h"
 
 namespace tv {
@@ -93,21 +95,27 @@ TEST_P(OpeningLanguage, LoadingAskAndErrorPanelSpeakTheLanguage) {
     Device::SetSystemLanguage(language.japanese ? SystemLanguage::Japanese : SystemLanguage::English);
     test::LanguageWatch watch(*engine, language.japanese);
     watch.Ignore("ErrorText");  // the technical reason, in the library's words
+    auto look = [&](const std::string& state) {
+      Shoot(*backend, std::string(language.prefix) + "opening_" + state);
+      for (const std::string& fault : test::LayoutFaults()) ADD_FAILURE() << state << ": " << fault;
+    };
     LoadScene("Opening");
-    Frames(2);
-    Shoot(*backend, std::string(language.prefix) + "opening_loading");
+    // The loading screen as the download starts: a failure of every fetch
+    // can reach the panel as soon as the next frame.
     auto* m = GameObject::FindWithTag("AssetBundle")->GetComponent<AssetBundleManager>();
+    EXPECT_TRUE(m->LoadingAnime->activeInHierarchy()) << "not loading";
+    look("loading");
     for (int i = 0; i < 20000 && !m->ErrorSet->activeSelf(); ++i) Frames(1);
     ASSERT_TRUE(m->ErrorSet->activeSelf());
     Frames(2);
-    Shoot(*backend, std::string(language.prefix) + "opening_error");
+    look("error");
     // The ask dialog of a build that asks before it downloads, once every
     // fetch has ended (each failure shows the panel again).
     for (int i = 0; i < 20000 && !Logged("All Done!!"); ++i) Frames(1);
     m->ErrorSet->SetActive(false);
     m->AskAnime->SetActive(true);
     Frames(2);
-    Shoot(*backend, std::string(language.prefix) + "opening_ask");
+    look("ask");
     ExpectClean(watch, language);
   }
 }
@@ -268,6 +276,12 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
 
   void Shot(const std::string& name) { Shoot(*backend, name); }
 
+  static std::string LabelOf(GameObject* button) {
+    GameObject* label = button ? button->FindChild("Label") : nullptr;
+    Text* t = label ? label->GetComponent<Text>() : nullptr;
+    return t ? t->text() : std::string();
+  }
+
   // A first start, whose new record takes the device's language, then the
   // level played as a player reaches it: with the record's keeper kept from
   // the scene before.
@@ -296,6 +310,7 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
     Shot(shot + "pause");
     GameObject* dialog = GameObject::Find("PauseDialog");
     ASSERT_NE(dialog, nullptr);
+    const std::string pauseRetry = LabelOf(dialog->FindChild("Card")->FindChild("Retry"));
     Tap(dialog->FindChild("Card")->FindChild("Resume"));
     Frames(20);
     for (int round = 0; round < 2; ++round) {  // two right in a row: banners, then the combo
@@ -320,6 +335,9 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
     StepUntil([] { return GameObject::Find("RetryButton") != nullptr; }, 600);
     Frames(30);
     Shot(shot + "result");
+    // One action, one word: the dialog's Retry reads as the panel's.
+    EXPECT_EQ(pauseRetry, LabelOf(GameObject::Find("RetryButton")));
+    EXPECT_FALSE(pauseRetry.empty());
     // Leaving shows the interstitial house advert.
     TapNamed("RetryButton");
     StepUntil([] {
@@ -357,12 +375,15 @@ TEST_P(ResultLanguage, RankSBonusAndEveryButtonSpeakTheLanguage) {
   Finish(Level(5, 15), 15, 30);
   StepUntil([] { return GameObject::Find("ClassBonusS") != nullptr; }, 300);
   Frames(20);
+  // The bonus figure and the buttons keep to the panel's card.
   Shoot(*backend, std::string(language.prefix) + "result_bonus");
+  for (const std::string& fault : test::LayoutFaults()) ADD_FAILURE() << "bonus: " << fault;
   UntilButtons();
   Frames(30);
   ASSERT_NE(GameObject::Find("RateUsButton"), nullptr);
   ASSERT_NE(GameObject::Find("NextButton"), nullptr);
   Shoot(*backend, std::string(language.prefix) + "result_buttons");
+  for (const std::string& fault : test::LayoutFaults()) ADD_FAILURE() << "buttons: " << fault;
   ExpectClean(watch, language);
 }
 

@@ -84,15 +84,19 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     }, 60);
   }
 
-  void Look(const std::string& state) {
+  void Shot(const std::string& state) {
     std::string dir = std::string(TOLVANE_BINARY_DIR) + "/shots/levels";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(backend->SaveScreenshot(dir + "/" + name_ + "_" + state + ".png"));
+  }
+  void Look(const std::string& state) {
+    Shot(state);
     for (const std::string& fault : LayoutFaults()) ADD_FAILURE() << name_ << " " << state << ": " << fault;
   }
 
-  // The feedback of a round has settled (banners popped, keys gone).
-  void Settle() { Frames(40); }
+  // The moment the player can go on: the next-round button takes taps, so
+  // whatever leaves to make room for it has gone.
+  void Settle() { WaitForNextRoundButton(); }
 
   void PlayEveryScreen(bool japanese) {
     Open(japanese);
@@ -107,7 +111,9 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     Look("question");
     ToAnswer();
     Enter(gm->Num[0]);
-    Frames(20);
+    Frames(6);
+    Shot("press");  // the burst spills over its slot or cell for a moment, by design
+    Frames(14);
     Look("answer");
     Key(SDLK_ESCAPE);
     Look("pause");
@@ -124,7 +130,7 @@ class LevelScreens : public PlayFixture, public ::testing::WithParamInterface<Le
     Look("combo");
     NextRound();
     ToAnswer();
-    Frames(600);
+    StepUntil([this] { return !gm->AnswerCountDownOK; }, 700);
     Settle();
     EXPECT_NE(GameObject::Find("TimeUp"), nullptr) << "no word of the time-out";
     Look("timeout");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "platform/core/Engine.h"
@@ -19,6 +20,7 @@ namespace tv::test {
 namespace {
 
 constexpr float kVisibleAlpha = 0.05f;
+constexpr float kOpaqueAlpha = 0.97f;
 constexpr float kControlMargin = 40;
 
 ScreenRect Bounds(const Affine2D& toCanvas, float x0, float y0, float x1, float y1) {
@@ -54,12 +56,14 @@ bool IsAncestor(const GameObject* a, const GameObject* b) {
 
 bool Flat(const ScreenRect& r) { return r.right - r.left < 1 || r.top - r.bottom < 1; }
 
-// The drawn lines of a text, without the empty part of its box.
-bool TextRect(Text& t, ScreenRect& out) {
+// The drawn lines of a text, without the empty part of its box, in the frame
+// that `frame` maps the canvas to.
+bool TextRect(Text& t, const Affine2D& frame, ScreenRect& out) {
   if (!t.enabled() || t.text().empty() || t.alpha() < kVisibleAlpha) return false;
   const TextLayoutResult& layout = t.Layout();
   if (layout.visibleLineCount == 0) return false;
   RectLayout l = Canvas::LayoutOf(*t.gameObject());
+  l.toCanvas = frame * l.toCanvas;
   const float boxTop = l.rect.y + l.rect.height;
   bool any = false;
   for (int i = 0; i < layout.visibleLineCount; ++i) {
@@ -107,20 +111,26 @@ bool ShowsWords(const GameObject& o) {
   return false;
 }
 
+bool CoversCanvas(const GameObject& o) {
+  ScreenRect r = RectOf(o);
+  return r.left <= -Canvas::kWidth / 2 + 1 && r.right >= Canvas::kWidth / 2 - 1 && r.bottom <= -Canvas::kHeight / 2 + 1 &&
+         r.top >= Canvas::kHeight / 2 - 1;
+}
+
 // A dim backdrop over the whole canvas that takes the taps: what lies under
 // it is out of play while the dialog on it is open.
 bool ModalBackdrop(const GameObject& o) {
   const Image* image = o.GetComponent<Image>();
   if (!image || !image->enabled() || !image->raycastTarget || image->alpha() < 0.3f) return false;
-  ScreenRect r = RectOf(o);
-  return r.left <= -Canvas::kWidth / 2 + 1 && r.right >= Canvas::kWidth / 2 - 1 &&
-         r.bottom <= -Canvas::kHeight / 2 + 1 && r.top >= Canvas::kHeight / 2 - 1;
+  return CoversCanvas(o);
 }
 
-// An (almost) opaque picture hides what was drawn before it inside its rectangle.
+// An opaque picture hides what was drawn before it inside its rectangle. A
+// dim cover that lets the entry under it show through hides nothing: what is
+// written on it must keep clear of what shows under it.
 void Occlude(const GameObject& o, std::vector<ScreenElement>& out) {
   const Image* image = o.GetComponent<Image>();
-  if (!image || !image->enabled() || !image->sprite() || image->alpha() < 0.85f) return;
+  if (!image || !image->enabled() || !image->sprite() || image->alpha() < kOpaqueAlpha) return;
   ScreenRect r = RectOf(o);
   std::erase_if(out, [&](const ScreenElement& e) { return !IsAncestor(e.object, &o) && e.rect.Inside(r, 0); });
 }
@@ -130,27 +140,91 @@ void Walk(GameObject& o, std::vector<ScreenElement>& out) {
   if (Canvas::Of(o)) {
     if (ModalBackdrop(o)) out.clear();
     Occlude(o, out);
+    // Siblings are also compared in their parent's frame, where a turning
+    // grid's cells stay apart.
+    Affine2D toParent;
+    if (!o.parent() || !Canvas::LayoutOf(*o.parent()).toCanvas.Inverse(&toParent)) toParent = Affine2D{};
     if (Text* t = o.GetComponent<Text>()) {
-      ScreenRect r;
-      if (TextRect(*t, r)) out.push_back({&o, PathOf(o), r, false});
+      ScreenRect r, local;
+      if (TextRect(*t, Affine2D{}, r) && TextRect(*t, toParent, local)) out.push_back({&o, PathOf(o), r, false, false, local});
     }
     const bool control = o.GetComponent<Button>() || o.GetComponent<InputField>();
-    if (control || ShowsWords(o)) {
+    if (ShowsPicture(o) && (control || o.GetComponent<Image>()->sprite())) {
       ScreenRect r = RectOf(o);
-      if (ShowsPicture(o) && !Flat(r)) out.push_back({&o, PathOf(o), r, control});
+      const bool picture = !control && !ShowsWords(o);
+      RectLayout l = Canvas::LayoutOf(o);
+      const ScreenRect local = Bounds(toParent * l.toCanvas, l.rect.x, l.rect.y, l.rect.x + l.rect.width, l.rect.y + l.rect.height);
+      if (!Flat(r)) out.push_back({&o, PathOf(o), r, control, picture, local});
     }
   }
   for (const auto& child : o.children()) Walk(*child, out);
 }
 
-// The nearest ancestor that shows a picture smaller than the canvas.
-const GameObject* PanelOf(const GameObject& o) {
-  for (const GameObject* p = o.parent(); p; p = p->parent()) {
-    if (!ShowsPicture(*p) || !p->GetComponent<Image>()->sprite()) continue;
-    ScreenRect r = RectOf(*p);
-    if (r.right - r.left < Canvas::kWidth - 1 || r.top - r.bottom < Canvas::kHeight - 1) return p;
+// A picture smaller than the canvas: a card, a panel, a key.
+bool ShowsCard(const GameObject& o) {
+  if (!ShowsPicture(o) || !o.GetComponent<Image>()->sprite()) return false;
+  ScreenRect r = RectOf(o);
+  return !Flat(r) && (r.right - r.left < Canvas::kWidth - 1 || r.top - r.bottom < Canvas::kHeight - 1);
+}
+
+// A card laid under contents that are not its children (a result panel's
+// figures on the panel's card): the last card drawn before `o` under its
+// centre, well larger than `o`, among the descendants of its nearest ancestor
+// that has one. A veil over the whole canvas (a dialog's backdrop) parts a
+// card from what is drawn after it.
+const GameObject* BackingOf(const GameObject& o) {
+  const ScreenRect r = RectOf(o);
+  const float x = (r.left + r.right) / 2, y = (r.bottom + r.top) / 2;
+  const float area = (r.right - r.left) * (r.top - r.bottom);
+  for (const GameObject* a = o.parent(); a && a->parent(); a = a->parent()) {
+    if (ShowsPicture(*a) && CoversCanvas(*a)) break;  // a dialog on its own backdrop
+    const GameObject* found = nullptr;
+    bool reached = false;
+    std::function<void(const GameObject&)> walk = [&](const GameObject& n) {
+      if (reached || !n.activeSelf() || n.destroyed()) return;
+      if (&n == &o) {
+        reached = true;
+        return;
+      }
+      if (!IsAncestor(&n, &o)) {
+        if (ShowsCard(n)) {
+          const ScreenRect c = RectOf(n);
+          if (x > c.left && x < c.right && y > c.bottom && y < c.top && (c.right - c.left) * (c.top - c.bottom) >= 2 * area) {
+            found = &n;
+          }
+        } else if (ShowsPicture(n) && n.GetComponent<Image>()->alpha() >= 0.3f && CoversCanvas(n)) {
+          found = nullptr;  // a veil over it
+        }
+      }
+      for (const auto& child : n.children()) walk(*child);
+    };
+    for (const auto& child : a->children()) walk(*child);
+    if (found) return found;
   }
   return nullptr;
+}
+
+// The nearest ancestor that shows a picture smaller than the canvas, else the
+// card laid under the object.
+const GameObject* PanelOf(const GameObject& o) {
+  for (const GameObject* p = o.parent(); p; p = p->parent()) {
+    if (ShowsCard(*p)) return p;
+  }
+  return BackingOf(o);
+}
+
+// A cover lies flush on the panel it is drawn on.
+bool IsCover(const ScreenElement& e) {
+  const GameObject* panel = PanelOf(*e.object);
+  if (!panel) return false;
+  const ScreenRect p = RectOf(*panel);
+  return std::abs(e.rect.left - p.left) < 1 && std::abs(e.rect.right - p.right) < 1 &&
+         std::abs(e.rect.bottom - p.bottom) < 1 && std::abs(e.rect.top - p.top) < 1;
+}
+
+// `cover` lies over the contents of its own card, as it is meant to.
+bool Covers(const ScreenElement& cover, const ScreenElement& other) {
+  return IsCover(cover) && IsAncestor(PanelOf(*cover.object), other.object);
 }
 
 std::string Describe(const ScreenRect& r) {
@@ -191,7 +265,11 @@ std::vector<std::string> Overlaps(const std::vector<ScreenElement>& elements,
     for (size_t j = i + 1; j < elements.size(); ++j) {
       const ScreenElement& a = elements[i];
       const ScreenElement& b = elements[j];
+      if (a.picture || b.picture) continue;  // pictures lie under and behind by design
+      const bool siblings = a.object->parent() == b.object->parent();
+      if (siblings && !a.local.Overlaps(b.local)) continue;
       if (!a.rect.Overlaps(b.rect) || IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
+      if (Covers(a, b) || Covers(b, a)) continue;
       const std::string na = LastName(a.path), nb = LastName(b.path);
       bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const auto& p) {
         return (p.first == na && p.second == nb) || (p.first == nb && p.second == na);
@@ -206,7 +284,9 @@ std::vector<std::string> OutsidePanels(const std::vector<ScreenElement>& element
   std::vector<std::string> faults;
   const ScreenRect canvas{-Canvas::kWidth / 2, -Canvas::kHeight / 2, Canvas::kWidth / 2, Canvas::kHeight / 2};
   for (const ScreenElement& e : elements) {
-    if (!e.rect.Inside(canvas, 0)) {
+    // A background or a shape on its way in may reach past the canvas; what
+    // a player has to read or press may not.
+    if (!e.picture && !e.rect.Inside(canvas, 0)) {
       faults.push_back("off the canvas: " + e.path + " " + Describe(e.rect));
       continue;
     }
@@ -214,11 +294,10 @@ std::vector<std::string> OutsidePanels(const std::vector<ScreenElement>& element
     // A cover of the whole panel lies flush on it.
     const GameObject* panel = PanelOf(*e.object);
     const ScreenRect p = panel ? RectOf(*panel) : ScreenRect{};
-    const bool cover = std::abs(e.rect.left - p.left) < 1 && std::abs(e.rect.right - p.right) < 1 &&
-                       std::abs(e.rect.bottom - p.bottom) < 1 && std::abs(e.rect.top - p.top) < 1;
-    // Controls keep clear of the card's rounded corners and rim.
-    const float clear = e.control ? std::max(margin, kControlMargin) : margin;
-    if (panel && !cover && e.rect.Overlaps(p, 0) && !e.rect.Inside(p, clear)) {
+    // Controls keep clear of the card's rounded corners and rim; a picture
+    // may reach its panel's edge.
+    const float clear = e.control ? std::max(margin, kControlMargin) : e.picture ? 0 : margin;
+    if (panel && !IsCover(e) && e.rect.Overlaps(p, 0) && !e.rect.Inside(p, clear)) {
       faults.push_back("outside its panel: " + e.path + " " + Describe(e.rect) + " in " + PathOf(*panel) + " " +
                        Describe(RectOf(*panel)));
     }

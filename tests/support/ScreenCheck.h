@@ -1,6 +1,6 @@
 // What a player sees on the canvas right now, as rectangles: the visible
 // texts (their drawn lines, not their boxes), pictures of words and figures,
-// and the visible controls; and
+// the visible controls and every other picture; and
 // the checks of a clean screen: nothing overlaps, everything sits inside its
 // panel, and no control lies under the advert banner.
 #pragma once
@@ -32,18 +32,21 @@ struct ScreenElement {
   GameObject* object = nullptr;
   std::string path;  // "Canvas/gameUI/AnswerButtons/Keys/Key1"
   ScreenRect rect;   // canvas units
-  bool control = false;  // a button or an input field (else a text)
+  bool control = false;  // a button or an input field
+  bool picture = false;  // a plain picture: it only has to keep to its panel
+  ScreenRect local;      // the same in its parent's frame
 };
 
-// The visible texts and controls of every canvas, in drawing order.
+// The visible texts, controls and pictures of every canvas, in drawing order.
 std::vector<ScreenElement> VisibleElements();
 
 // The rectangle of an object on the canvas (its transform, scale included).
 ScreenRect RectOf(const GameObject& o);
 
-// Pairs of elements that overlap, one line each. A text inside the control
-// or card it belongs to is not an overlap; nor is a pair whose two names
-// (the last part of each path) appear together in `allowed`.
+// Pairs of texts, word pictures and controls that overlap, one line each. A
+// text inside the control or card it belongs to is not an overlap; nor is a
+// cover lying flush on its card over the card's own contents, nor a pair whose
+// two names (the last part of each path) appear together in `allowed`.
 std::vector<std::string> Overlaps(const std::vector<ScreenElement>& elements,
                                   const std::vector<std::pair<std::string, std::string>>& allowed = {});
 
