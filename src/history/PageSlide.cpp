@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/Animator.h"
 #include "platform/anim/Easing.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -29,7 +30,8 @@ void PageSlide::Close() {
 
 void PageSlide::Update() {
   if (time_ < 0) return;
-  time_ += Time::deltaTime;
+  // Reduced motion: the page is there at once.
+  time_ = Animator::reducedMotion() ? kSeconds : time_ + Time::deltaTime;
   const float u = Evaluate(Ease::InOutQuad, std::min(1.0f, time_ / kSeconds));
   const float x = opening_ ? kSlide * (1 - u) : kSlide * u;
   gameObject()->transform().SetLocalPosition({x, 0, 0});

@@ -3,6 +3,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/anim/Animator.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Config.h"
@@ -16,6 +17,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLanguage.h"
 
 namespace tv {
@@ -39,6 +41,8 @@ void ResetProcessState() {
   BundleCache::SetStallSeconds(BundleCache::kDefaultStallSeconds);
   Input::Reset();
   UiLanguage::SetJapanese(false);
+  Text::SetLook({});
+  Animator::SetReducedMotion(false);
 }
 
 }  // namespace tv

@@ -25,6 +25,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "play/AccessLooks.h"
 #include "play/AnswerImageSetting.h"
 #include "play/BackGround.h"
 #include "play/ButtonManager.h"
@@ -75,6 +76,15 @@ void SetColor(Image* image, Color c) {
   if (image) image->SetColor(c);
 }
 
+const Color kGray{0.5f, 0.5f, 0.5f, 1};
+
+// A wrong cell greys; where the scene gave it a cross (patterns), that shows too.
+void MarkWrong(Image* cell, bool wrong) {
+  if (!cell) return;
+  cell->SetColor(wrong ? kGray : Color::White());
+  if (GameObject* cross = cell->gameObject()->FindChild("WrongMark")) cross->SetActive(wrong);
+}
+
 Image* ImageOf(GameObject* o) { return o ? o->GetComponent<Image>() : nullptr; }
 
 template <class T>
@@ -86,7 +96,6 @@ bool Contains(const std::vector<std::int32_t>& v, int value) {
   return std::find(v.begin(), v.end(), value) != v.end();
 }
 
-const Color kGray{0.5f, 0.5f, 0.5f, 1};
 const Color kRed{1, 0, 0, 1};
 
 }  // namespace
@@ -168,6 +177,8 @@ void GameManager::Start() {
   if (Gage) {
     GameObject* fill = Gage->FindChild("Fill");
     _gage = fill ? fill->GetComponent<Image>() : Gage->GetComponent<Image>();
+    GameObject* pattern = fill ? fill->FindChild("Pattern") : nullptr;
+    gagePattern = pattern ? pattern->GetComponent<Image>() : nullptr;
   }
   if (GameObject* o = GameObject::FindWithTag("SEAudio")) _SESystem = o->GetComponent<SESystem>();
   qNumber.assign(static_cast<size_t>(std::max(0, MaxNum)), std::string());
@@ -192,7 +203,7 @@ void GameManager::Start() {
     return ui ? ui->LoadAllSprites(name) : std::vector<std::shared_ptr<Sprite>>{};
   };
   buttons = sheet("buttons");
-  buttons2 = sheet("buttons2");
+  buttons2 = looks::Cells(sheet("buttons2"));
   letter = sheet("letter");
   Numbers = sheet("ComboNumset");
   NumbersAdd = sheet("ComboNumsetEff");
@@ -233,7 +244,7 @@ void GameManager::Start() {
       slotBackgrounds();
       break;
     case GameMode::MovementFlash:
-      sprites = {GetSprite("buttons2", "0")};
+      sprites = {looks::DrawnCells() && !buttons2.empty() ? buttons2[0] : GetSprite("buttons2", "0")};
       cellImages();
       FlashNum = 0;
       FlashTime = 1.0f / static_cast<float>(std::max(1, MaxNum));
@@ -564,7 +575,12 @@ void GameManager::QuestionSet() {
       writeTexts(true);
       for (int c = 0; c < static_cast<int>(QuestionImagePlace.size()); ++c) {
         for (int v : Num) {
-          if (v == c) SetSprite(QuestionImagePlace[static_cast<size_t>(c)], GetSprite("buttons2", std::to_string(Random::Range(0, 10))));
+          if (v != c) continue;
+          const int look = Random::Range(0, 10);
+          SetSprite(QuestionImagePlace[static_cast<size_t>(c)],
+                    looks::DrawnCells() && look < static_cast<int>(buttons2.size())
+                        ? buttons2[static_cast<size_t>(look)]
+                        : GetSprite("buttons2", std::to_string(look)));
         }
       }
       break;
@@ -668,10 +684,14 @@ void GameManager::gage() {
   int t = std::max(0, static_cast<int>(std::floor(totalTime * 10)));
   if (gageTime) gageTime->SetText(std::to_string(t / 10) + "." + std::to_string(t % 10));
   if (!_gage) return;
-  if (fill < 1 - 0.1f * RedPoint) {
-    _gage->SetColor(StringExtension::ToColor("red"));
-  } else if (fill < 1 - 0.1f * KPoint) {
-    _gage->SetColor(StringExtension::ToColor("yellow"));
+  const int stage = fill < 1 - 0.1f * RedPoint ? 2 : fill < 1 - 0.1f * KPoint ? 1 : 0;
+  if (stage > 0) _gage->SetColor(looks::Gauge(stage));
+  if (gagePattern) {
+    // The stage is told by stripes as well as by colour.
+    std::shared_ptr<Sprite> stripes = looks::GaugePattern(stage);
+    gagePattern->SetEnabled(stripes != nullptr);
+    gagePattern->SetSprite(std::move(stripes));
+    gagePattern->SetFillAmount(fill);
   }
 }
 
@@ -683,7 +703,8 @@ int GameManager::SpeedRating() const {
 
 void GameManager::CheckAnswer() {
   AnswerCountDownOK = false;
-  SetColor(_gage, StringExtension::ToColor("#6AEA2B"));
+  SetColor(_gage, looks::Gauge(0));
+  Enable(gagePattern, false);
   Show(Gage, false);
   ButtonActivate(false);
   Enable(ButtonAnimator, true);
@@ -752,7 +773,9 @@ void GameManager::correctLetterSet() {
     o->transform().SetLocalScale({1, 1, 1});
     o->transform().SetLocalPosition({0, 0, 0});
   }
-  if (const Template* burst = static_cast<size_t>(rating) < CorrectParticle.size() ? CorrectParticle[static_cast<size_t>(rating)] : nullptr) {
+  // Reduced motion shows no burst of pieces.
+  const bool bursts = !Animator::reducedMotion();
+  if (const Template* burst = bursts && static_cast<size_t>(rating) < CorrectParticle.size() ? CorrectParticle[static_cast<size_t>(rating)] : nullptr) {
     GameObject* o = GameObject::Instantiate(*burst);
     o->transform().SetLocalPosition({0, 0, 2});
   }
@@ -789,7 +812,7 @@ void GameManager::correctNumSet() {
         const std::string& want = qNumber[static_cast<size_t>(i)];
         if (slot && slot->text() != want) {
           slot->SetText(want);
-          slot->SetColor(StringExtension::ToColor("red"));
+          slot->SetColor(looks::Corrected());
           // An entry confirmed before its press effect ended is still hidden.
           slot->SetEnabled(true);
         }
@@ -802,7 +825,7 @@ void GameManager::correctNumSet() {
           SetSprite(_answerButtonsImage[static_cast<size_t>(c)], sprites.empty() ? nullptr : sprites[0]);
         }
       }
-      for (int c : PlaceIncorrectNum) SetColor(At(_answerButtonsImage, c), kGray);
+      for (int c : PlaceIncorrectNum) MarkWrong(At(_answerButtonsImage, c), true);
       break;
     case GameMode::Shape:
       // Only the variant that was shown stays on the keys.
@@ -826,7 +849,7 @@ void GameManager::correctNumSet() {
             }
           } else if (c == e && e != v) {
             if (label) label->SetColor(kRed);
-            SetColor(At(_answerButtonsImage, c), kGray);
+            MarkWrong(At(_answerButtonsImage, c), true);
           }
         }
       }
@@ -857,7 +880,7 @@ void GameManager::ResetAnswerDisplay() {
     }
   };
   auto whiteCells = [&] {
-    for (Image* cell : _answerButtonsImage) SetColor(cell, Color::White());
+    for (Image* cell : _answerButtonsImage) MarkWrong(cell, false);
   };
   switch (gameMode) {
     case GameMode::Numbers:

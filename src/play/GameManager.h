@@ -126,6 +126,7 @@ class GameManager : public Component {
   std::vector<std::shared_ptr<Sprite>> sprites;
   std::vector<Image*> _answerButtonsImage;
   Image* _gage = nullptr;
+  Image* gagePattern = nullptr;  // stripes over the fill, where patterns are on
   Animator* PlaceRotateAnime = nullptr;
   GameObject* _placeRotate = nullptr;
   SaveManager* saveManager = nullptr;

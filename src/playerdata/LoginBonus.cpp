@@ -40,7 +40,7 @@ void LoginBonus::Start() {
   }
   if (_animator) _animator->SetBool("login_bonus", true);
   Log::Info("Get Bonus!");
-  if (Confetti) GameObject::Instantiate(*Confetti, gameObject());
+  if (Confetti && !Animator::reducedMotion()) GameObject::Instantiate(*Confetti, gameObject());
   if (titleUIManger && titleUIManger->pointText) titleUIManger->pointText->SetText(std::to_string(save.point));
 }
 

@@ -38,7 +38,8 @@ void PointFlight::Update() {
 void PointFlight::MoveSet() { MoveOK = true; }
 
 void PointFlight::Move() {
-  rate += Time::deltaTime * 0.1f * Speed;
+  // Reduced motion: the figure is at the total at once, then fades.
+  rate = Animator::reducedMotion() ? 1.0f : rate + Time::deltaTime * 0.1f * Speed;
   const float t = std::clamp(rate, 0.0f, 1.0f);
   // The total is read each frame: it may move while the figure flies.
   Vector3 target = TargetPosition ? TargetPosition->localPosition() : StartPosition;

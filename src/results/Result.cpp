@@ -210,7 +210,7 @@ void Result::RateUsButtonInstantiate() {
 }
 
 void Result::EffectSInstantiate() {
-  if (ResultEffectS) GameObject::Instantiate(*ResultEffectS)->transform().SetLocalPosition({0, 0, 0});
+  if (ResultEffectS && !Animator::reducedMotion()) GameObject::Instantiate(*ResultEffectS)->transform().SetLocalPosition({0, 0, 0});
 }
 
 void Result::PointEffectInstantiate() {

@@ -11,6 +11,7 @@
 
 #include "ads/ad.h"
 #include "content/AssetBundleManager.h"
+#include "menus/AccessSettings.h"
 #include "menus/Localizer.h"
 #include "menus/StringExtension.h"
 #include "menus/buttonPressedGame.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "play/AccessLooks.h"
 #include "play/AnswerButton2Event.h"
 #include "play/AnswerImageEF.h"
 #include "play/AnswerImageSetting.h"
@@ -568,10 +570,17 @@ GameObject* PauseDialog(GameObject* controller) {
 
 void Gauge(GameObject* gameUI, GameManager& gm) {
   Image* back = Deco(gameUI, "Gage", Part("gauge_back"), {-50, kGaugeY}, {840, 44});
-  Image* fill = Deco(back->gameObject(), "Fill", Part("gauge_fill"), {0, 0}, {840, 44}, StringExtension::ToColor("#6AEA2B"));
+  Image* fill = Deco(back->gameObject(), "Fill", Part("gauge_fill"), {0, 0}, {840, 44}, looks::Gauge(0));
   fill->transform().StretchToParent();
   fill->SetFillMethod(Image::FillMethod::Horizontal);
   fill->SetFillOrigin(Image::Left);
+  if (access::Current().patterns) {
+    Image* stripes = Deco(fill->gameObject(), "Pattern", nullptr, {0, 0}, {840, 44});
+    stripes->transform().StretchToParent();
+    stripes->SetFillMethod(Image::FillMethod::Horizontal);
+    stripes->SetFillOrigin(Image::Left);
+    stripes->SetEnabled(false);
+  }
   gm.Gage = back->gameObject();
   gm.gageTime = Label(back->gameObject(), "Seconds", "10.0", 56, kInk, {480, 0}, {130, 80});
 }
@@ -848,6 +857,11 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     // makes each of them read on each.
     parts->_text = Label(o, "Order", "", std::min(120.0f, step * 0.5f), kInk, {0, 4}, {step, step});
     parts->_text->SetOutline(kDigitOutline, 5);
+    if (access::Current().patterns) {
+      // Wrong is told by a cross as well as by grey.
+      const float mark = (step - 24) * 0.4f;
+      Deco(o, "WrongMark", Part("cross"), {(step - 24) * 0.3f, (step - 24) * 0.3f}, {mark, mark})->gameObject()->SetActive(false);
+    }
     gm.AnserButtons.push_back(o);
   }
   Text* right = Ja(Caption(answers, "RightAnswer", "Right answer", 48, kCoral, {0, kGridCaptionY}, {900, 60}), "正しいこたえ");

@@ -2,11 +2,13 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
+#include "menus/AccessSettings.h"
 #include "menus/Setting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelScene.h"
@@ -17,6 +19,10 @@
 namespace tv {
 
 GameObject* CreateSettingObject() {
+  // Every scene starts with the player's accessibility options and the
+  // keyboard's focus ring.
+  access::Apply(access::Load());
+  AttachFocusRing();
   GameObject* object = GameObject::Create("Setting");
   object->SetTag("Setting");
   Setting* setting = object->AddComponent<Setting>();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/AssetBundleManager.h"
+#include "menus/AccessScreen.h"
 #include "menus/ChosenPictureMark.h"
 #include "backup/BackupScreen.h"
 #include "history/HistoryScreen.h"
@@ -46,6 +47,7 @@
 #include "playerdata/SaveData.h"
 #include "playerdata/SaveNotice.h"
 #include "playerdata/UserInfo.h"
+#include "scenes/AccessPage.h"
 #include "scenes/BackupPage.h"
 #include "scenes/HistoryPage.h"
 #include "scenes/Layout.h"
@@ -626,9 +628,14 @@ void BuildSettings(GameObject* page, const UiParts& parts, TitleKeyboard* keys) 
      "「けってい」でせっていがかわります。");
   // The backups page opens over this one.
   BackupScreen* backups = BuildBackupPage(page->parent(), page, parts, keys);
-  Image* backupImage = Part(page, "BackupsButton", parts, "button_blue", {0, -620}, {560, 150}, kPeriwinkle);
+  Image* backupImage = Part(page, "BackupsButton", parts, "button_blue", {-245, -620}, {450, 150}, kPeriwinkle);
   PulseButton(backupImage->gameObject())->BindClick(backups->gameObject(), "BackupOpen");
-  Ja(OnColourLabel(backupImage->gameObject(), "Label", "Backups", 56, {0, 4}, {560, 150}), "バックアップ", 52);
+  Ja(OnColourLabel(backupImage->gameObject(), "Label", "Backups", 56, {0, 4}, {450, 150}), "バックアップ", 52);
+  // So is the accessibility page.
+  AccessScreen* access = BuildAccessPage(page->parent(), page, parts, keys);
+  Image* accessImage = Part(page, "AccessButton", parts, "button_blue", {245, -620}, {450, 150}, kPeriwinkle);
+  PulseButton(accessImage->gameObject())->BindClick(access->gameObject(), "AccessOpen");
+  Ja(OnColourLabel(accessImage->gameObject(), "Label", "Accessibility", 50, {0, 4}, {450, 150}), "みやすさ・そうさ", 44);
   keys->backs.push_back({page, back});
 }
 

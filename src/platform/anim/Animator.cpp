@@ -316,13 +316,25 @@ bool Animator::Advance(const std::shared_ptr<bool>& alive, double delta) {
   return true;
 }
 
+namespace {
+bool gReducedMotion = false;
+
+bool Moves(TrackProperty p) {
+  return p == TrackProperty::LocalPosition || p == TrackProperty::LocalScale || p == TrackProperty::Rotation;
+}
+}  // namespace
+
+void Animator::SetReducedMotion(bool on) { gReducedMotion = on; }
+bool Animator::reducedMotion() { return gReducedMotion; }
+
 bool Animator::ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip& clip, float time) {
   unsigned serial = serial_;
   const auto& tracks = clip.tracks();
   for (size_t i = 0; i < tracks.size(); ++i) {
     const AnimationTrack& track = tracks[i];
     std::array<float, 4> v{};
-    if (!track.Sample(time, v)) continue;
+    const bool still = gReducedMotion && Moves(track.property()) && !track.keys().empty();
+    if (!track.Sample(still ? track.keys().back().time : time, v)) continue;
     GameObject* target = Resolve(*gameObject(), track.pathNames());
     if (!target) {
       if (FirstReport(clip, i)) Warn(clip, "no object at '" + track.path() + "'");

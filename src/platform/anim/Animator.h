@@ -42,6 +42,12 @@ class Animator : public Component {
   // Enters the state now, at time 0 (also when it is the current one).
   void Play(std::string_view stateName);
 
+  // For players who get unwell from motion: every animator shows moves,
+  // scales and turns at their last key at once (no shakes, pops, slides or
+  // flights); fades, colours and timings, and so every event, stay as they are.
+  static void SetReducedMotion(bool on);
+  static bool reducedMotion();
+
   // "" when there is no controller or it has no states.
   const std::string& currentStateName() const;
   // Time in the state over the clip's length; it grows past 1 for a looping

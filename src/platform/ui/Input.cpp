@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace tv {
 namespace {
@@ -29,6 +30,8 @@ struct State {
   std::vector<SDL_Keycode> keysDown, keysHeld;
   Button* pressed = nullptr;
   InputField* focus = nullptr;
+  std::vector<std::pair<SDL_Keycode, SDL_Keycode>> keyMap;
+  std::function<void(SDL_Keycode)> capture;
 };
 State& S() {
   static State s;
@@ -40,6 +43,7 @@ void PointerDown(Vector2 p) {
   s.pointer = p;
   s.held = true;
   s.down = true;
+  KeyboardFocus::Clear();
   GameObject* hit = Canvas::Raycast(p);
   // The nearest selectable up the chain takes the press, as in a UI event system.
   Button* button = nullptr;
@@ -73,8 +77,23 @@ void PointerUp(Vector2 p) {
   if (under == pressed && pressed->IsInteractable()) pressed->Press();
 }
 
+SDL_Keycode Mapped(SDL_Keycode key) {
+  for (const auto& [from, to] : S().keyMap) {
+    if (from == key) return to;
+  }
+  return key;
+}
+
 void KeyDown(SDL_Keycode key) {
   State& s = S();
+  if (s.capture) {
+    auto take = std::exchange(s.capture, nullptr);
+    take(key);
+    return;
+  }
+  if (!s.focus) key = Mapped(key);
+  if (key == SDLK_UNKNOWN) return;
+  if (KeyboardFocus::HandleKey(key, s.focus != nullptr)) return;
   if (std::find(s.keysDown.begin(), s.keysDown.end(), key) == s.keysDown.end()) s.keysDown.push_back(key);
   if (std::find(s.keysHeld.begin(), s.keysHeld.end(), key) == s.keysHeld.end()) s.keysHeld.push_back(key);
   if (s.focus) s.focus->OnKey(key);
@@ -126,7 +145,10 @@ void Input::ProcessEvents() {
       case Kind::PointerUp: PointerUp(e.point); break;
       case Kind::PointerMove: s.pointer = e.point; break;
       case Kind::KeyDown: KeyDown(e.key); break;
-      case Kind::KeyUp: std::erase(s.keysHeld, e.key); break;
+      case Kind::KeyUp:
+        std::erase(s.keysHeld, e.key);
+        std::erase(s.keysHeld, Mapped(e.key));
+        break;
       case Kind::Text:
         if (s.focus) s.focus->InsertText(e.text);
         break;
@@ -142,6 +164,7 @@ void Input::Reset() {
   State& s = S();
   if (s.focus && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
   s = State{};
+  KeyboardFocus::Clear();
 }
 
 InputField* Input::focused() { return S().focus; }
@@ -164,6 +187,7 @@ void Input::SetFocus(InputField* field) {
 
 void Input::Forget(const Component* c) {
   State& s = S();
+  KeyboardFocus::Forget(c);
   if (s.pressed == c) s.pressed = nullptr;
   if (s.focus == c) {
     s.focus = nullptr;
@@ -172,5 +196,9 @@ void Input::Forget(const Component* c) {
 }
 
 const Button* Input::pressedButton() { return S().pressed; }
+
+void Input::SetKeyMap(std::vector<std::pair<SDL_Keycode, SDL_Keycode>> map) { S().keyMap = std::move(map); }
+void Input::CaptureNextKey(std::function<void(SDL_Keycode)> take) { S().capture = std::move(take); }
+bool Input::capturingKey() { return static_cast<bool>(S().capture); }
 
 }  // namespace tv

@@ -6,7 +6,9 @@
 
 #include <SDL_keycode.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -54,6 +56,13 @@ class Input {
   static void Forget(const Component* c);
   // The button currently held down by the pointer, if any.
   static const Button* pressedButton();
+
+  // Keys the player chose: a key pressed reads as the key it maps to
+  // (SDLK_UNKNOWN: as no key), except while a text field takes the typing.
+  static void SetKeyMap(std::vector<std::pair<SDL_Keycode, SDL_Keycode>> map);
+  // The next key pressed goes to `take` alone, as pressed (choosing a key).
+  static void CaptureNextKey(std::function<void(SDL_Keycode)> take);
+  static bool capturingKey();
 };
 
 }  // namespace tv

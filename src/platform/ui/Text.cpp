@@ -50,9 +50,30 @@ int NextRasterVersion() {
   return ++version;
 }
 
+struct LookState {
+  Text::Look look;
+  int version = 0;
+};
+LookState& TheLook() {
+  static LookState s;
+  return s;
+}
+
+float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
 }  // namespace
 
 Text::~Text() { FreeSurface(); }
+
+void Text::SetLook(Look look) {
+  LookState& s = TheLook();
+  if (look == s.look) return;
+  s.look = look;
+  ++s.version;
+  Engine::MarkCanvasDirty();
+}
+
+const Text::Look& Text::look() { return TheLook().look; }
 
 void Text::FreeSurface() {
   if (raster_.surface) SDL_FreeSurface(raster_.surface);
@@ -122,10 +143,10 @@ void Text::SetOutline(Color color, float width) {
   Engine::MarkCanvasDirty();
 }
 
-TextLayoutSettings Text::Settings(Vector2 box) const {
+TextLayoutSettings Text::Settings(Vector2 box, float size) const {
   TextLayoutSettings s;
   s.font = font();
-  s.fontSize = fontSize_;
+  s.fontSize = size;
   s.lineSpacing = lineSpacing_;
   s.alignment = alignment_;
   s.richText = supportRichText_;
@@ -137,11 +158,29 @@ TextLayoutSettings Text::Settings(Vector2 box) const {
 
 const TextLayoutResult& Text::Layout() {
   Vector2 box = gameObject() ? transform().rectSize() : Vector2{};
-  if (layoutDirty_ || !(box == layoutBox_) || layoutFonts_ != Font::Generation()) {
-    LayoutText(text_, Settings(box), layout_);
+  if (layoutDirty_ || !(box == layoutBox_) || lookVersion_ != TheLook().version ||
+      layoutFonts_ != Font::Generation()) {
+    drawnSize_ = fontSize_;
+    LayoutText(text_, Settings(box, fontSize_), layout_);
+    // Large text: the biggest step up that loses no character and adds no line.
+    const float scale = TheLook().look.smallScale;
+    if (scale > 1 && fontSize_ < kLargePrint && !text_.empty()) {
+      const size_t lines = layout_.lines.size();
+      const int shown = layout_.visibleCharacterCount;
+      for (float step : {scale, 1 + (scale - 1) / 2}) {
+        const float size = std::min(fontSize_ * step, kLargePrint);
+        TextLayoutResult grown = LayoutText(text_, Settings(box, size));
+        if (grown.visibleCharacterCount >= shown && grown.lines.size() <= lines) {
+          layout_ = std::move(grown);
+          drawnSize_ = size;
+          break;
+        }
+      }
+    }
     layoutBox_ = box;
     layoutFonts_ = Font::Generation();
     layoutDirty_ = false;
+    lookVersion_ = TheLook().version;
     ++layoutVersion_;
   }
   return layout_;
@@ -151,7 +190,7 @@ const TextRaster* Text::Raster(float pixelsPerUnit) {
   const TextLayoutResult& layout = Layout();
   if (rasterBuilt_ && rasterLayoutVersion_ == layoutVersion_ && rasterColor_ == color() &&
       rasterOutlineColor_ == outlineColor_ && rasterOutlineWidth_ == outlineWidth_ &&
-      rasterPixelsPerUnit_ == pixelsPerUnit) {
+      rasterPixelsPerUnit_ == pixelsPerUnit && rasterLookVersion_ == TheLook().version) {
     return raster_.surface ? &raster_ : nullptr;
   }
   rasterBuilt_ = true;
@@ -160,13 +199,28 @@ const TextRaster* Text::Raster(float pixelsPerUnit) {
   rasterOutlineColor_ = outlineColor_;
   rasterOutlineWidth_ = outlineWidth_;
   rasterPixelsPerUnit_ = pixelsPerUnit;
+  rasterLookVersion_ = TheLook().version;
   FreeSurface();
   raster_.version = NextRasterVersion();
   if (layout.glyphs.empty() || !(pixelsPerUnit > 0) || !(fontSize_ > 0)) return nullptr;
 
+  // Strong contrast: dark ink goes black; light text gets a solid dark rim.
+  Color base = color();
+  Color rim = outlineColor_;
+  float rimWidth = outlineWidth_;
+  if (TheLook().look.strongContrast) {
+    const float lum = Luminance(base);
+    if (lum < 0.3f) {
+      base = {0, 0, 0, base.a};
+    } else if (lum > 0.7f) {
+      rim = Color::Black();
+      rimWidth = std::max(rimWidth, 4.0f);
+    }
+  }
+
   std::shared_ptr<Font> face = font();
-  int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * pixelsPerUnit)));
-  int outline = outlineWidth_ > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth_ * pixelsPerUnit))) : 0;
+  int pixelSize = std::max(1, static_cast<int>(std::lround(drawnSize() * pixelsPerUnit)));
+  int outline = rimWidth > 0 ? std::max(1, static_cast<int>(std::lround(rimWidth * pixelsPerUnit))) : 0;
   auto pen = [&](const TextGlyph& g) {
     return std::pair{static_cast<int>(std::lround(g.x * pixelsPerUnit)),
                      static_cast<int>(std::lround(g.y * pixelsPerUnit))};
@@ -189,13 +243,12 @@ const TextRaster* Text::Raster(float pixelsPerUnit) {
 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
-  const Color base = color();
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, static_cast<Uint8>(base.r * 255),
                                              static_cast<Uint8>(base.g * 255),
                                              static_cast<Uint8>(base.b * 255), 0));
   SDL_LockSurface(surface);
   if (outline > 0) {
-    Color c = outlineColor_;
+    Color c = rim;
     c.a *= base.a;
     for (const TextGlyph& g : layout.glyphs) {
       auto [px, py] = pen(g);

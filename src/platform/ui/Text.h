@@ -64,6 +64,21 @@ class Text : public Graphic {
   float outlineWidth() const { return outlineWidth_; }
   void SetOutline(Color color, float width);
 
+  // The player's reading options, for every text at once: small print
+  // (under `kLargePrint`) grows by `smallScale`, up to that size, as far as
+  // the text still fits its box on as many lines as before; strong contrast
+  // turns dark ink black and gives light text a dark rim.
+  struct Look {
+    float smallScale = 1;
+    bool strongContrast = false;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  static constexpr float kLargePrint = 56;
+  static void SetLook(Look look);
+  static const Look& look();
+  // The size drawn: fontSize() after the reading options (as of the last layout).
+  float drawnSize() const { return drawnSize_; }
+
   // The layout for the element's current rectangle, recomputed only when the
   // text, a setting or the rectangle changed.
   const TextLayoutResult& Layout();
@@ -73,7 +88,7 @@ class Text : public Graphic {
 
  private:
   void Changed();
-  TextLayoutSettings Settings(Vector2 box) const;
+  TextLayoutSettings Settings(Vector2 box, float size) const;
   void FreeSurface();
 
   std::string text_;
@@ -92,6 +107,8 @@ class Text : public Graphic {
   Vector2 layoutBox_{};
   int layoutVersion_ = 0;
   unsigned layoutFonts_ = 0;  // Font::Generation() of the layout
+  int lookVersion_ = 0;
+  float drawnSize_ = 44;
 
   TextRaster raster_{nullptr, 0, 0, 1, 0};
   bool rasterBuilt_ = false;
@@ -100,6 +117,7 @@ class Text : public Graphic {
   Color rasterOutlineColor_;
   float rasterOutlineWidth_ = 0;
   float rasterPixelsPerUnit_ = 0;
+  int rasterLookVersion_ = 0;
 };
 
 }  // namespace tv

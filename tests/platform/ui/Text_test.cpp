@@ -182,3 +182,62 @@ TEST_F(TextTest, RasterColours) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// Large text grows small print where the box has room and keeps it where a
+// bigger size would lose characters or add a line; big print stays.
+TEST_F(TextTest, LargeTextGrowsSmallPrintOnlyWhereItStillFits) {
+  struct Case {
+    float size;
+    Vector2 box;
+    const char* words;
+    bool grows;
+  } cases[] = {
+      {32, {800, 300}, "Changes take effect when saved.", true},
+      {32, {800, 42}, "memory training", false},  // a bigger line is taller than the box
+      {84, {800, 300}, "Settings", false},    // titles are large already
+  };
+  Text::SetLook({1.25f, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    object->transform().SetSizeDelta(c.box);
+    text->SetFontSize(c.size);
+    text->SetText(c.words);
+    const TextLayoutResult& layout = text->Layout();
+    EXPECT_EQ(text->drawnSize() > c.size, c.grows);
+    EXPECT_EQ(layout.visibleCharacterCount, layout.characterCount);
+  }
+  Text::SetLook({});
+  text->Layout();
+  EXPECT_EQ(text->drawnSize(), text->fontSize());
+}
+
+// Strong contrast draws dark ink black and gives white text a dark rim.
+TEST_F(TextTest, StrongContrastTurnsInkBlackAndRimsLightText) {
+  text->SetFontSize(64);
+  text->SetText("Tolvane");
+  struct Case {
+    Color color;
+    bool strong;
+    std::function<bool(const Pixels&)> expect;
+  } cases[] = {
+      {{0x52 / 255.f, 0x21 / 255.f, 0, 1}, false, [](const Pixels& p) { return p.strongDark == 0; }},
+      {{0x52 / 255.f, 0x21 / 255.f, 0, 1}, true, [](const Pixels& p) { return p.strongDark > 100; }},
+      {Color::White(), false, [](const Pixels& p) { return p.strongDark == 0; }},
+      {Color::White(), true, [](const Pixels& p) { return p.strongDark > 100 && p.strongWhite > 100; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.color == Color::White() ? "white" : "ink") + (c.strong ? ", strong" : ""));
+    Text::SetLook({1, c.strong});
+    text->SetColor(c.color);
+    const TextRaster* r = text->Raster(1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(c.expect(Count(*r)));
+  }
+  Text::SetLook({});
+}
+
+}  // namespace
+}  // namespace tv
