@@ -51,7 +51,7 @@ struct TourServer::Impl {
     while (!stop) {
       pollfd p{listener, POLLIN, 0};
       if (::poll(&p, 1, 100) <= 0) continue;
-      int fd = ::accept(listener, nullptr, nullptr);
+      int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);  // not into the games the tour starts
       if (fd < 0) continue;
       std::lock_guard<std::mutex> lock(mutex);
       transfers.emplace_back([this, fd] {

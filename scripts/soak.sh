@@ -4,18 +4,19 @@
 #          (build-asan/): any report or leak at exit fails the run;
 #   plain  1000 levels in the plain build (build/), sampling resident memory
 #          (VmRSS in /proc/PID/status), open descriptors (/proc/PID/fd) and
-#          threads (/proc/PID/task) every SOAK_EVERY levels: fails when
-#          memory at the end is more than 5 % above the sample at level 100,
-#          or when descriptors or threads ever rise above it.
+#          threads (/proc/PID/task) every SOAK_EVERY levels: fails when the
+#          highest memory of the last 100 levels is more than 5 % above the
+#          highest of levels 100-200, or when descriptors or threads ever
+#          rise above the sample at level 100.
 #   bash scripts/soak.sh [asan|plain|all]        (default all)
-# SOAK_ASAN_LEVELS, SOAK_LEVELS and SOAK_EVERY change the counts (300, 1000, 50).
+# SOAK_ASAN_LEVELS, SOAK_LEVELS and SOAK_EVERY change the counts (300, 1000, 25).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-all}"
 case "$what" in asan | plain | all) ;; *) echo "usage: $0 [asan|plain|all]" >&2; exit 2 ;; esac
 asan_levels="${SOAK_ASAN_LEVELS:-300}"
 levels="${SOAK_LEVELS:-1000}"
-every="${SOAK_EVERY:-50}"
+every="${SOAK_EVERY:-25}"
 out="$(mktemp -d /tmp/tolvane-soak.XXXXXX)"
 trap 'rm -rf "$out"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp}"
@@ -85,17 +86,22 @@ code = game.wait()
 seconds = time.time() - started
 if code != 0 or played < levels:
     sys.exit("soak: the game exited %d after %d levels" % (code, played))
-base = next((s for s in samples if s[0] >= 100), samples[0])
-end = samples[-1]
+# Resident memory dips for a moment where a scene's pictures are let go, so
+# a single sample says little: the highest of levels 100-200 is set against
+# the highest of the last 100 levels.
+first = [s for s in samples if 100 <= s[0] <= 200] or samples[:1]
+last = [s for s in samples if s[0] >= levels - 100] or samples[-1:]
+base, end = first[0], samples[-1]
+before, after = max(s[1] for s in first), max(s[1] for s in last)
 faults = []
-if end[1] > base[1] * 1.05:
-    faults.append("memory grew %.1f %% from level %d to %d" % (100.0 * (end[1] - base[1]) / base[1], base[0], end[0]))
+if after > before * 1.05:
+    faults.append("memory grew %.1f %% from levels %d-%d to the last 100" % (100.0 * (after - before) / before, first[0][0], first[-1][0]))
 for s in samples:
     if s[0] > base[0] and (s[2] > base[2] or s[3] > base[3]):
         faults.append("at level %d: %d fds and %d threads, %d and %d at level %d" % (s[0], s[2], s[3], base[2], base[3], base[0]))
         break
-print("soak plain: %d levels in %.0f s; RSS %d -> %d kB (%+.1f %%) from level %d; fds %d -> %d; threads %d -> %d"
-      % (played, seconds, base[1], end[1], 100.0 * (end[1] - base[1]) / base[1], base[0], base[2], end[2], base[3], end[3]))
+print("soak plain: %d levels in %.0f s; highest RSS %d kB in levels %d-%d, %d kB in the last 100 (%+.1f %%); fds %d -> %d; threads %d -> %d"
+      % (played, seconds, before, first[0][0], first[-1][0], after, 100.0 * (after - before) / before, base[2], end[2], base[3], end[3]))
 if faults:
     sys.exit("soak: " + "; ".join(faults))
 PY

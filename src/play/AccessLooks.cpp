@@ -109,6 +109,10 @@ std::shared_ptr<Sprite> GaugePattern(int stage) {
 
 Color Corrected() { return access::Current().colourBlind ? kCorrectedColourBlind : Hex(0xFF0000); }
 
+std::string Verdict(bool right) {
+  return std::string(right ? "check" : "cross") + (access::Current().colourBlind ? "_colourblind" : "");
+}
+
 bool DrawnCells() { return access::Current().colourBlind || access::Current().patterns; }
 
 std::vector<std::shared_ptr<Sprite>> Cells(const std::vector<std::shared_ptr<Sprite>>& bundle) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -28,6 +29,9 @@ Color Gauge(int stage);
 std::shared_ptr<Sprite> GaugePattern(int stage);
 // The right answer shown where an entry was wrong.
 Color Corrected();
+// The name of the verdict badge among the ui parts: the design's check and
+// cross, or a pair that stays apart with the colour-blind palette.
+std::string Verdict(bool right);
 
 // The looks of marked and lit cells: `bundle` itself with the colour-blind
 // palette and patterns off; else cells drawn in the palette in use, each

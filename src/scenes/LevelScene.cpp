@@ -683,9 +683,9 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   }
   // The verdict in the panel's top corner, clear of the caption and the slots.
   const Vector2 verdictAt{kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45};
-  Image* check = Deco(p, "Check", Part("check"), verdictAt, {80, 80});
+  Image* check = Deco(p, "Check", Part(looks::Verdict(true)), verdictAt, {80, 80});
   check->gameObject()->SetActive(false);
-  Image* cross = Deco(p, "Cross", Part("cross"), verdictAt, {80, 80});
+  Image* cross = Deco(p, "Cross", Part(looks::Verdict(false)), verdictAt, {80, 80});
   cross->gameObject()->SetActive(false);
   const int items = std::max(1, row.gameMode == GameMode::Shape ? 1 : row.MaxNum);
   const float w = row.gameMode == GameMode::Shape ? kShapeSlot : SlotWidth(items);

@@ -23,6 +23,7 @@
 #include "platform/bundles/ContentBundle.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -53,8 +54,12 @@ class OpeningDownload : public test::EngineFixture {
     BundleCache::SetRoot(dataDir + "/cache");
     AudioSystem::Init(AudioSystem::Mode::Headless);
     RegisterScenes();
+    allDoneHandle_ = Log::Subscribe([this](const std::string& message, const std::string&, LogType) {
+      if (message == "All Done!!") ++allDone_;
+    });
   }
   void TearDown() override {
+    Log::Unsubscribe(allDoneHandle_);
     server.reset();
     BundleCache::SetRoot("");
     BundleCache::SetStallSeconds(30);
@@ -87,18 +92,21 @@ class OpeningDownload : public test::EngineFixture {
     ASSERT_GT(server->port(), 0);
     Config::Set(Config::kContentBaseUrl, server->Url(""));
   }
-  // Steps frames until the sequence has ended ("All Done!!" is logged, on
-  // success and on failure alike). The transfers run on the wall clock and
-  // the frames on a fixed step: a frame in which a loader still waited for
-  // its bundle ("Loading ...") is followed by a wait for a transfer to end,
-  // and is not counted, so a busy machine needs no more counted frames than
-  // an idle one. The transfers' own stall limit ends each of them; the wall
-  // limit only turns a hang into a failure.
+  // Steps frames until the next download sequence has ended ("All Done!!"
+  // is logged, on success and on failure alike): the one after those that
+  // earlier calls waited for. A sequence can end before the call (a Retry
+  // whose one fetch was quicker than the two frames after the tap), so the
+  // count is kept here rather than taken at the call.
+  // The transfers run on the wall clock and the frames on a fixed step: a
+  // frame in which a loader still waited for its bundle ("Loading ...") is
+  // followed by a wait for a transfer to end, and is not counted, so a busy
+  // machine needs no more counted frames than an idle one. The transfers'
+  // own stall limit ends each of them; the wall limit only turns a hang into
+  // a failure.
   void RunSequence() {
-    const int before = CountLogged("All Done!!");
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int counted = 0;
-    while (CountLogged("All Done!!") == before) {
+    while (allDone_ <= sequencesEnded_) {
       const size_t lines = logLines.size();
       const unsigned long long ended = BundleFetch::EndedCount();
       Frames(1);
@@ -111,6 +119,7 @@ class OpeningDownload : public test::EngineFixture {
         ASSERT_LT(++counted, 1000) << "the download sequence never ended";
       }
     }
+    sequencesEnded_ = allDone_;
     Frames(1);
   }
   AssetBundleManager* Manager() {
@@ -121,6 +130,9 @@ class OpeningDownload : public test::EngineFixture {
 
   std::string served;
   std::unique_ptr<test::LocalServer> server;
+  int allDone_ = 0;         // download sequences ended
+  int sequencesEnded_ = 0;  // ... of which RunSequence has waited for
+  int allDoneHandle_ = 0;
 };
 
 TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest) {

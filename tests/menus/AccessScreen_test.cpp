@@ -177,6 +177,8 @@ TEST_F(AccessPage, TabReachesEveryControlOfEachPage) {
       {{"MainUI/PlayerButton"}, {"Back", "Edit", "HistoryButton"}},
       {{"MainUI/SettingsButton"}, {"Back", "MusicSwitch", "SoundSwitch", "LanguageSwitch", "Apply", "BackupsButton",
                                    "AccessButton"}},
+      {{"MainUI/PlayerButton", "UserInfo/Card/HistoryButton"}, {"HistoryBack", "HistoryPrev", "HistoryNext"}},
+      {{"MainUI/SettingsButton", "GameSetting/BackupsButton"}, {"BackupBack", "BackUpNow"}},
       {{"MainUI/SettingsButton", "GameSetting/AccessButton"},
        {"AccessBack", "ColourBlindSwitch", "PatternsSwitch", "LargeTextSwitch", "HighContrastSwitch",
         "ReducedMotionSwitch", "BindConfirm", "BindDelete", "BindNext", "BindBack", "BindReset"}},
@@ -187,7 +189,7 @@ TEST_F(AccessPage, TabReachesEveryControlOfEachPage) {
     for (const std::string& tap : c.taps) Tap(tap);
     std::set<std::string> names = reached();
     for (const std::string& want : c.expected) EXPECT_TRUE(names.count(want)) << want << " not reached";
-    if (c.expected.size() == 2) EXPECT_EQ(names, c.expected);  // the dialog alone
+    if (c.taps.size() == 2 && c.taps[1].find("lock") != std::string::npos) EXPECT_EQ(names, c.expected);  // the dialog alone
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "menus/AccessSettings.h"
 #include "menus/Setting.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture.h"
 #include "play/AccessLooks.h"
+#include "play/PauseMenu.h"
 #include "play/PlayFixture.h"
 #include "playerdata/SaveManager.h"
 
@@ -36,6 +38,18 @@ class AccessPlay : public PlayFixture {
     const std::string dir = std::string(TOLVANE_BINARY_DIR) + "/shots/access";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(backend->SaveScreenshot(dir + "/" + name + ".png"));
+  }
+
+  // The names of the controls that Tab goes round, from where it starts.
+  std::set<std::string> TabRound() {
+    std::set<std::string> names;
+    Key(SDLK_TAB);
+    for (int i = 0; i < 80; ++i) {
+      Component* c = KeyboardFocus::focused();
+      if (!c || !names.insert(c->gameObject()->name()).second) break;
+      Key(SDLK_TAB);
+    }
+    return names;
   }
 
   // Tab until `target` has the focus; false when it is never reached.
@@ -74,6 +88,29 @@ TEST_F(AccessPlay, GridLevelsPlayByKeyboardAlone) {
   EXPECT_EQ(KeyboardFocus::focused()->gameObject(), gm->AnserButtons[1]);
   Key(SDLK_DOWN);
   EXPECT_EQ(KeyboardFocus::focused()->gameObject(), gm->AnserButtons[4]);
+}
+
+// Over the pause dialog Tab goes round its three buttons alone; the result
+// panel's buttons are reached too.
+TEST_F(AccessPlay, TabReachesThePauseDialogAloneAndTheResultButtons) {
+  Load(Row(GameMode::Numbers, 3, 10, 1));
+  StartPlay();
+  ToAnswer();
+  Key(SDLK_ESCAPE);
+  Frames(30);
+  ASSERT_TRUE(gm->gameObject()->GetComponent<PauseMenu>()->paused());
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"Resume", "Retry", "Home"}));
+  ASSERT_TRUE(TabTo(GameObject::Find("Resume")));
+  Key(SDLK_RETURN);
+  Frames(30);
+  EXPECT_FALSE(gm->gameObject()->GetComponent<PauseMenu>()->paused());
+  EnterQuestion();
+  Confirm();
+  NextRound();
+  ASSERT_TRUE(StepUntil([] { return Open("NextButton") && Open("RetryButton"); }, 900));
+  Frames(60);
+  std::set<std::string> names = TabRound();
+  for (const char* want : {"NextButton", "RetryButton", "HomeButton"}) EXPECT_TRUE(names.count(want)) << want;
 }
 
 TEST_F(AccessPlay, ChosenKeysStartDeleteAndConfirm) {

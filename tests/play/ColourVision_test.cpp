@@ -165,7 +165,74 @@ class ColourVision : public PlayFixture {
     for (int v : {1, 2, 4}) Enter(v);
     Confirm();
     pairs.push_back({"corrected/right digit", Of(gm->AnswerText2[2]->color()), Of(gm->AnswerText2[0]->color())});
+    // Flash with digits: the same correction on its own screen.
+    Load(Row(GameMode::Flash, 3, 10, 2));
+    StartPlay();
+    ToAnswer();
+    SetQuestion(*gm, {1, 2, 3});
+    for (int v : {1, 2, 4}) Enter(v);
+    Confirm();
+    WaitForNextRoundButton();
+    Capture("flash_corrected");
+    pairs.push_back({"Flash corrected/right digit", Of(gm->AnswerText2[2]->color()), Of(gm->AnswerText2[0]->color())});
+    // Pictures and flashed pictures: a right round's check, then a wrong
+    // round's grey slot beside a right one and its cross.
+    for (bool flash : {false, true}) {
+      LevelConfig row = Row(flash ? GameMode::Flash : GameMode::Geometry, 3, 6, 2);
+      row.FlashGeo = flash;
+      const std::string mode = flash ? "Flash pictures" : "Geometry";
+      Load(row);
+      StartPlay();
+      ToAnswer();
+      EnterQuestion();
+      Confirm();
+      WaitForNextRoundButton();
+      Capture(std::string(flash ? "flashgeo" : "geometry") + "_right");
+      const Rgb check = BadgeColour("Check");
+      NextRound();
+      ToAnswer();
+      SetQuestion(*gm, {0, 1, 2});
+      for (int v : {3, 1, 2}) Enter(v);
+      Confirm();
+      WaitForNextRoundButton();
+      Capture(std::string(flash ? "flashgeo" : "geometry") + "_wrong");
+      pairs.push_back({mode + " wrong/right slot", SlotColour(*gm->AnswerImage[0]), SlotColour(*gm->AnswerImage[1])});
+      pairs.push_back({mode + " cross/check", BadgeColour("Cross"), check});
+    }
+    // Shapes: the check of a right press and the cross of a wrong one.
+    bundles->CacheShape0 = GeneratedBundle("shape0");
+    LevelConfig shapes = Row(GameMode::Shape, 1, 4, 2);
+    shapes.gameLevel = 0;
+    Load(shapes);
+    StartPlay();
+    ToAnswer();
+    Enter(gm->Num[0]);
+    Confirm();
+    WaitForNextRoundButton();
+    Capture("shape_right");
+    const Rgb check = BadgeColour("Check");
+    NextRound();
+    StepUntil([this] { return gm->QusstionCountDownOK; }, 200);
+    ToAnswer();
+    Enter((gm->Num[0] + 1) % 4);
+    Confirm();
+    WaitForNextRoundButton();
+    Capture("shape_wrong");
+    pairs.push_back({"Shape cross/check", BadgeColour("Cross"), check});
     return pairs;
+  }
+  // A verdict badge's disc, above its glyph.
+  Rgb BadgeColour(const std::string& name) const {
+    const GameObject* o = GameObject::Find(name);
+    EXPECT_TRUE(o && o->activeInHierarchy()) << name;
+    if (!o) return {};
+    auto c = Canvas::GetWorldCorners(*o);
+    return At({(c[0].x + c[2].x) / 2, c[0].y + (c[2].y - c[0].y) * 0.84f});
+  }
+  // An answer slot by its edge, clear of the picture on it.
+  Rgb SlotColour(const GameObject& slot) const {
+    auto c = Canvas::GetWorldCorners(slot);
+    return At({c[0].x + (c[2].x - c[0].x) * 0.08f, (c[0].y + c[2].y) / 2});
   }
 
   SDL_Surface* shot_ = nullptr;

@@ -574,21 +574,28 @@ void BuildUi(Job& ui) {
       cairo_fill(fill->cr);
       v.push_back({"gauge_fill", std::move(fill)});
     }
-    v.push_back({"check", RoundBadge(Hex(0x10AC84), 120, [](cairo_t* c, double r) {
-                   cairo_set_source_rgb(c, 1, 1, 1);
-                   cairo_set_line_width(c, r * 0.22);
-                   cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
-                   cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-                   Check(c, 60, 55, r);
-                   cairo_stroke(c);
-                 })});
-    v.push_back({"cross", RoundBadge(Hex(0xFF5A4E), 120, [](cairo_t* c, double r) {
-                   cairo_set_source_rgb(c, 1, 1, 1);
-                   cairo_set_line_width(c, r * 0.22);
-                   cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
-                   Cross(c, 60, 55, r);
-                   cairo_stroke(c);
-                 })});
+    // The verdict badges, and the blue and vermilion pair of the colour-blind
+    // setting (the design's green and coral come close under protanopia).
+    struct Verdict {
+      const char* name;
+      unsigned colour;
+      bool right;
+    };
+    for (const Verdict& b : {Verdict{"check", 0x10AC84, true}, Verdict{"cross", 0xFF5A4E, false},
+                             Verdict{"check_colourblind", 0x2F6FD6, true}, Verdict{"cross_colourblind", 0xD0561A, false}}) {
+      v.push_back({b.name, RoundBadge(Hex(b.colour), 120, [right = b.right](cairo_t* c, double r) {
+                     cairo_set_source_rgb(c, 1, 1, 1);
+                     cairo_set_line_width(c, r * 0.22);
+                     cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+                     cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+                     if (right) {
+                       Check(c, 60, 55, r);
+                     } else {
+                       Cross(c, 60, 55, r);
+                     }
+                     cairo_stroke(c);
+                   })});
+    }
     for (bool on : {true, false}) {
       auto s = Make(140, 140);
       if (on) {
