@@ -160,6 +160,11 @@ bool SetRange(Options& o, const std::string& v, std::string& error) {
   return true;
 }
 
+bool SetDrills(Options& o, const std::string&, std::string&) {
+  o.bot.drills = true;
+  return true;
+}
+
 bool SetRepeat(Options& o, const std::string& v, std::string& error) {
   long long n = 0;
   if (!ToLong(v, n) || n < 1 || n > 1000) {
@@ -236,6 +241,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "challenges the bot plays after the levels; closed ones it opens\n"
        "through the unlock dialog and its advert",
        SetRange<false>},
+      {"--drills", nullptr,
+       "after the levels and challenges the bot plays a practice round and a\n"
+       "span test of every mode, then opens the history page",
+       SetDrills},
       {"--repeat", "N", "the bot plays the levels and challenges N times over (soak runs)", SetRepeat},
       {"--ranks", "LETTERS",
        "ranks the bot aims for, one per level or challenge played, over and\n"
@@ -303,7 +312,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (!o.levelsGiven) o.bot.levels = {1, 6};
     o.levelsGiven = true;
   }
-  if (o.autoplay && !o.levelsGiven && o.bot.challenges.empty()) o.bot.levels = {1, 5};
+  // Practice and span tests need no level: with them alone the bot plays none.
+  if (o.autoplay && !o.levelsGiven && o.bot.challenges.empty()) o.bot.levels = o.bot.drills ? bot::Range{} : bot::Range{1, 5};
   if (o.seed) o.bot.seed = *o.seed;
   return o;
 }

@@ -176,7 +176,22 @@ std::string Backup::Write(const BackupContents& contents, std::string& problem, 
   std::string path = stem + kExtension;
   for (int i = 2; Storage::Exists(path) && i < 1000; ++i) path = stem + "-" + std::to_string(i) + kExtension;
   if (!Storage::WriteAllText(path, Encode(contents), &problem)) return {};
+  Prune(kKeep);
   return path;
+}
+
+int Backup::Prune(int keep) {
+  const std::vector<BackupFile> files = List();
+  int removed = 0;
+  for (size_t i = static_cast<size_t>(std::max(0, keep)); i < files.size(); ++i) {
+    std::error_code ec;
+    if (fs::remove(files[i].path, ec)) {
+      ++removed;
+    } else if (ec) {
+      Log::Warning("Old backup " + files[i].path + " not removed: " + ec.message());
+    }
+  }
+  return removed;
 }
 
 bool Backup::Restore(SaveManager& saveManager, const BackupContents& contents, std::string& problem) {

@@ -34,6 +34,8 @@ class Backup {
  public:
   static constexpr int kVersion = 1;
   static constexpr const char* kExtension = ".tolvane-backup";
+  // Backups kept in the folder: each new one lets the oldest beyond these go.
+  static constexpr int kKeep = 5;
 
   static std::string Folder();
   // The backups in the folder, the last written first.
@@ -48,9 +50,12 @@ class Backup {
 
   // What the player has now: the record in memory, the stored settings and the history.
   static BackupContents Current(const SaveManager& saveManager);
-  // Writes a new backup of `contents` into the folder; its path, or empty
-  // (and `problem` set) when it cannot be written.
+  // Writes a new backup of `contents` into the folder, then keeps only the
+  // kKeep newest; its path, or empty (and `problem` set) when it cannot be
+  // written, and then nothing is removed.
   static std::string Write(const BackupContents& contents, std::string& problem, const std::string& prefix = "tolvane");
+  // Removes the backups beyond the `keep` newest; how many went.
+  static int Prune(int keep);
   // Keeps the current data as a backup of its own, then replaces the
   // history, the stored settings and the record (each file atomically) with
   // `contents` and reloads the record. False, with nothing replaced, when the

@@ -1,6 +1,9 @@
 #include "backup/BackupScreen.h"
 
+#include <filesystem>
+
 #include "audio/SESystem.h"
+#include "backup/BackupDownload.h"
 #include "history/PageSlide.h"
 #include "menus/Localizer.h"
 #include "platform/core/GameObject.h"
@@ -47,6 +50,15 @@ void BackupScreen::BackupOpen() {
   slide->Open();
   if (status) status->SetText("");
   if (confirm) confirm->SetActive(false);
+  const std::string kept = std::to_string(Backup::kKeep);
+  if (BackupsDownload()) {
+    SetWording(folder, "Your browser also downloads each backup.\nThe " + kept + " newest are kept here.",
+               "バックアップはブラウザにもダウンロードされます。\nあたらしい" + kept + "こをのこします。");
+  } else {
+    SetWording(folder, Backup::Folder() + "\nThe " + kept + " newest are kept.",
+               Backup::Folder() + "\nあたらしい" + kept + "こをのこします。");
+  }
+  if (folder) folder->SetSupportRichText(false);
   FillList();
 }
 
@@ -82,7 +94,10 @@ void BackupScreen::BackUpNow() {
     SetWording(status, "The backup could not be written.", "バックアップを書きこめませんでした。");
   } else {
     Log::Info("Backed up to " + path);
-    SetWording(status, "Backed up.", "バックアップしました。");
+    const std::string name = std::filesystem::path(path).filename().string();
+    SetWording(status, "Backed up: " + name, "バックアップしました：" + name);
+    if (status) status->SetSupportRichText(false);
+    OfferDownload(path, name);
   }
   FillList();
 }

@@ -21,7 +21,7 @@ class BackupScreen : public Component {
  public:
   BackupScreen();
 
-  static constexpr int kRows = 5;  // backups listed, newest first
+  static constexpr int kRows = Backup::kKeep;  // backups listed, newest first: all that are kept
 
   // Set by the scene.
   PageSlide* slide = nullptr;
@@ -29,6 +29,7 @@ class BackupScreen : public Component {
   std::vector<Text*> rowTexts;
   Text* emptyText = nullptr;
   Text* status = nullptr;
+  Text* folder = nullptr;          // where the backups are, and how many are kept
   GameObject* confirm = nullptr;   // the dialog that asks before a restore
   Text* confirmText = nullptr;
 

@@ -70,13 +70,6 @@ std::string Decimal(double v) {
   return buffer;
 }
 
-bool OnScreen(const char* path) {
-  GameObject* page = Find(path);
-  if (!page) return false;
-  Vector2 c = Centre(*page);
-  return std::abs(c.x) < 2 && std::abs(c.y) < 2;
-}
-
 // The rank a result gives for `corrects` of `rounds`, as the game rates it:
 // the accuracy floored to a whole percent against fixed limits (all right is
 // S when the answers were quick, A when not).
@@ -162,7 +155,7 @@ Autoplay::Autoplay(AutoplayOptions options, Output out, Shot shot)
   if (!options_.ranks.empty()) {
     for (size_t i = 0; i < goals_.size(); ++i) goals_[i].rank = options_.ranks[i % options_.ranks.size()];
   }
-  if (goals_.empty()) status_ = Status::Done;
+  if (goals_.empty() && !options_.drills) status_ = Status::Done;
 }
 
 Autoplay::~Autoplay() { Detach(); }
@@ -450,7 +443,8 @@ void Autoplay::ActOnOpening() {
 }
 
 void Autoplay::ActOnTitle() {
-  if (goal_ >= goals_.size()) {
+  const bool drillsLeft = options_.drills && !drills_.historyShown;
+  if (goal_ >= goals_.size() && !drillsLeft) {
     Finish();
     return;
   }
@@ -474,6 +468,10 @@ void Autoplay::ActOnTitle() {
     std::fprintf(stderr, "autoplay: the download ended before its bar was seen part-way\n");
   }
   if (options_.tour && ActOnTour()) return;
+  if (goal_ >= goals_.size()) {
+    ActOnDrills();
+    return;
+  }
   const Goal& g = goals_[goal_];
   if (g.challenge) {
     ActTowardsChallenge(g.number);
@@ -752,6 +750,10 @@ void Autoplay::ActTowardsChallenge(int number) {
 }
 
 void Autoplay::ActOnLevel() {
+  if (GameObject* end = Find("Canvas/resultUI/DrillEnd")) {
+    ActOnDrillEnd(end);
+    return;
+  }
   if (GameObject* panel = Find("Canvas/resultUI")) {
     ActOnResult(panel);
     return;
@@ -866,6 +868,7 @@ void Autoplay::PlanAnswer(GameObject* answers) {
     return;
   }
   plan_.push_back(ok);
+  ForgetPastSpan();
 }
 
 void Autoplay::ActOnResult(GameObject* panel) {
@@ -929,6 +932,7 @@ std::string Autoplay::RoundShotName(const char* what) const {
 }
 
 std::string Autoplay::ShotPrefix() const {
+  if (goal_ >= goals_.size() && !drills_.playing.empty()) return drills_.playing;
   const bool challenge = goal_ < goals_.size() && goals_[goal_].challenge;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%s%03d", challenge ? "challenge" : "level",

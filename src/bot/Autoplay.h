@@ -56,6 +56,12 @@ struct AutoplayOptions {
   // the bot then answers just enough rounds right, takes no retry, and fails
   // when the result panel shows another rank. Empty: play by skill.
   std::string ranks;
+  // After the levels and challenges, a practice round and a span test of
+  // every mode from the practice page, then the history page (Drills.cpp).
+  bool drills = false;
+  // Items the bot holds in mind in a span test: it answers longer ones
+  // wrongly, as a person past their span does.
+  int spanItems = 5;
 };
 
 // Rank letters (S, A, B, C, D, E, F, G), at least one; false on anything else.
@@ -143,6 +149,21 @@ class Autoplay {
   // in a tour also "level007_round10_question" for the last round); empty
   // when this round is not pictured.
   std::string RoundShotName(const char* what) const;
+
+  // Practice and span tests (Drills.cpp).
+  void ActOnDrills();
+  bool ActOnPracticePage(GameObject* page);
+  void ActOnDrillEnd(GameObject* end);
+  // The answer planned for a span trial: past the bot's span, nothing but OK.
+  void ForgetPastSpan();
+  struct DrillsSeen {
+    std::vector<std::string> practiced, spanned, done;  // by mode name
+    std::string playing;                                 // "practice" or "span"
+    bool reported = false;
+    bool historyShown = false;
+    int historyModes = 0;
+  };
+  DrillsSeen drills_;
 
   AutoplayOptions options_;
   Output out_;

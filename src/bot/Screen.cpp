@@ -125,4 +125,11 @@ bool Pressable(const GameObject* o) {
   return false;
 }
 
+bool OnScreen(std::string_view path) {
+  GameObject* page = Find(path);
+  if (!page) return false;
+  Vector2 c = Centre(*page);
+  return std::abs(c.x) < 2 && std::abs(c.y) < 2;
+}
+
 }  // namespace tv::bot

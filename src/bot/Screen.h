@@ -43,6 +43,9 @@ double DecimalIn(std::string_view text);
 
 // The centre of an object's rectangle on the canvas (canvas units, y up).
 Vector2 Centre(const GameObject& o);
+// The page at `path` is shown and at rest in the middle of the screen (not
+// sliding in or out).
+bool OnScreen(std::string_view path);
 // A tap at the centre would reach this object's button: the button is
 // interactable and nothing that takes taps lies over it there.
 bool Pressable(const GameObject* o);

@@ -100,7 +100,7 @@ HistoryEntry HistoryEntry::FromLevel(const GameManager& gm, double accuracy, dou
   if (gm.RotateOk || gm.PlaceRotate) e.twists.push_back("turn");
   if (gm.MirrorOK) e.twists.push_back("mirror");
   if (gm.RepeatOk) e.twists.push_back("repeat");
-  e.showing = 1;  // a level shows its question for one second, flashed or not
+  e.showing = gm.showing;
   e.corrects = gm.corrects;
   e.rounds = gm.MaxRound;
   e.accuracy = accuracy;
@@ -129,6 +129,7 @@ std::string HistoryEntry::ToJson() const {
   doc["fastest"] = fastest ? json(Milli(*fastest)) : json(nullptr);
   doc["rank"] = rank;
   doc["points"] = points;
+  if (span) doc["span"] = Milli(*span);
   return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -149,7 +150,9 @@ std::optional<HistoryEntry> HistoryEntry::FromJson(const std::string& line) {
   auto accuracy = Real(doc, "accuracy", 0, 100);
   auto average = Real(doc, "average", 0, 86400);
   auto points = Whole(doc, "points", 0, INT64_MAX);
-  if (!kind || !KnownKind(*kind) || !at || DayKeyOf(*at) == 0 || !rank || RankOrder(*rank) >= 8 || !number ||
+  const bool spanTest = kind == "span";
+  if (!kind || !KnownKind(*kind) || !at || DayKeyOf(*at) == 0 || !rank ||
+      (RankOrder(*rank) >= 8 && !(spanTest && rank->empty())) || !number ||
       !mode || !items || !grid || !showing || !rounds || !corrects || !accuracy || !average || !points) {
     return std::nullopt;
   }
@@ -168,6 +171,12 @@ std::optional<HistoryEntry> HistoryEntry::FromJson(const std::string& line) {
     e.fastest = Real(doc, "fastest", 0, 3600);
     if (!e.fastest) return std::nullopt;
   }
+  // A span test always carries its span; nothing else does.
+  if (doc.contains("span") != spanTest) return std::nullopt;
+  if (spanTest) {
+    e.span = Real(doc, "span", 0, 1000);
+    if (!e.span) return std::nullopt;
+  }
   e.kind = *kind;
   e.at = *at;
   e.rank = *rank;
@@ -185,11 +194,17 @@ std::optional<HistoryEntry> HistoryEntry::FromJson(const std::string& line) {
 }
 
 void MonthSummary::Add(const HistoryEntry& e) {
+  days |= 1u << (e.DayKey() % 100);
+  if (e.IsSpan()) {
+    spans += 1;
+    if (e.span && (!bestSpan || *e.span > *bestSpan)) bestSpan = e.span;
+    return;
+  }
   plays += 1;
   rounds += e.rounds;
   corrects += e.corrects;
   points = points > INT64_MAX - e.points ? INT64_MAX : points + e.points;
-  days |= 1u << (e.DayKey() % 100);
+  if (!e.CountsForBests()) return;
   bestAccuracy = std::max(bestAccuracy, e.accuracy);
   if (!bestAverage || e.average < *bestAverage) bestAverage = e.average;
   if (e.fastest && (!fastest || *e.fastest < *fastest)) fastest = e.fastest;
@@ -210,6 +225,11 @@ std::string MonthSummary::ToJson() const {
   doc["bestAverage"] = bestAverage ? json(*bestAverage) : json(nullptr);
   doc["fastest"] = fastest ? json(*fastest) : json(nullptr);
   doc["bestRank"] = bestRank;
+  // Written only where there were span tests, so older summaries keep their bytes.
+  if (spans > 0) {
+    doc["spans"] = spans;
+    doc["bestSpan"] = bestSpan ? json(*bestSpan) : json(nullptr);
+  }
   return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -219,7 +239,8 @@ std::optional<MonthSummary> MonthSummary::FromJson(const std::string& line) {
   MonthSummary s;
   auto month = Whole(doc, "month", 197001, 999912);
   auto mode = Whole(doc, "mode", 0, 5);
-  auto plays = Whole(doc, "plays", 1, INT32_MAX);
+  auto plays = Whole(doc, "plays", 0, INT32_MAX);
+  auto spans = doc.contains("spans") ? Whole(doc, "spans", 1, INT32_MAX) : std::optional<std::int64_t>(0);
   auto rounds = Whole(doc, "rounds", 0, INT64_MAX);
   auto corrects = Whole(doc, "corrects", 0, rounds ? *rounds : 0);
   auto points = Whole(doc, "points", 0, INT64_MAX);
@@ -227,9 +248,19 @@ std::optional<MonthSummary> MonthSummary::FromJson(const std::string& line) {
   auto accuracy = Real(doc, "bestAccuracy", 0, 100);
   auto rank = Word(doc, "bestRank");
   if (!month || *month % 100 < 1 || *month % 100 > 12 || !mode || !plays || !rounds || !corrects || !points ||
-      !days || !accuracy || !rank || RankOrder(*rank) >= 8) {
+      !days || !accuracy || !rank || (RankOrder(*rank) >= 8 && !rank->empty()) || !spans ||
+      *plays + *spans == 0) {
     return std::nullopt;
   }
+  if (*spans > 0) {
+    auto it = doc.find("bestSpan");
+    if (it == doc.end()) return std::nullopt;
+    if (!it->is_null()) {
+      s.bestSpan = Real(doc, "bestSpan", 0, 1000);
+      if (!s.bestSpan) return std::nullopt;
+    }
+  }
+  s.spans = static_cast<std::int32_t>(*spans);
   for (auto [key, field] : {std::pair{"bestAverage", &s.bestAverage}, std::pair{"fastest", &s.fastest}}) {
     auto it = doc.find(key);
     if (it == doc.end()) return std::nullopt;

@@ -27,8 +27,13 @@ struct HistoryEntry {
   double accuracy = 0;        // percent, as scored
   double average = 0;         // average reaction, seconds, as scored
   std::optional<double> fastest;  // fastest right answer, seconds; none without one
-  std::string rank;           // "S" .. "G"
+  std::string rank;           // "S" .. "G"; empty for a span test, which has none
   std::int64_t points = 0;    // points the play earned, bonus included
+  std::optional<double> span;  // a span test's result, in items; span tests only
+
+  bool IsSpan() const { return kind == "span"; }
+  // Levels and challenges: what personal bests are made of.
+  bool CountsForBests() const { return kind == "level" || kind == "challenge"; }
 
   // Day key (year * 10000 + month * 100 + day) and month key of `at`.
   std::int32_t DayKey() const;
@@ -56,7 +61,10 @@ struct MonthSummary {
   double bestAccuracy = 0;
   std::optional<double> bestAverage;  // lowest average reaction
   std::optional<double> fastest;
-  std::string bestRank;
+  std::string bestRank;  // empty when only practice was played
+  // Span tests of the month, kept apart from the plays above.
+  std::int32_t spans = 0;
+  std::optional<double> bestSpan;
 
   void Add(const HistoryEntry& e);
   std::string ToJson() const;

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "audio/SESystem.h"
+#include "drill/Drill.h"
 #include "history/HistoryStats.h"
+#include "history/ModeNames.h"
 #include "menus/Localizer.h"
 #include "history/PageSlide.h"
 #include "platform/core/GameObject.h"
@@ -15,7 +17,10 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
+#include "platform/core/NumberText.h"
+#include "platform/ui/Button.h"
 #include "scenes/Layout.h"
+#include "scenes/SubPage.h"
 
 namespace tv {
 namespace {
@@ -23,15 +28,6 @@ namespace {
 using namespace layout;
 
 constexpr Color kFaint{0x52 / 255.f, 0x21 / 255.f, 0, 0.15f};
-
-struct ModeWords {
-  const char* english;
-  const char* japanese;
-};
-const ModeWords kModeNames[HistoryScreen::kModes] = {
-    {"Digits", "すうじ"},      {"Pictures", "え"},        {"Cells", "マス"},
-    {"Shapes", "かたち"},      {"Lit cells", "光るマス"}, {"Flash", "フラッシュ"},
-};
 
 std::string Fixed(double v, int decimals) {
   char buf[32];
@@ -112,6 +108,8 @@ HistoryScreen::HistoryScreen() {
   RegisterHandler("HistoryPrev", &HistoryScreen::HistoryPrev);
   RegisterHandler("HistoryNext", &HistoryScreen::HistoryNext);
   RegisterHandler("HistoryMode", &HistoryScreen::ShowMode);
+  RegisterHandler("CalendarPrev", &HistoryScreen::CalendarPrev);
+  RegisterHandler("CalendarNext", &HistoryScreen::CalendarNext);
 }
 
 void HistoryScreen::SE() {
@@ -124,6 +122,8 @@ void HistoryScreen::HistoryOpen() {
   data = History::Read();
   // The mode played last comes first.
   mode = data.plays.empty() ? 0 : data.plays.back().mode;
+  const LocalDateTime now = Device::Now();
+  shownMonth = now.year * 100 + now.month;
   slide->Open();
   ShowMode(mode);
   FillCalendar();
@@ -137,6 +137,30 @@ void HistoryScreen::Update() {
   if (slide && slide->sliding()) return;
   if (Input::GetKeyDown(SDLK_LEFT)) HistoryPrev();
   if (Input::GetKeyDown(SDLK_RIGHT)) HistoryNext();
+  if (Input::GetKeyDown(SDLK_PAGEUP)) CalendarPrev();
+  if (Input::GetKeyDown(SDLK_PAGEDOWN)) CalendarNext();
+}
+
+std::int32_t HistoryScreen::FirstMonth() const {
+  const std::set<std::int32_t> days = PlayDays(data);
+  const LocalDateTime now = Device::Now();
+  const std::int32_t current = now.year * 100 + now.month;
+  return days.empty() ? current : std::min(current, *days.begin() / 100);
+}
+
+void HistoryScreen::CalendarPrev() {
+  if (shownMonth <= FirstMonth()) return;
+  SE();
+  shownMonth = shownMonth % 100 == 1 ? shownMonth - 100 + 11 : shownMonth - 1;
+  FillCalendar();
+}
+
+void HistoryScreen::CalendarNext() {
+  const LocalDateTime now = Device::Now();
+  if (shownMonth >= now.year * 100 + now.month) return;
+  SE();
+  shownMonth = shownMonth % 100 == 12 ? shownMonth + 100 - 11 : shownMonth + 1;
+  FillCalendar();
 }
 
 void HistoryScreen::HistoryPrev() {
@@ -151,7 +175,7 @@ void HistoryScreen::HistoryNext() {
 
 void HistoryScreen::ShowMode(int m) {
   mode = std::clamp(m, 0, kModes - 1);
-  SetWording(modeName, kModeNames[mode].english, kModeNames[mode].japanese);
+  SetWording(modeName, ModeName(mode).english, ModeName(mode).japanese);
   for (size_t i = 0; i < modeDots.size(); ++i) {
     if (modeDots[i]) modeDots[i]->SetColor(static_cast<int>(i) == mode ? kInk : kFaint);
   }
@@ -168,6 +192,25 @@ void HistoryScreen::ShowMode(int m) {
   if (bestAccuracy) bestAccuracy->SetText(b.plays ? Fixed(b.accuracy, 0) + "%" : "-");
   SetWording(bestAverage, Seconds(b.average), Seconds(b.average));
   SetWording(bestFastest, Seconds(b.fastest), Seconds(b.fastest));
+  ShowSpans();
+}
+
+void HistoryScreen::ShowSpans() {
+  Clear(spanPlot);
+  std::vector<double> spans;
+  for (const HistoryEntry& e : LastSpans(data, mode, kPlaysShown)) spans.push_back(e.span.value_or(0));
+  SetWording(spanCaption, "Span (items)", "スパン（こすう）");
+  Plot(spanPlot, spans, 10, {0, 5, 10}, "", kTeal, false);
+  if (spanEmpty) {
+    if (!Drill::HasSpan(mode)) {
+      SetWording(spanEmpty, "Shapes have no span: one figure at a time", "かたちはひとつずつ：スパンなし");
+    } else {
+      SetWording(spanEmpty, "No span test yet", "スパンテストはまだありません");
+    }
+    Show(spanEmpty->gameObject(), spans.empty());
+  }
+  const std::optional<double> best = BestSpan(data, mode);
+  if (bestSpan) bestSpan->SetText(best ? ShortestText(*best) : "-");
 }
 
 void HistoryScreen::DrawPlots(const std::vector<HistoryEntry>& plays) {
@@ -189,29 +232,34 @@ void HistoryScreen::FillCalendar() {
   const std::int32_t today = now.year * 10000 + now.month * 100 + now.day;
   const std::set<std::int32_t> days = PlayDays(data);
   const Streaks streaks = StreaksOf(days, today);
+  if (shownMonth == 0) shownMonth = now.year * 100 + now.month;
+  const int shownYear = shownMonth / 100, shownMonthOfYear = shownMonth % 100;
   static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                         "July",    "August",   "September", "October", "November", "December"};
-  SetWording(monthTitle, std::string(kMonths[now.month - 1]) + " " + std::to_string(now.year),
-             std::to_string(now.year) + "年" + std::to_string(now.month) + "月");
+  SetWording(monthTitle, std::string(kMonths[shownMonthOfYear - 1]) + " " + std::to_string(shownYear),
+             std::to_string(shownYear) + "年" + std::to_string(shownMonthOfYear) + "月");
   SetWording(streakText,
              "Streak " + std::to_string(streaks.current) + (streaks.current == 1 ? " day" : " days") + "   Longest " +
                  std::to_string(streaks.longest),
              "れんぞく " + std::to_string(streaks.current) + "日   さいちょう " + std::to_string(streaks.longest) + "日");
-  const year_month_day first{year(now.year), month(static_cast<unsigned>(now.month)), day(1)};
+  const year_month_day first{year(shownYear), month(static_cast<unsigned>(shownMonthOfYear)), day(1)};
   const int lead = static_cast<int>(weekday(sys_days(first)).c_encoding());  // Sunday 0
   const int length = static_cast<int>(static_cast<unsigned>(
-      year_month_day_last(year(now.year), month_day_last(month(static_cast<unsigned>(now.month)))).day()));
+      year_month_day_last(year(shownYear), month_day_last(month(static_cast<unsigned>(shownMonthOfYear)))).day()));
+  const bool thisMonth = shownMonth == now.year * 100 + now.month;
   for (size_t i = 0; i < dayTexts.size(); ++i) {
     const int d = static_cast<int>(i) - lead + 1;
     const bool inMonth = d >= 1 && d <= length;
-    const bool played = inMonth && days.count(now.year * 10000 + now.month * 100 + d) > 0;
+    const bool played = inMonth && days.count(shownMonth * 100 + d) > 0;
     if (Text* t = dayTexts[i]) {
       t->SetText(inMonth ? std::to_string(d) : "");
       t->SetColor(played ? Color::White() : kInk);
     }
     if (i < dayMarks.size() && dayMarks[i]) Show(dayMarks[i]->gameObject(), played);
-    if (i < todayMarks.size() && todayMarks[i]) Show(todayMarks[i]->gameObject(), inMonth && d == now.day);
+    if (i < todayMarks.size() && todayMarks[i]) Show(todayMarks[i]->gameObject(), thisMonth && inMonth && d == now.day);
   }
+  SetUsable(calendarPrev, shownMonth > FirstMonth());
+  SetUsable(calendarNext, !thisMonth);
 }
 
 }  // namespace tv

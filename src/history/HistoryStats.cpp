@@ -22,25 +22,47 @@ void Better(ModeBests& b, double accuracy, std::optional<double> average, std::o
   if (b.rank.empty() || RankOrder(rank) < RankOrder(b.rank)) b.rank = rank;
 }
 
+std::vector<HistoryEntry> LastOf(const HistoryData& data, int mode, int count, bool spans) {
+  std::vector<HistoryEntry> out;
+  for (auto it = data.plays.rbegin(); it != data.plays.rend() && static_cast<int>(out.size()) < count; ++it) {
+    if (it->mode == mode && it->IsSpan() == spans) out.insert(out.begin(), *it);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<HistoryEntry> LastPlays(const HistoryData& data, int mode, int count) {
-  std::vector<HistoryEntry> out;
-  for (auto it = data.plays.rbegin(); it != data.plays.rend() && static_cast<int>(out.size()) < count; ++it) {
-    if (it->mode == mode) out.insert(out.begin(), *it);
+  return LastOf(data, mode, count, false);
+}
+
+std::vector<HistoryEntry> LastSpans(const HistoryData& data, int mode, int count) {
+  return LastOf(data, mode, count, true);
+}
+
+std::optional<double> BestSpan(const HistoryData& data, int mode) {
+  std::optional<double> best;
+  auto better = [&](std::optional<double> v) {
+    if (v && (!best || *v > *best)) best = v;
+  };
+  for (const MonthSummary& m : data.months) {
+    if (m.mode == mode) better(m.bestSpan);
   }
-  return out;
+  for (const HistoryEntry& e : data.plays) {
+    if (e.mode == mode && e.IsSpan()) better(e.span);
+  }
+  return best;
 }
 
 ModeBests BestsOf(const HistoryData& data, int mode) {
   ModeBests b;
   for (const MonthSummary& m : data.months) {
-    if (m.mode != mode) continue;
+    if (m.mode != mode || m.bestRank.empty()) continue;
     b.plays += m.plays;
     Better(b, m.bestAccuracy, m.bestAverage, m.fastest, m.bestRank);
   }
   for (const HistoryEntry& e : data.plays) {
-    if (e.mode != mode) continue;
+    if (e.mode != mode || !e.CountsForBests()) continue;
     b.plays += 1;
     Better(b, e.accuracy, e.average, e.fastest, e.rank);
   }

@@ -26,9 +26,14 @@ struct Streaks {
   int longest = 0;
 };
 
-// The last `count` plays of `mode`, oldest first.
+// The last `count` plays of `mode` (span tests aside), oldest first.
 std::vector<HistoryEntry> LastPlays(const HistoryData& data, int mode, int count);
+// Bests of the levels and challenges of `mode`; practice and span tests aside.
 ModeBests BestsOf(const HistoryData& data, int mode);
+// The last `count` span tests of `mode`, oldest first.
+std::vector<HistoryEntry> LastSpans(const HistoryData& data, int mode, int count);
+// The highest span of `mode` ever measured, summaries included.
+std::optional<double> BestSpan(const HistoryData& data, int mode);
 // Day keys (year * 10000 + month * 100 + day) of every day with a play.
 std::set<std::int32_t> PlayDays(const HistoryData& data);
 Streaks StreaksOf(const std::set<std::int32_t>& days, std::int32_t today);

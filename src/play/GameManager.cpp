@@ -158,6 +158,7 @@ void GameManager::SetLevel(const LevelConfig& row) {
   MaxNum = row.MaxNum;
   randomNum = row.randomNum;
   gameMode = row.gameMode;
+  showing = row.showing;
 }
 
 void GameManager::BackGorundSet() {
@@ -247,12 +248,12 @@ void GameManager::Start() {
       sprites = {looks::DrawnCells() && !buttons2.empty() ? buttons2[0] : GetSprite("buttons2", "0")};
       cellImages();
       FlashNum = 0;
-      FlashTime = 1.0f / static_cast<float>(std::max(1, MaxNum));
+      FlashTime = showing / static_cast<float>(std::max(1, MaxNum));
       break;
     case GameMode::Flash:
       slotBackgrounds();
       FlashNum = 0;
-      FlashTime = 1.0f / static_cast<float>(std::max(1, MaxNum));
+      FlashTime = showing / static_cast<float>(std::max(1, MaxNum));
       PreNum.assign(static_cast<size_t>(std::max(0, MaxNum)), 0);
       loadGeoSprites();
       break;
@@ -537,7 +538,7 @@ void GameManager::TurnAndMirror(GameObject* place, bool mirrorAllowed) {
 }
 
 void GameManager::QuestionSet() {
-  totalTime = 1;
+  totalTime = showing;
   Num.assign(static_cast<size_t>(std::max(0, MaxNum)), 0);
   qNumber.resize(Num.size());
   for (int i = 0; i < MaxNum; ++i) Num[static_cast<size_t>(i)] = DrawItem(i);

@@ -63,6 +63,7 @@ class GameManager : public Component {
   std::int32_t MaxNum = 3;
   std::int32_t randomNum = 10;
   std::int32_t gameMode = GameMode::Numbers;
+  float showing = 1;  // seconds the question shows
   bool debug = false;
   std::int32_t _bgNum = 0;
 

@@ -22,6 +22,9 @@ struct LevelConfig {
   bool PlaceRotate = false;
   bool FlashGeo = false;
   std::int32_t gameLevel = 0;  // shape bundle 0..3, shape levels only
+  // Seconds the question shows (each sweep, in the flash modes); the level
+  // table leaves it at one second, practice picks its own.
+  float showing = 1;
 };
 
 }  // namespace tv

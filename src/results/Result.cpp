@@ -2,8 +2,6 @@
 // panel's figures and buttons when its animations ask for them.
 #include "results/Result.h"
 
-#include <cmath>
-
 #include "content/AssetBundleManager.h"
 #include "content/SpriteLookup.h"
 #include "history/History.h"
@@ -24,34 +22,13 @@
 #include "playerdata/SaveManager.h"
 #include "results/BonusGet.h"
 #include "results/PointGet.h"
+#include "results/Scoring.h"
 
 namespace tv {
 namespace {
 
 void SetText(Text* t, std::string s) {
   if (t) t->SetText(std::move(s));
-}
-
-struct Rank {
-  const char* sprite;
-  int parameter;
-  int stars;  // 0: stars and progress untouched
-  int bonus;
-  int next;
-  bool retryAlone;
-};
-
-// Inclusive lower limits of the floored accuracy, tested from the top; S also
-// needs an average reaction time within the S limit. No limit at 40 or 20.
-Rank RankFor(double acRate, bool fastEnough) {
-  if (acRate >= 100 && fastEnough) return {"s", 3, 3, 100, 4, false};
-  if (acRate >= 90) return {"a", 2, 2, 90, 3, false};
-  if (acRate >= 80) return {"b", 1, 1, 80, 2, false};
-  if (acRate >= 70) return {"c", 0, 0, 0, 1, false};
-  if (acRate >= 60) return {"d", 0, 0, 0, 0, true};
-  if (acRate >= 50) return {"e", 0, 0, 0, 0, true};
-  if (acRate >= 30) return {"f", 0, 0, 0, 0, true};
-  return {"g", 0, 0, 0, 0, true};
 }
 
 // Raises `entries[index]` to `stars`; false when nothing changed.
@@ -132,10 +109,9 @@ void Result::ResultSet() {
   const int rounds = gm->MaxRound;
   if (rounds <= 0) Log::Error("Result: the level has no rounds; scored as no round correct");
   SetText(correctAnswers, std::to_string(gm->corrects) + "/" + std::to_string(rounds));
-  // Divide first, then multiply: 29 of 50 is 57.99.. and shows 57.
-  acRate = rounds > 0 ? std::floor(static_cast<double>(gm->corrects) / rounds * 100) : 0;
+  acRate = AccuracyOf(gm->corrects, rounds);
   SetText(accuracyRate, ShortestText(acRate) + "%");
-  averageTime = rounds > 0 ? std::floor(static_cast<double>(gm->amountReaction) / rounds * 100) / 100 : 0;
+  averageTime = AverageOf(gm->amountReaction, rounds);
   SetText(averageReactionTime, ShortestText(averageTime) + "sec");
   fileName = "rank_set";
   Log::Info(std::to_string(gm->level) + "|" + std::to_string(gm->gameMaxLevel));

@@ -52,11 +52,12 @@ BackupScreen* BuildBackupPage(GameObject* canvas, GameObject* returnPage, const 
 
   Image* saveCard = Part(page, "SaveCard", parts, "panel_dialog", {0, 470}, {984, 420}, kCream);
   GameObject* s = saveCard->gameObject();
-  Ja(Label(s, "Text", "Keep your record, settings and history in a file of the game's folder.", 40, kInk, {0, 100},
-           {860, 130}),
+  Ja(Label(s, "Text", "Keep your record, settings and history in a file of the game's folder.", 40, kInk, {0, 115},
+           {860, 120}),
      "きろく・せってい・りれきを\nファイルにのこします。");
-  ButtonLabel(Action(s, "BackUpNow", parts, "button_green", kMint, page, "BackUpNow", {0, -70}, {480, 160}),
+  ButtonLabel(Action(s, "BackUpNow", parts, "button_green", kMint, page, "BackUpNow", {0, -25}, {480, 150}),
               "Back up", "バックアップ", 64);
+  screen->folder = Label(s, "Folder", "", 32, kInk, {0, -150}, {880, 90});
 
   Image* listCard = Part(page, "ListCard", parts, "panel_result", {0, -300}, {984, 1000}, kCream);
   GameObject* l = listCard->gameObject();

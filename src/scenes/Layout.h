@@ -24,6 +24,7 @@ inline constexpr Color kCream{1.0f, 0xF6 / 255.f, 0xE5 / 255.f, 1};
 inline constexpr Color kInk{0x52 / 255.f, 0x21 / 255.f, 0, 1};
 inline constexpr Color kCoral{1.0f, 0x6F / 255.f, 0x61 / 255.f, 1};
 inline constexpr Color kMint{0x1D / 255.f, 0xD1 / 255.f, 0xA1 / 255.f, 1};
+inline constexpr Color kTeal{0x10 / 255.f, 0xAC / 255.f, 0x84 / 255.f, 1};
 inline constexpr Color kSky{0x48 / 255.f, 0xDB / 255.f, 0xFB / 255.f, 1};
 inline constexpr Color kPeriwinkle{0x5F / 255.f, 0x7C / 255.f, 1.0f, 1};
 

@@ -893,7 +893,7 @@ void StartPanel(GameObject* canvas) {
 
 }  // namespace
 
-void BuildLevelScene(const LevelConfig& row) {
+GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& parts) {
   CreateSettingObject();
   CreateSoundObjects(1);
 
@@ -904,7 +904,7 @@ void BuildLevelScene(const LevelConfig& row) {
   controller->SetTag("GameController");
   auto* gm = controller->AddComponent<GameManager>();
   auto* bm = controller->AddComponent<ButtonManager>();
-  controller->AddComponent<ad>();
+  if (parts.advert) controller->AddComponent<ad>();
   auto* notice = controller->AddComponent<RoundNotice>();
   auto* keyboard = controller->AddComponent<KeyboardInput>();
   keyboard->digits = DigitMode(row);
@@ -949,13 +949,14 @@ void BuildLevelScene(const LevelConfig& row) {
   InfoBar(canvas, *gm, controller);
   GameObject* result = Stretch(canvas, "resultUI");
   gm->resultUI = result;
-  BuildResultPanel(result, *gm);
+  if (parts.resultPanel) BuildResultPanel(result, *gm);
   StartPanel(canvas);
   Image* black = Deco(canvas, "black", nullptr, {0, 0}, {1080, 1920}, Color::Black());
   black->transform().StretchToParent();
   black->gameObject()->AddComponent<Animator>(BlackController());
   gm->black = black->gameObject();
   controller->AddComponent<PauseMenu>()->dialog = PauseDialog(controller);
+  return gm;
 }
 
 void RegisterLevelScenes(const LevelTable& levels) {

@@ -12,7 +12,16 @@ struct LevelConfig;
 // every row of the shipped level table.
 void RegisterLevelScenes(const LevelTable& levels);
 
-// Builds the scene of `row` under the scene being built.
-void BuildLevelScene(const LevelConfig& row);
+class GameManager;
+
+// What a level scene brings beyond the play itself; practice and span
+// scenes leave out the scoring panel and the advert, and bring their own end.
+struct LevelSceneParts {
+  bool resultPanel = true;
+  bool advert = true;
+};
+
+// Builds the scene of `row` under the scene being built; its round controller.
+GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& parts = {});
 
 }  // namespace tv

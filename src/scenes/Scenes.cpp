@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "playerdata/SaveManager.h"
+#include "scenes/DrillScene.h"
 #include "scenes/GameConfig.h"
 #include "scenes/LevelScene.h"
 #include "scenes/LevelTable.h"
@@ -51,6 +52,7 @@ void RegisterScenes(const LevelTable& levels) {
   SceneManager::Register("Opening", 0, [](Scene&) { BuildOpeningScene(); });
   SceneManager::Register("Title", GameConfig::kMaxLevel + 1, [](Scene&) { BuildTitleScene(); });
   RegisterLevelScenes(levels);
+  RegisterDrillScenes();
 }
 
 void RegisterScenes() {

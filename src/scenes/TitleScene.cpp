@@ -16,6 +16,7 @@
 #include "menus/AccessScreen.h"
 #include "menus/ChosenPictureMark.h"
 #include "backup/BackupScreen.h"
+#include "drill/PracticeScreen.h"
 #include "history/HistoryScreen.h"
 #include "menus/Localizer.h"
 #include "menus/NamePlaceholder.h"
@@ -50,6 +51,7 @@
 #include "scenes/AccessPage.h"
 #include "scenes/BackupPage.h"
 #include "scenes/HistoryPage.h"
+#include "scenes/PracticePage.h"
 #include "scenes/Layout.h"
 #include "scenes/Scenes.h"
 #include "scenes/TitleLayout.h"
@@ -537,18 +539,24 @@ void BuildUserInfo(GameObject* page, const UiParts& parts, TitleStartAnime* anim
   PulseButton(historyImage->gameObject())->BindClick(history->gameObject(), "HistoryOpen");
   Ja(OnColourLabel(historyImage->gameObject(), "Label", "History", 48, {0, 4}, {250, 150}), "きろく", 44);
 
-  Image* figures = Part(page, "Figures", parts, "panel_dialog", {0, -330}, {984, 860}, kCream);
+  Image* figures = Part(page, "Figures", parts, "panel_dialog", {0, -250}, {984, 700}, kCream);
   GameObject* f = figures->gameObject();
-  info->TotalPoint = Figure(f, "Total", "Total points", "合計ポイント", 290).points;
-  FigureRow last = Figure(f, "LastMonth", "Last month", "先月", 100);
-  FigureRow current = Figure(f, "CurrentMonth", "This month", "今月", -90);
-  FigureRow best = Figure(f, "BestMonth", "Best month", "ベスト月", -280);
+  info->TotalPoint = Figure(f, "Total", "Total points", "合計ポイント", 250).points;
+  FigureRow last = Figure(f, "LastMonth", "Last month", "先月", 85);
+  FigureRow current = Figure(f, "CurrentMonth", "This month", "今月", -85);
+  FigureRow best = Figure(f, "BestMonth", "Best month", "ベスト月", -250);
   info->LastMonthDate = last.date;
   info->LastMonthPoint = last.points;
   info->CurrentMonthDate = current.date;
   info->CurrentMonthPoint = current.points;
   info->BestMonthDate = best.date;
   info->BestMonthPoint = best.points;
+  // Practice and the span test: a page of their own over this one.
+  PracticeScreen* practice = BuildPracticePage(page->parent(), page, parts, keys);
+  Image* practiceImage = Part(page, "PracticeButton", parts, "button_green", {0, -700}, {620, 150}, kMint);
+  PulseButton(practiceImage->gameObject())->BindClick(practice->gameObject(), "PracticeOpen");
+  Ja(OnColourLabel(practiceImage->gameObject(), "Label", "Practice & span", 56, {0, 4}, {620, 150}),
+     "れんしゅう・スパン", 52);
 
   // The profile editor over the page: preview, name, the pictures of the sheet.
   GameObject* editor = Backdrop(page, "Editor");

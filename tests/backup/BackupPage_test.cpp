@@ -57,11 +57,13 @@ TEST_P(BackupPage, BackUpRefuseADamagedFileAndRestore) {
   EXPECT_TRUE(Shown("Backups/ListCard/Empty"));
   Look("empty");
 
+  // Where the backups are, so the player can take one away.
+  EXPECT_NE(TextAt("Backups/SaveCard/Folder").find(Backup::Folder()), std::string::npos);
   Tap("Backups/SaveCard/BackUpNow", 5);
-  EXPECT_EQ(TextAt("Backups/ListCard/Status"), ja ? "バックアップしました。" : "Backed up.");
   ASSERT_TRUE(Shown("Backups/ListCard/Backup0"));
   EXPECT_FALSE(Shown("Backups/ListCard/Backup1"));
   const std::string good = TextAt("Backups/ListCard/Backup0/Name");
+  EXPECT_EQ(TextAt("Backups/ListCard/Status"), (ja ? "バックアップしました：" : "Backed up: ") + good);
 
   // A damaged copy, listed first; picking it changes nothing.
   std::string text;

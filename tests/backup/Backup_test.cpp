@@ -107,6 +107,31 @@ TEST_F(BackupTest, ABackupRestoresOnAnEmptyFolderToTheSameData) {
   EXPECT_TRUE(before->history.plays.empty());
 }
 
+TEST_F(BackupTest, OnlyTheNewestBackupsAreKept) {
+  OpenTitle();
+  namespace fs = std::filesystem;
+  fs::create_directories(Backup::Folder());
+  // Older backups, an hour apart, and a file of the player's own beside them.
+  const auto now = fs::file_time_type::clock::now();
+  for (int i = 0; i < Backup::kKeep + 2; ++i) {
+    const std::string path = Backup::Folder() + "/old-" + std::to_string(i) + Backup::kExtension;
+    ASSERT_TRUE(Storage::WriteAllText(path, "old"));
+    fs::last_write_time(path, now - std::chrono::hours(100 - i));
+  }
+  ASSERT_TRUE(Storage::WriteAllText(Backup::Folder() + "/notes.txt", "mine"));
+  std::string problem;
+  const std::string made = Backup::Write(Backup::Current(*record()), problem);
+  ASSERT_FALSE(made.empty()) << problem;
+  std::vector<BackupFile> files = Backup::List();
+  ASSERT_EQ(files.size(), static_cast<size_t>(Backup::kKeep));
+  EXPECT_EQ(files[0].path, made);
+  // The newest old ones stay, the oldest went; nothing else is touched.
+  EXPECT_EQ(files[1].name, "old-" + std::to_string(Backup::kKeep + 1) + Backup::kExtension);
+  EXPECT_FALSE(Storage::Exists(Backup::Folder() + "/old-0" + Backup::kExtension));
+  EXPECT_TRUE(Storage::Exists(Backup::Folder() + "/notes.txt"));
+  EXPECT_EQ(Backup::Prune(Backup::kKeep), 0);
+}
+
 TEST_F(BackupTest, ADamagedOrForeignFileIsRefusedWhole) {
   const std::string good = MakePlayerAndBackUp();
   std::string problem;

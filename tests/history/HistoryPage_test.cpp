@@ -8,6 +8,7 @@
 #include "history/History.h"
 #include "history/HistoryScreen.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "support/ScreenCheck.h"
@@ -115,6 +116,73 @@ TEST_P(HistoryPage, ShowsTheChartsBestsAndDaysOfEachMode) {
   EXPECT_FALSE(Shown("History"));
   EXPECT_TRUE(Shown("UserInfo"));
   EXPECT_NEAR(At("UserInfo")->transform().localPosition().x, 0, 0.01);
+}
+
+TEST_P(HistoryPage, ShowsTheSpanOverTimeAndEarlierMonths) {
+  const bool ja = GetParam();
+  HistoryData data;
+  // A play in March, span tests of the cells in April and June; today is 15 June 2024.
+  data.plays.push_back(Play("2024-03-30T10:00:00", 2, 8, 2.5));
+  for (auto [at, span] : {std::pair{"2024-04-02T10:00:00", 3.5}, std::pair{"2024-06-10T10:00:00", 4.75},
+                          std::pair{"2024-06-15T08:00:00", 4.25}}) {
+    HistoryEntry e = Play(at, 2, 5, 3.0);
+    e.kind = "span";
+    e.rank = "";
+    e.span = span;
+    data.plays.push_back(e);
+  }
+  // Span tests rolled into a summary still count for the best.
+  MonthSummary old;
+  old.month = 202402;
+  old.mode = 2;
+  HistoryEntry rolled = Play("2024-02-03T10:00:00", 2, 5, 3.0);
+  rolled.kind = "span";
+  rolled.rank = "";
+  rolled.span = 5.5;
+  old.Add(rolled);
+  data.months.push_back(old);
+  ASSERT_TRUE(History::Write(data));
+
+  OpenTitle([ja](SaveData& s) { s.language = ja ? 1 : 0; });
+  Frames(10);
+  Tap("MainUI/PlayerButton");
+  Tap("UserInfo/Card/HistoryButton");
+  ASSERT_TRUE(Shown("History"));
+  EXPECT_EQ(TextAt("History/ModeName"), ja ? "マス" : "Cells");
+  EXPECT_EQ(Count("History/Charts/SpanPlot", "Point"), 3);
+  EXPECT_EQ(Count("History/Charts/SpanPlot", "Segment"), 2);
+  EXPECT_FALSE(Shown("History/Charts/SpanEmpty"));
+  // The span tests are no plays of the accuracy and reaction charts.
+  EXPECT_EQ(Count("History/Charts/AccuracyPlot", "Point"), 1);
+  EXPECT_EQ(TextAt("History/Bests/BestSpan"), "5.5");
+  EXPECT_EQ(TextAt("History/Calendar/Month"), ja ? "2024年6月" : "June 2024");
+  EXPECT_FALSE(At("History/Calendar/CalendarNext")->GetComponent<Button>()->IsInteractable());
+  Look("spans");
+
+  // Back to April: 1 April 2024 is a Monday, so the 2nd is the third cell.
+  Tap("History/Calendar/CalendarPrev", 2);
+  Input::QueueKeyDown(SDLK_PAGEUP);
+  Frames(2);
+  EXPECT_EQ(TextAt("History/Calendar/Month"), ja ? "2024年4月" : "April 2024");
+  EXPECT_EQ(TextAt("History/Calendar/Day2/Number"), "2");
+  EXPECT_TRUE(Shown("History/Calendar/Day2/Played"));
+  EXPECT_FALSE(Shown("History/Calendar/Day16/Today"));
+  Look("april");
+  // February, the first month with a play, is as far back as it goes.
+  for (int i = 0; i < 4; ++i) Tap("History/Calendar/CalendarPrev", 2);
+  EXPECT_EQ(TextAt("History/Calendar/Month"), ja ? "2024年2月" : "February 2024");
+  EXPECT_TRUE(Shown("History/Calendar/Day6/Played"));  // 1 February 2024 is a Thursday
+  EXPECT_FALSE(At("History/Calendar/CalendarPrev")->GetComponent<Button>()->IsInteractable());
+  Input::QueueKeyDown(SDLK_PAGEDOWN);
+  Frames(2);
+  EXPECT_EQ(TextAt("History/Calendar/Month"), ja ? "2024年3月" : "March 2024");
+
+  // Shapes have no span test.
+  Tap("History/HistoryNext", 2);
+  EXPECT_TRUE(Shown("History/Charts/SpanEmpty"));
+  EXPECT_EQ(TextAt("History/Charts/SpanEmpty"),
+            ja ? "かたちはひとつずつ：スパンなし" : "Shapes have no span: one figure at a time");
+  EXPECT_EQ(TextAt("History/Bests/BestSpan"), "-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HistoryPage, ::testing::Bool(),

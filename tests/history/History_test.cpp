@@ -92,6 +92,65 @@ TEST_F(HistoryStore, LinesWithValuesOutOfRangeAreNoEntries) {
   EXPECT_FALSE(HistoryEntry::FromJson(good.substr(0, good.size() / 2)));
 }
 
+TEST_F(HistoryStore, SpanTestsKeepTheirSpanAndPracticeStaysOutOfTheBests) {
+  HistoryEntry span = Play("2024-06-15T09:30:05", 2, 6, 2.5, "");
+  span.kind = "span";
+  span.span = 4.25;
+  std::optional<HistoryEntry> back = HistoryEntry::FromJson(span.ToJson());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->ToJson(), span.ToJson());
+  ASSERT_TRUE(back->span);
+  EXPECT_DOUBLE_EQ(*back->span, 4.25);
+  // A level's line has no span and keeps its old shape; a span line needs one.
+  const std::string level = Play("2024-06-15T09:30:05", 2, 6, 2.5, "B").ToJson();
+  EXPECT_EQ(level.find("span"), std::string::npos);
+  auto edit = [](const std::string& line, const char* key, const char* value) {
+    nlohmann::json doc = nlohmann::json::parse(line);
+    if (value) {
+      doc[key] = nlohmann::json::parse(value);
+    } else {
+      doc.erase(key);
+    }
+    return doc.dump();
+  };
+  EXPECT_FALSE(HistoryEntry::FromJson(edit(span.ToJson(), "span", nullptr)));
+  EXPECT_FALSE(HistoryEntry::FromJson(edit(span.ToJson(), "span", "-1")));
+  EXPECT_FALSE(HistoryEntry::FromJson(edit(level, "span", "3")));
+  EXPECT_FALSE(HistoryEntry::FromJson(edit(level, "rank", "\"\"")));  // only a span test goes without a rank
+
+  // Folded into a month: the span test stays apart from the plays, and a
+  // month of practice alone has no bests.
+  HistoryEntry practice = Play("2024-06-14T09:00:00", 2, 10, 0.9, "S");
+  practice.kind = "practice";
+  MonthSummary m;
+  m.month = 202406;
+  m.mode = 2;
+  m.Add(span);
+  m.Add(practice);
+  std::optional<MonthSummary> mb = MonthSummary::FromJson(m.ToJson());
+  ASSERT_TRUE(mb);
+  EXPECT_EQ(mb->ToJson(), m.ToJson());
+  EXPECT_EQ(mb->plays, 1);
+  EXPECT_EQ(mb->spans, 1);
+  EXPECT_DOUBLE_EQ(*mb->bestSpan, 4.25);
+  EXPECT_EQ(mb->bestRank, "");
+  EXPECT_EQ(mb->days, (1u << 14) | (1u << 15));
+  MonthSummary plain;
+  plain.month = 202406;
+  plain.mode = 1;
+  plain.Add(Play("2024-06-14T09:00:00", 1, 9, 2.0, "A"));
+  EXPECT_EQ(plain.ToJson().find("span"), std::string::npos);
+  EXPECT_FALSE(MonthSummary::FromJson(edit(plain.ToJson(), "plays", "0")));  // a summary of nothing
+
+  HistoryData data;
+  data.months.push_back(*mb);
+  data.plays.push_back(practice);
+  EXPECT_EQ(BestsOf(data, 2).plays, 0);
+  EXPECT_EQ(BestsOf(data, 2).rank, "");
+  EXPECT_DOUBLE_EQ(*BestSpan(data, 2), 4.25);
+  EXPECT_EQ(PlayDays(data).size(), 2u);
+}
+
 TEST_F(HistoryStore, ATornLineIsDroppedAndTheNextAppendStaysWhole) {
   const std::string first = Play("2024-06-14T20:00:00", 0, 10, 1.5, "S").ToJson();
   const std::string torn = Play("2024-06-15T08:00:00", 0, 8, 2.0, "B").ToJson();

@@ -1,0 +1,45 @@
+#include "drill/DrillPlay.h"
+
+#include <string>
+
+#include "drill/Drill.h"
+#include "menus/Localizer.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "play/GameManager.h"
+#include "play/informationUI.h"
+
+namespace tv {
+
+void DrillPlay::Start() {
+  gm_ = gameObject()->GetComponent<GameManager>();
+  const Drill& drill = Drill::Current();
+  informationUI* bar = gm_ ? gm_->ifUi : nullptr;
+  if (drill.kind == Drill::Kind::Practice) {
+    if (bar) SetWording(bar->gameMode, "Practice", "れんしゅう");
+    return;
+  }
+  const int trial = drill.staircase.trials() + 1;
+  const std::string items = std::to_string(drill.staircase.items());
+  // The bar counts the test's right trials; the round controller adds this one.
+  if (gm_) gm_->corrects = drill.staircase.rights();
+  if (bar) {
+    SetWording(bar->gameMode, "Span · " + items + " items", "スパン・" + items + "こ");
+    if (bar->gameMode) bar->gameMode->SetFontSize(48);
+    if (bar->round) bar->round->SetText("#" + std::to_string(trial));
+    if (bar->correct) bar->correct->SetText(std::to_string(drill.staircase.rights()));
+  }
+  if (trial > 1) {
+    if (GameObject* panel = GameObject::Find("StartPanel")) panel->SetActive(false);
+    startNow_ = true;
+  }
+}
+
+void DrillPlay::Update() {
+  // A frame after every start hook of the scene, as the countdown's end would.
+  if (!startNow_ || !gm_) return;
+  startNow_ = false;
+  gm_->GameStart();
+}
+
+}  // namespace tv

@@ -1,0 +1,44 @@
+// Pieces of the pages that open over a title page (history, practice): the
+// header with its back button, buttons that send their screen a message, and
+// the mode picker with an arrow either side and a dot per mode.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace tv {
+
+class Button;
+class GameObject;
+class Image;
+class Text;
+
+namespace layout {
+
+class UiParts;
+
+// A pulsing button that sends `handler` (with `arg` when it is 0 or more) to `screen`.
+Button* PageButton(GameObject* parent, const std::string& name, const UiParts& parts, const char* sprite,
+                   GameObject* screen, const char* handler, Vector2 at, Vector2 size, Color fallback, int arg = -1);
+
+// The back button `backName` (sending `closeHandler` to `page`) and the title.
+Button* PageHeader(GameObject* page, const UiParts& parts, const std::string& backName, const char* closeHandler,
+                   const char* english, const char* japanese);
+
+// A button that cannot be used now fades and takes no presses; `tint` dims
+// one that is usable but off.
+void SetUsable(Button* button, bool usable, Color tint = Color::White());
+
+struct ModePicker {
+  Text* name = nullptr;
+  std::vector<Image*> dots;
+};
+// Arrows `prevName` and `nextName` (each sending its own name to `page`)
+// either side of the mode's name, and a dot per mode under it.
+ModePicker BuildModePicker(GameObject* page, const UiParts& parts, const char* prevName, const char* nextName,
+                           int modes);
+
+}  // namespace layout
+}  // namespace tv
