@@ -15,6 +15,8 @@
 #include <string>
 
 #include "ads/AdsMode.h"
+#include "base/ConfigKeys.h"
+#include "base/GameConfig.h"
 #include "bot/Autoplay.h"
 #include "content/AssetBundleManager.h"
 #include "diagnostics/DiagnosticsOverlay.h"
@@ -35,7 +37,6 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Font.h"
-#include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 
@@ -51,7 +52,7 @@ namespace {
 // A settings file named on the command line must load; the default one may be
 // absent (built-in defaults), but one that is there and broken is an error too.
 bool LoadSettings(const Options& opt) {
-  if (!opt.contentUrl.empty()) Config::Set(Config::kContentBaseUrl, opt.contentUrl);
+  if (!opt.contentUrl.empty()) Config::Set(ContentKeys::kBaseUrl, opt.contentUrl);
   std::string path = opt.configFile.empty() ? Config::DefaultPath() : opt.configFile;
   std::string error;
   if (Config::LoadFile(path, &error)) return true;

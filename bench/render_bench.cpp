@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/GameConfig.h"
 #include "content/AssetBundleManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
@@ -42,7 +43,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "play/GameManager.h"
-#include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ConfigKeys.h"
+#include "base/GameConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/bundles/ContentBundle.h"
@@ -18,7 +20,6 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Texture.h"
 #include "playerdata/SaveData.h"
-#include "scenes/GameConfig.h"
 #include "scenes/LevelTable.h"
 
 namespace tv::fuzz {
@@ -121,7 +122,7 @@ bool ConfigFile(const std::uint8_t* data, std::size_t size) {
     Check(!error.empty(), "a refused config file without a reason");
     return false;
   }
-  Config::Get(Config::kContentBaseUrl);
+  Config::Get(ContentKeys::kBaseUrl);
   return true;
 }
 

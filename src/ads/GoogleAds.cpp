@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "menus/Localizer.h"
+#include "base/ConfigKeys.h"
+#include "base/Localizer.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Config.h"
@@ -17,14 +18,14 @@ std::weak_ptr<BannerView> shownBanner;
 
 void GoogleAds::Start() {
   PublishLanguage();  // the banner speaks the game's language
-  MobileAds::Initialize(Config::Get(Config::kAdsAppId));
+  MobileAds::Initialize(Config::Get(AdKeys::kAppId));
   RequestBanner();
 }
 
 void GoogleAds::RequestBanner() {
   std::shared_ptr<BannerView> bannerView = shownBanner.lock();
   if (!bannerView) {
-    bannerView = std::make_shared<BannerView>(Config::Get(Config::kAdsBannerUnit), AdSize::Banner, AdPosition::Bottom);
+    bannerView = std::make_shared<BannerView>(Config::Get(AdKeys::kBannerUnit), AdSize::Banner, AdPosition::Bottom);
     shownBanner = bannerView;
   }
   bannerView->LoadAd(AdRequest::Builder().Build());

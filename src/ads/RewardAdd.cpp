@@ -1,6 +1,7 @@
 // RewardAdd: the rewarded advert's life on the title screen and its debug-log lines.
 #include "ads/RewardAdd.h"
 
+#include "base/ConfigKeys.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,7 +22,7 @@ GameObject* RewardAdd::TitleManager() {
 }
 
 void RewardAdd::Set() {
-  rewardedAd = std::make_shared<RewardedAd>(Config::Get(Config::kAdsRewardedUnit));
+  rewardedAd = std::make_shared<RewardedAd>(Config::Get(AdKeys::kRewardedUnit));
   rewardedAd->OnAdLoaded += [this](void* s, const EventArgs& a) { HandleRewardedAdLoaded(s, a); };
   rewardedAd->OnAdFailedToLoad += [this](void* s, const AdErrorEventArgs& a) { HandleRewardedAdFailedToLoad(s, a); };
   rewardedAd->OnAdOpening += [this](void* s, const EventArgs& a) { HandleRewardedAdOpening(s, a); };

@@ -1,7 +1,8 @@
 // ad: the interstitial request made when the level scene starts.
 #include "ads/ad.h"
 
-#include "menus/Localizer.h"
+#include "base/ConfigKeys.h"
+#include "base/Localizer.h"
 #include "platform/core/Config.h"
 
 namespace tv {
@@ -12,7 +13,7 @@ void ad::Start() {
 }
 
 void ad::RequestInterstitial() {
-  interstitial = std::make_shared<InterstitialAd>(Config::Get(Config::kAdsInterstitialUnit));
+  interstitial = std::make_shared<InterstitialAd>(Config::Get(AdKeys::kInterstitialUnit));
   interstitial->LoadAd(AdRequest::Builder().Build());
 }
 

@@ -3,14 +3,16 @@
 #include <filesystem>
 
 #include "audio/SESystem.h"
+#include "base/Localizer.h"
+
 #include "backup/BackupDownload.h"
-#include "history/PageSlide.h"
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "playerdata/SaveManager.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

@@ -1,6 +1,7 @@
 #include "content/AssetBundleManager.h"
 
-#include "menus/Localizer.h"
+#include "base/ConfigKeys.h"
+#include "base/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundleFetch.h"
@@ -66,7 +67,7 @@ AssetBundleManager::AssetBundleManager() {
 AssetBundleManager::~AssetBundleManager() = default;
 
 std::string AssetBundleManager::BaseAddress() {
-  std::string base = Config::Get(Config::kContentBaseUrl);
+  std::string base = Config::Get(ContentKeys::kBaseUrl);
   if (base.empty()) base = std::string("file://") + TOLVANE_BUILD_DIR + "/content";
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base;

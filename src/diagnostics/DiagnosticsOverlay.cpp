@@ -12,7 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
-#include "scenes/Layout.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/Localizer.h"
 #include "drill/Drill.h"
-#include "menus/Localizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"

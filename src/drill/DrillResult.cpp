@@ -5,11 +5,11 @@
 #include <string>
 
 #include "audio/SESystem.h"
+#include "base/Localizer.h"
 #include "drill/Drill.h"
 #include "history/History.h"
 #include "history/HistoryStats.h"
 #include "history/ModeNames.h"
-#include "menus/Localizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Scene.h"

@@ -4,11 +4,10 @@
 #include <cstdio>
 
 #include "audio/SESystem.h"
+#include "base/Localizer.h"
 #include "history/History.h"
 #include "history/HistoryStats.h"
 #include "history/ModeNames.h"
-#include "history/PageSlide.h"
-#include "menus/Localizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NumberText.h"
 #include "platform/ui/Button.h"
@@ -16,8 +15,9 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
-#include "scenes/Layout.h"
 #include "scenes/SubPage.h"
+#include "widgets/Layout.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

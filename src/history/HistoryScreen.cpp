@@ -6,21 +6,25 @@
 #include <cstdio>
 
 #include "audio/SESystem.h"
-#include "drill/Drill.h"
+#include "base/Localizer.h"
 #include "history/HistoryStats.h"
+
+#include "base/Localizer.h"
+#include "drill/Drill.h"
 #include "history/ModeNames.h"
-#include "menus/Localizer.h"
-#include "history/PageSlide.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
+#include "widgets/Layout.h"
+#include "widgets/PageSlide.h"
+
 #include "platform/core/NumberText.h"
 #include "platform/ui/Button.h"
-#include "scenes/Layout.h"
 #include "scenes/SubPage.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "audio/SESystem.h"
-#include "history/PageSlide.h"
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "menus/AccessSettings.h"
+#include "base/AccessSettings.h"
 #include "platform/core/Component.h"
 
 namespace tv {

@@ -1,6 +1,6 @@
 #include "menus/NamePlaceholder.h"
 
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"

@@ -2,8 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
-#include "menus/Localizer.h"
-#include "menus/Setting.h"
+#include "base/Localizer.h"
+#include "base/Setting.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

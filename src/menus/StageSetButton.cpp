@@ -1,7 +1,7 @@
 #include "menus/StageSetButton.h"
 
-#include "menus/MenuText.h"
-#include "menus/Setting.h"
+#include "base/MenuText.h"
+#include "base/Setting.h"
 #include "menus/stageButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "audio/SESystem.h"
+#include "base/ConfigKeys.h"
+#include "base/MenuText.h"
+#include "base/Setting.h"
 #include "content/AssetBundleManager.h"
-#include "menus/GameLinks.h"
-#include "menus/MenuText.h"
-#include "menus/Setting.h"
 #include "menus/UnlockAnime.h"
 #include "menus/stageButton.h"
 #include "platform/anim/Animator.h"
@@ -52,6 +52,7 @@ TitleUIManger::TitleUIManger() {
   RegisterHandler("ChallengeToPlay", &TitleUIManger::ChallengeToPlay);
   RegisterHandler("StageSet", &TitleUIManger::StageSet);
   RegisterHandler("SE", &TitleUIManger::SE);
+  RegisterHandler("UISet", &TitleUIManger::UISet);
   RegisterHandler("BonusClaim", &TitleUIManger::BonusClaim);
   RegisterHandler("Rate", &TitleUIManger::Rate);
   RegisterHandler("Twitter", &TitleUIManger::Twitter);

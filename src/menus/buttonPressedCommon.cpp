@@ -1,6 +1,6 @@
 #include "menus/buttonPressedCommon.h"
 
-#include "menus/PressPulse.h"
+#include "base/PressPulse.h"
 #include "platform/core/GameObject.h"
 
 namespace tv {

@@ -2,7 +2,7 @@
 // runs the title handler chosen by the action number it was pressed with.
 #pragma once
 
-#include "menus/PressPulseButton.h"
+#include "widgets/PressPulseButton.h"
 
 namespace tv {
 

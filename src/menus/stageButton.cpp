@@ -1,9 +1,9 @@
 #include "menus/stageButton.h"
 
+#include "base/MenuText.h"
+#include "base/Setting.h"
 #include "content/AssetBundleManager.h"
 #include "content/SpriteLookup.h"
-#include "menus/MenuText.h"
-#include "menus/Setting.h"
 #include "menus/TitleUIManger.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"

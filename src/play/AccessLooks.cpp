@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "menus/AccessSettings.h"
+#include "base/AccessSettings.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture.h"
 

@@ -7,10 +7,10 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
+#include "base/Setting.h"
+#include "base/StringExtension.h"
 #include "content/AssetBundleManager.h"
 #include "content/SpriteLookup.h"
-#include "menus/Setting.h"
-#include "menus/StringExtension.h"
 #include "platform/anim/Animator.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
@@ -29,76 +29,19 @@
 #include "play/AnswerImageSetting.h"
 #include "play/BackGround.h"
 #include "play/ButtonManager.h"
+#include "play/GameModes.h"
+#include "play/RoundParts.h"
 #include "play/ComboEffect.h"
+#include "play/LevelConfig.h"
 #include "play/RandomButtonSet.h"
 #include "play/RoundNotice.h"
-#include "play/LevelConfig.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "playerdata/SaveManager.h"
-#include "results/ResultPoints.h"
 
 namespace tv {
-namespace {
 
-// Frame times summed in float miss exact marks by a few millionths; an answer
-// given on the frame of a rating limit keeps that rating.
-constexpr float kTimeEps = 1e-4f;
-constexpr float kAnswerSeconds = 10;
-// A question step (the whole question, or one flash step) ends on the frame
-// its time is used up; the tolerance keeps the float sum of frame times from
-// adding a frame to a step of whole frames.
-constexpr float kStepEps = 1e-5f;
-constexpr float kFlashBlank = 0.05f;
-
-void Show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
-Animator* AnimatorWithTag(const char* tag) {
-  GameObject* o = GameObject::FindWithTag(tag);
-  return o ? o->GetComponent<Animator>() : nullptr;
-}
-
-void SetBool(Animator* a, const char* name, bool value) {
-  if (a) a->SetBool(name, value);
-}
-
-void Enable(Component* c, bool on) {
-  if (c) c->SetEnabled(on);
-}
-
-void SetSprite(Image* image, std::shared_ptr<Sprite> sprite) {
-  if (image) image->SetSprite(std::move(sprite));
-}
-
-void SetColor(Image* image, Color c) {
-  if (image) image->SetColor(c);
-}
-
-const Color kGray{0.5f, 0.5f, 0.5f, 1};
-
-// A wrong cell greys; where the scene gave it a cross (patterns), that shows too.
-void MarkWrong(Image* cell, bool wrong) {
-  if (!cell) return;
-  cell->SetColor(wrong ? kGray : Color::White());
-  if (GameObject* cross = cell->gameObject()->FindChild("WrongMark")) cross->SetActive(wrong);
-}
-
-Image* ImageOf(GameObject* o) { return o ? o->GetComponent<Image>() : nullptr; }
-
-template <class T>
-T* At(const std::vector<T*>& v, int i) {
-  return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : nullptr;
-}
-
-bool Contains(const std::vector<std::int32_t>& v, int value) {
-  return std::find(v.begin(), v.end(), value) != v.end();
-}
-
-const Color kRed{1, 0, 0, 1};
-
-}  // namespace
+using namespace roundparts;
 
 GameManager::GameManager() {
   RegisterHandler("CountDownAnimeStart", &GameManager::CountDownAnimeStart);
@@ -106,6 +49,20 @@ GameManager::GameManager() {
   RegisterHandler("QuestionSet", &GameManager::QuestionSet);
   RegisterHandler("InstanceNumRoundButton", &GameManager::InstanceNumRoundButton);
   RegisterHandler("CheckAnswerCountDown", &GameManager::CheckAnswerCountDown);
+  // The defaults of a level scene built by hand; a row of the table sets them all.
+  MaxRound = 10;
+  MaxNum = 3;
+  randomNum = 10;
+}
+
+GameManager::~GameManager() = default;
+
+GameManager::Mode& GameManager::mode() {
+  if (!mode_ || modeFor_ != gameMode) {
+    mode_ = MakeMode(*this, gameMode);
+    modeFor_ = gameMode;
+  }
+  return *mode_;
 }
 
 void GameManager::Awake() {
@@ -133,33 +90,12 @@ void GameManager::Awake() {
       _placeRotate->SetActive(false);
     }
   }
-  switch (gameMode) {
-    case GameMode::Numbers:
-    case GameMode::Geometry:
-    case GameMode::Shape:
-    case GameMode::Flash: AnswerButton2 = AnimatorWithTag("AnswerButtons2"); break;
-    default: break;
-  }
+  if (mode().SlotRow()) AnswerButton2 = AnimatorWithTag("AnswerButtons2");
   Show(AnswerButtons, false);
   Show(Gage, false);
 }
 
-void GameManager::SetLevel(const LevelConfig& row) {
-  challenge = row.challenge;
-  level = row.level;
-  FlashGeo = row.FlashGeo;
-  RepeatOk = row.RepeatOk;
-  RotateOk = row.RotateOk;
-  RotateDegree = row.RotateDegree;
-  MirrorOK = row.MirrorOK;
-  MirrorMix = row.MirrorMix;
-  PlaceRotate = row.PlaceRotate;
-  MaxRound = row.MaxRound;
-  MaxNum = row.MaxNum;
-  randomNum = row.randomNum;
-  gameMode = row.gameMode;
-  showing = row.showing;
-}
+void GameManager::SetLevel(const LevelConfig& row) { static_cast<LevelConfig&>(*this) = row; }
 
 void GameManager::BackGorundSet() {
   if (challenge) {
@@ -195,7 +131,7 @@ void GameManager::Start() {
     if (Text* t = ResultPoint ? ResultPoint->GetComponent<Text>() : nullptr) {
       t->SetText(std::to_string(saveManager->save.point) + "P");
     }
-    if (ResultPoints* total = ResultPoint ? ResultPoint->GetComponent<ResultPoints>() : nullptr) total->initialNum(saveManager->save.point);
+    if (onStartTotal) onStartTotal(saveManager->save.point);
   }
 
   std::shared_ptr<AssetBundle> ui = assetBundleManager ? assetBundleManager->CacheUI : nullptr;
@@ -209,56 +145,7 @@ void GameManager::Start() {
   Numbers = sheet("ComboNumset");
   NumbersAdd = sheet("ComboNumsetEff");
 
-  auto loadGeoSprites = [&] {
-    std::string folder = GeoPath;
-    if (!folder.empty() && folder.back() == '/') folder.pop_back();
-    GeoSprites = Resources::LoadAllSprites(folder);
-    for (size_t n = 0; n < GeoSprites.size(); ++n) GeoSprites[n] = Resources::LoadSprite(GeoPath + std::to_string(n));
-  };
-  auto slotBackgrounds = [&] {
-    AnswerButton2Image.clear();
-    for (GameObject* slot : AnswerImage) AnswerButton2Image.push_back(ImageOf(slot));
-  };
-  auto cellImages = [&] {
-    _answerButtonsImage.clear();
-    for (GameObject* cell : AnserButtons) _answerButtonsImage.push_back(ImageOf(cell));
-  };
-  switch (gameMode) {
-    case GameMode::Numbers: break;
-    case GameMode::Geometry:
-      loadGeoSprites();
-      slotBackgrounds();
-      break;
-    case GameMode::Place:
-      sprites = buttons2;
-      cellImages();
-      PlaceIncorrectNum.clear();
-      break;
-    case GameMode::Shape:
-      sp = gameObject()->GetComponent<shape>();
-      if (sp) {
-        sp->shapeSet();
-      } else {
-        Log::Error("GameManager: a shape level without the shape component; its pictures stay empty");
-      }
-      MaxNum = 1;
-      slotBackgrounds();
-      break;
-    case GameMode::MovementFlash:
-      sprites = {looks::DrawnCells() && !buttons2.empty() ? buttons2[0] : GetSprite("buttons2", "0")};
-      cellImages();
-      FlashNum = 0;
-      FlashTime = showing / static_cast<float>(std::max(1, MaxNum));
-      break;
-    case GameMode::Flash:
-      slotBackgrounds();
-      FlashNum = 0;
-      FlashTime = showing / static_cast<float>(std::max(1, MaxNum));
-      PreNum.assign(static_cast<size_t>(std::max(0, MaxNum)), 0);
-      loadGeoSprites();
-      break;
-    default: break;
-  }
+  mode().Prepare();
   Num.assign(static_cast<size_t>(std::max(0, MaxNum)), 0);
   buttonmanager = gameObject()->GetComponent<ButtonManager>();
   ShowRoundCounter();
@@ -298,54 +185,17 @@ void GameManager::Update() {
 
 void GameManager::QuestionTimer() {
   totalTime -= Time::deltaTime;
-  switch (gameMode) {
-    case GameMode::MovementFlash:
-      // The display step runs before the timer test, so every cell is lit for
-      // at least one frame however long the frame is.
-      MoveMentFlash(FlashNum);
-      if (totalTime <= kStepEps) {
-        FlashNum += 1;
-        totalTime = FlashTime;
-        if (FlashNum >= MaxNum) EndSweep();
-        TurnFlashPlace();
-      }
-      return;
-    case GameMode::Flash:
-      if (FlashIntervalOK) {
-        FlashInterval();
-      } else {
-        Flash(FlashNum);
-      }
-      if (totalTime <= kStepEps) {
-        totalTime = kFlashBlank;
-        FlashIntervalOK = true;
-      }
-      return;
-    default: break;
-  }
-  if (totalTime > kStepEps) return;
-  switch (gameMode) {
-    case GameMode::Shape:
-      if (sp) {
-        Enable(sp->q_image, false);
-        sp->answerImageSet();
-      }
-      [[fallthrough]];
-    case GameMode::Numbers:
-    case GameMode::Geometry:
-    case GameMode::Place:
-      Show(QuestionImage, false);
-      QusstionCountDownOK = false;
-      AnswerSet();
-      break;
-    default: break;
-  }
+  mode().QuestionTick();
 }
 
-void GameManager::EndSweep() {
+void GameManager::EndQuestion() {
   Show(QuestionImage, false);
   QusstionCountDownOK = false;
   AnswerSet();
+}
+
+void GameManager::EndSweep() {
+  EndQuestion();
   FlashNum = 0;
 }
 
@@ -442,36 +292,16 @@ void GameManager::InstanceNumRoundButton() {
   o->transform().SetLocalPosition({0, -256, 0});
 }
 
-void GameManager::NextRoundStart() {
-  auto question = [&] {
-    Show(QuestionImage, true);
-    SetBool(QuestionAnimator, "showUp", true);
-  };
-  auto gridToDefault = [&] {
-    for (Image* cell : QuestionImagePlace) SetSprite(cell, defaultAnswerButton);
-    for (Image* cell : _answerButtonsImage) SetSprite(cell, defaultAnswerButton);
-  };
-  switch (gameMode) {
-    case GameMode::Numbers:
-    case GameMode::Geometry:
-    case GameMode::Shape:
-    case GameMode::Flash:
-      question();
-      for (Image* slot : AnswerButton2Image) SetSprite(slot, defaultAnswerButton);
-      if (gameMode == GameMode::Flash) FlashNum = 0;
-      break;
-    case GameMode::Place:
-      question();
-      gridToDefault();
-      PlaceIncorrectNum.clear();
-      break;
-    case GameMode::MovementFlash:
-      question();
-      gridToDefault();
-      FlashNum = 0;
-      break;
-    default: break;
-  }
+void GameManager::NextRoundStart() { mode().NextRound(); }
+
+void GameManager::ShowQuestion() {
+  Show(QuestionImage, true);
+  SetBool(QuestionAnimator, "showUp", true);
+}
+
+void GameManager::GridToDefault() {
+  for (Image* cell : QuestionImagePlace) SetSprite(cell, defaultAnswerButton);
+  for (Image* cell : _answerButtonsImage) SetSprite(cell, defaultAnswerButton);
 }
 
 void GameManager::CheckAnswerCountDown() {
@@ -543,139 +373,70 @@ void GameManager::QuestionSet() {
   qNumber.resize(Num.size());
   for (int i = 0; i < MaxNum; ++i) Num[static_cast<size_t>(i)] = DrawItem(i);
 
-  auto writeTexts = [&](bool fillQNumber) {
-    QuestionNumber.clear();
-    for (size_t i = 0; i < Num.size(); ++i) {
-      std::string t = std::to_string(Num[i]);
-      QuestionNumber += t;
-      if (fillQNumber) qNumber[i] = t;
-    }
-  };
-  switch (gameMode) {
-    case GameMode::Numbers:
-      writeTexts(true);
-      for (int i = 0; i < MaxNum; ++i) {
-        Text* place = At(QuestionNumber2, i);
-        if (!place) continue;
-        place->SetText(qNumber[static_cast<size_t>(i)]);
-        TurnAndMirror(place->gameObject(), true);
-      }
-      break;
-    case GameMode::Geometry:
-      writeTexts(true);
-      for (int i = 0; i < MaxNum; ++i) {
-        Image* place = At(QuestionGeometry2, i);
-        if (!place) continue;
-        int n = Num[static_cast<size_t>(i)];
-        place->SetSprite(n < static_cast<int>(GeoSprites.size()) ? GeoSprites[static_cast<size_t>(n)] : nullptr);
-        place->SetEnabled(true);
-        TurnAndMirror(place->gameObject(), false);
-      }
-      break;
-    case GameMode::Place:
-      writeTexts(true);
-      for (int c = 0; c < static_cast<int>(QuestionImagePlace.size()); ++c) {
-        for (int v : Num) {
-          if (v != c) continue;
-          const int look = Random::Range(0, 10);
-          SetSprite(QuestionImagePlace[static_cast<size_t>(c)],
-                    looks::DrawnCells() && look < static_cast<int>(buttons2.size())
-                        ? buttons2[static_cast<size_t>(look)]
-                        : GetSprite("buttons2", std::to_string(look)));
-        }
-      }
-      break;
-    case GameMode::Shape:
-      writeTexts(false);
-      if (sp) sp->questionImageSet();
-      break;
-    case GameMode::MovementFlash:
-    case GameMode::Flash: {
-      writeTexts(true);
-      totalTime = FlashTime;
-      FlashNum = 0;
-      FlashIntervalOK = false;
-      Text* first = At(QuestionNumber2, 0);
-      GameObject* place = first ? first->gameObject() : nullptr;
-      if (RotateOk && place && !RotateDegree.empty()) {
-        if (RotateDegree.size() == 1) {
-          place->transform().SetRotation(static_cast<float>(RotateDegree[0]));
-        } else {
-          int k = Random::Range(0, static_cast<int>(RotateDegree.size()));
-          place->transform().SetRotation(static_cast<float>(RotateDegree[static_cast<size_t>(k)]));
-          if (!PreNum.empty()) PreNum[0] = k;
-        }
-      }
-      if (MirrorOK && place) place->transform().SetLocalScale({-1, 1, 1});
-      if (FlashGeo) Enable(At(QuestionGeometry2, 0), true);
-      break;
-    }
-    default: break;
-  }
+  mode().DrawQuestion();
   QusstionCountDownOK = true;
+}
+
+void GameManager::WriteQuestionTexts(bool fillQNumber) {
+  QuestionNumber.clear();
+  for (size_t i = 0; i < Num.size(); ++i) {
+    std::string t = std::to_string(Num[i]);
+    QuestionNumber += t;
+    if (fillQNumber) qNumber[i] = t;
+  }
+}
+
+// Both flash modes show their items one after another in the first place.
+void GameManager::DrawSweepQuestion() {
+  WriteQuestionTexts(true);
+  totalTime = FlashTime;
+  FlashNum = 0;
+  FlashIntervalOK = false;
+  Text* first = At(QuestionNumber2, 0);
+  GameObject* place = first ? first->gameObject() : nullptr;
+  if (RotateOk && place && !RotateDegree.empty()) {
+    if (RotateDegree.size() == 1) {
+      place->transform().SetRotation(static_cast<float>(RotateDegree[0]));
+    } else {
+      int k = Random::Range(0, static_cast<int>(RotateDegree.size()));
+      place->transform().SetRotation(static_cast<float>(RotateDegree[static_cast<size_t>(k)]));
+      if (!PreNum.empty()) PreNum[0] = k;
+    }
+  }
+  if (MirrorOK && place) place->transform().SetLocalScale({-1, 1, 1});
+  if (FlashGeo) Enable(At(QuestionGeometry2, 0), true);
 }
 
 void GameManager::AnswerSet() {
   totalTime = kAnswerSeconds;
   AnswerCountDownOK = true;
-  auto common = [&] {
-    Show(AnswerButtons, true);
-    Show(Gage, true);
-    SetBool(ButtonAnimator, "showUp", true);
-    ButtonActivate(true);
-  };
-  auto slots = [&] {
-    for (GameObject* slot : AnswerImage) Show(slot, true);
-    SetBool(AnswerButton2, "restart", true);
-  };
-  auto clearDigits = [&] {
-    for (Text* t : QuestionNumber2) {
-      if (t) t->SetText("");
-    }
-  };
-  auto grid = [&] {
-    Show(AnswerButtons, true);
-    if (PlaceRotate) Show(_placeRotate, true);
-    Show(Gage, true);
-    SetBool(ButtonAnimator, "showUp", true);
-    if (PlaceRotate) SetBool(PlaceRotateAnime, "showUp", true);
-  };
-  switch (gameMode) {
-    case GameMode::Numbers:
-      common();
-      clearDigits();
-      slots();
-      break;
-    case GameMode::Geometry:
-      common();
-      for (Image* image : QuestionGeometry2) Enable(image, false);
-      slots();
-      break;
-    case GameMode::Place:
-      // The cells take presses once the grid has shown up (ButtonActivate).
-      grid();
-      break;
-    case GameMode::Shape:
-      common();
-      slots();
-      break;
-    case GameMode::MovementFlash:
-      grid();
-      ButtonActivate(true);
-      break;
-    case GameMode::Flash:
-      common();
-      clearDigits();
-      slots();
-      if (FlashGeo) {
-        for (Image* image : QuestionGeometry2) {
-          SetColor(image, {1, 1, 1, 0});
-          Enable(image, false);
-        }
-      }
-      break;
-    default: break;
+  mode().ShowAnswerPhase();
+}
+
+void GameManager::ShowKeys() {
+  Show(AnswerButtons, true);
+  Show(Gage, true);
+  SetBool(ButtonAnimator, "showUp", true);
+  ButtonActivate(true);
+}
+
+void GameManager::ShowSlots() {
+  for (GameObject* slot : AnswerImage) Show(slot, true);
+  SetBool(AnswerButton2, "restart", true);
+}
+
+void GameManager::ClearQuestionDigits() {
+  for (Text* t : QuestionNumber2) {
+    if (t) t->SetText("");
   }
+}
+
+void GameManager::ShowGrid() {
+  Show(AnswerButtons, true);
+  if (PlaceRotate) Show(_placeRotate, true);
+  Show(Gage, true);
+  SetBool(ButtonAnimator, "showUp", true);
+  if (PlaceRotate) SetBool(PlaceRotateAnime, "showUp", true);
 }
 
 void GameManager::gage() {
@@ -709,32 +470,12 @@ void GameManager::CheckAnswer() {
   Show(Gage, false);
   ButtonActivate(false);
   Enable(ButtonAnimator, true);
-  const bool grid = gameMode == GameMode::Place || gameMode == GameMode::MovementFlash;
-  const bool slotRow = gameMode == GameMode::Numbers || gameMode == GameMode::Geometry ||
-                       gameMode == GameMode::Shape || gameMode == GameMode::Flash;
+  const bool grid = mode().Grid();
+  const bool slotRow = mode().SlotRow();
   if (grid && PlaceRotate) Enable(PlaceRotateAnime, true);
   if (slotRow) SetBool(AnswerButton2, "restart", false);
 
-  bool correct = false;
-  switch (gameMode) {
-    case GameMode::Numbers:
-    case GameMode::Geometry:
-    case GameMode::Shape:
-    case GameMode::MovementFlash:
-    case GameMode::Flash: correct = AnswerText == QuestionNumber; break;
-    case GameMode::Place: {
-      int hits = 0;
-      for (int e : A_number) {
-        for (int v : Num) {
-          if (e == v) ++hits;
-        }
-        if (e != -1 && !Contains(Num, e)) PlaceIncorrectNum.push_back(e);
-      }
-      correct = hits == MaxNum;
-      break;
-    }
-    default: break;
-  }
+  const bool correct = mode().Judge();
 
   if (correct) {
     SetBool(ButtonAnimator, "okPressed", true);
@@ -788,136 +529,78 @@ void GameManager::correctLetterSet() {
   }
 }
 
-void GameManager::correctNumSet() {
-  auto entry = [&](int i) { return i < static_cast<int>(A_number.size()) ? A_number[static_cast<size_t>(i)] : -1; };
-  auto pictures = [&] {
-    for (int i = 0; i < MaxNum; ++i) {
-      int v = Num[static_cast<size_t>(i)];
-      if (entry(i) == v) continue;
-      if (Image* picture = At(AnswerImage2, i)) {
-        picture->SetEnabled(true);
-        picture->SetSprite(v < static_cast<int>(GeoSprites.size()) ? GeoSprites[static_cast<size_t>(v)] : nullptr);
-      }
-      SetColor(ImageOf(At(AnswerImage, i)), kGray);
+void GameManager::correctNumSet() { mode().Reveal(); }
+
+void GameManager::RevealDigits() {
+  for (int i = 0; i < MaxNum; ++i) {
+    Text* slot = At(AnswerText2, i);
+    const std::string& want = qNumber[static_cast<size_t>(i)];
+    if (slot && slot->text() != want) {
+      slot->SetText(want);
+      slot->SetColor(looks::Corrected());
+      // An entry confirmed before its press effect ended is still hidden.
+      slot->SetEnabled(true);
     }
-  };
-  switch (gameMode) {
-    case GameMode::Numbers:
-    case GameMode::Flash:
-      if (gameMode == GameMode::Flash && FlashGeo) {
-        pictures();
-        break;
-      }
-      for (int i = 0; i < MaxNum; ++i) {
-        Text* slot = At(AnswerText2, i);
-        const std::string& want = qNumber[static_cast<size_t>(i)];
-        if (slot && slot->text() != want) {
-          slot->SetText(want);
-          slot->SetColor(looks::Corrected());
-          // An entry confirmed before its press effect ended is still hidden.
-          slot->SetEnabled(true);
-        }
-      }
-      break;
-    case GameMode::Geometry: pictures(); break;
-    case GameMode::Place:
-      for (int c = 0; c < static_cast<int>(_answerButtonsImage.size()); ++c) {
-        if (Contains(Num, c) && !Contains(A_number, c)) {
-          SetSprite(_answerButtonsImage[static_cast<size_t>(c)], sprites.empty() ? nullptr : sprites[0]);
-        }
-      }
-      for (int c : PlaceIncorrectNum) MarkWrong(At(_answerButtonsImage, c), true);
-      break;
-    case GameMode::Shape:
-      // Only the variant that was shown stays on the keys.
-      if (sp) {
-        for (int i = 0; i < static_cast<int>(sp->a_image.size()); ++i) {
-          if (Num.empty() || i != Num[0]) Enable(sp->a_image[static_cast<size_t>(i)], false);
-        }
-      }
-      break;
-    case GameMode::MovementFlash: {
-      const std::vector<Text*>& moveText = buttonmanager ? buttonmanager->MoveText : std::vector<Text*>{};
-      for (int c = 0; c < static_cast<int>(AnserButtons.size()); ++c) {
-        for (int j = 0; j < MaxNum; ++j) {
-          int v = Num[static_cast<size_t>(j)];
-          int e = entry(j);
-          Text* label = At(moveText, c);
-          if (c == v && e != v) {
-            if (label) {
-              label->SetText(std::to_string(j + 1));
-              label->SetColor(Color::White());
-            }
-          } else if (c == e && e != v) {
-            if (label) label->SetColor(kRed);
-            MarkWrong(At(_answerButtonsImage, c), true);
-          }
-        }
-      }
-      break;
-    }
-    default: break;
   }
 }
 
-void GameManager::ResetAnswerDisplay() {
-  auto digits = [&] {
-    for (Text* t : AnswerText2) {
-      if (!t) continue;
-      t->SetText("");
-      t->SetColor(StringExtension::ToColor("#522100"));
+void GameManager::RevealPictures() {
+  for (int i = 0; i < MaxNum; ++i) {
+    int v = Num[static_cast<size_t>(i)];
+    const int entry = i < static_cast<int>(A_number.size()) ? A_number[static_cast<size_t>(i)] : -1;
+    if (entry == v) continue;
+    if (Image* picture = At(AnswerImage2, i)) {
+      picture->SetEnabled(true);
+      picture->SetSprite(v < static_cast<int>(GeoSprites.size()) ? GeoSprites[static_cast<size_t>(v)] : nullptr);
     }
-  };
-  auto pictures = [&] {
-    for (Image* image : AnswerImage2) Enable(image, false);
-    for (GameObject* slot : AnswerImage) SetColor(ImageOf(slot), Color::White());
-  };
-  auto hideSlots = [&] {
-    for (GameObject* slot : AnswerImage) Show(slot, false);
-  };
-  auto newKeyLooks = [&] {
-    for (RandomButtonSet* key : randombutton) {
-      if (key) key->ButtonSet();
-    }
-  };
-  auto whiteCells = [&] {
-    for (Image* cell : _answerButtonsImage) MarkWrong(cell, false);
-  };
-  switch (gameMode) {
-    case GameMode::Numbers:
-      digits();
-      hideSlots();
-      newKeyLooks();
-      break;
-    case GameMode::Geometry:
-      pictures();
-      hideSlots();
-      newKeyLooks();
-      break;
-    case GameMode::Place: whiteCells(); break;
-    case GameMode::Shape:
-      Enable(ShapeModeImage, false);
-      hideSlots();
-      if (sp) {
-        for (Image* picture : sp->a_image) Enable(picture, true);
-      }
-      break;
-    case GameMode::MovementFlash:
-      if (buttonmanager) {
-        for (Text* t : buttonmanager->MoveText) {
-          if (t) t->SetColor(StringExtension::ToColor("#522100"));
-        }
-      }
-      whiteCells();
-      break;
-    case GameMode::Flash:
-      digits();
-      hideSlots();
-      newKeyLooks();
-      if (FlashGeo) pictures();
-      break;
-    default: break;
+    SetColor(ImageOf(At(AnswerImage, i)), kGray);
   }
+}
+
+void GameManager::ResetAnswerDisplay() { mode().ResetDisplay(); }
+
+void GameManager::ClearAnswerDigits() {
+  for (Text* t : AnswerText2) {
+    if (!t) continue;
+    t->SetText("");
+    t->SetColor(StringExtension::ToColor("#522100"));
+  }
+}
+
+void GameManager::ClearAnswerPictures() {
+  for (Image* image : AnswerImage2) Enable(image, false);
+  for (GameObject* slot : AnswerImage) SetColor(ImageOf(slot), Color::White());
+}
+
+void GameManager::HideSlots() {
+  for (GameObject* slot : AnswerImage) Show(slot, false);
+}
+
+void GameManager::NewKeyLooks() {
+  for (RandomButtonSet* key : randombutton) {
+    if (key) key->ButtonSet();
+  }
+}
+
+void GameManager::WhiteCells() {
+  for (Image* cell : _answerButtonsImage) MarkWrong(cell, false);
+}
+
+void GameManager::LoadGeoSprites() {
+  std::string folder = GeoPath;
+  if (!folder.empty() && folder.back() == '/') folder.pop_back();
+  GeoSprites = Resources::LoadAllSprites(folder);
+  for (size_t n = 0; n < GeoSprites.size(); ++n) GeoSprites[n] = Resources::LoadSprite(GeoPath + std::to_string(n));
+}
+
+void GameManager::CollectSlotImages() {
+  AnswerButton2Image.clear();
+  for (GameObject* slot : AnswerImage) AnswerButton2Image.push_back(ImageOf(slot));
+}
+
+void GameManager::CollectCellImages() {
+  _answerButtonsImage.clear();
+  for (GameObject* cell : AnserButtons) _answerButtonsImage.push_back(ImageOf(cell));
 }
 
 }  // namespace tv

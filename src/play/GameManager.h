@@ -4,15 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "play/LevelConfig.h"
 
 namespace tv {
 
-struct LevelConfig;
 class Animator;
 class AssetBundleManager;
 class AudioManager;
@@ -42,28 +43,19 @@ struct GameMode {
   static constexpr std::int32_t Flash = 5;
 };
 
-class GameManager : public Component {
+// The level configuration (challenge, level, gameMode, MaxRound, MaxNum,
+// randomNum, RepeatOk, RotateOk, RotateDegree, MirrorOK, MirrorMix,
+// PlaceRotate, FlashGeo) is the row of the level table it plays: LevelConfig.
+// What differs between the modes is one internal class per mode (Mode and its
+// subclasses, in GameModes.cpp), chosen from `gameMode`.
+class GameManager : public Component, public LevelConfig {
  public:
   GameManager();
+  ~GameManager() override;
 
-  // Takes the level configuration fields below from a row of the level table.
+  // Takes the level configuration from a row of the level table.
   void SetLevel(const LevelConfig& row);
 
-  // Level configuration (scene).
-  bool challenge = false;
-  std::int32_t level = 0;
-  bool FlashGeo = false;
-  bool RepeatOk = false;
-  bool RotateOk = false;
-  std::vector<std::int32_t> RotateDegree;
-  bool MirrorOK = false;
-  bool MirrorMix = false;
-  bool PlaceRotate = false;
-  std::int32_t MaxRound = 10;
-  std::int32_t MaxNum = 3;
-  std::int32_t randomNum = 10;
-  std::int32_t gameMode = GameMode::Numbers;
-  float showing = 1;  // seconds the question shows
   bool debug = false;
   std::int32_t _bgNum = 0;
 
@@ -90,6 +82,9 @@ class GameManager : public Component {
   std::vector<Text*> AnswerText2;
   GameObject* resultUI = nullptr;
   GameObject* ResultPoint = nullptr;
+  // Told the lifetime total as the level starts: the result panel's counter
+  // counts up from it. The scene wires it, as play cannot see the results.
+  std::function<void(std::int64_t)> onStartTotal;
   std::vector<Image*> AnswerButton2Image;
   std::shared_ptr<Sprite> defaultAnswerButton;
   SpriteRenderer* bg = nullptr;
@@ -174,6 +169,42 @@ class GameManager : public Component {
   int SpeedRating() const;
 
  private:
+  class Mode;
+  class NoMode;
+  class NumbersMode;
+  class GeometryMode;
+  class PlaceMode;
+  class ShapeMode;
+  class MovementFlashMode;
+  class FlashMode;
+  // The class of the current `gameMode`, made again only when it changes.
+  static std::unique_ptr<Mode> MakeMode(GameManager& gm, std::int32_t gameMode);
+  Mode& mode();
+  std::unique_ptr<Mode> mode_;
+  std::int32_t modeFor_ = 0;
+
+  // Pieces the modes share.
+  void LoadGeoSprites();
+  void CollectSlotImages();
+  void CollectCellImages();
+  void WriteQuestionTexts(bool fillQNumber);
+  void DrawSweepQuestion();
+  void EndQuestion();
+  void ShowQuestion();
+  void ShowKeys();
+  void ShowSlots();
+  void ShowGrid();
+  void ClearQuestionDigits();
+  void GridToDefault();
+  void RevealDigits();
+  void RevealPictures();
+  void ClearAnswerDigits();
+  void ClearAnswerPictures();
+  void HideSlots();
+  void NewKeyLooks();
+  void WhiteCells();
+  bool AnsweredAsShown() const { return AnswerText == QuestionNumber; }
+
   void QuestionTimer();
   void AnswerTimer();
   void ResetAnswerDisplay();

@@ -1,7 +1,7 @@
 // Next-round button: closed while it appears, captioned for the last round.
 #include "play/NumRoundButton.h"
 
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"

@@ -2,8 +2,8 @@
 #include "play/PlayStartAnime.h"
 
 #include "audio/SESystem.h"
-#include "menus/PressPulse.h"
-#include "menus/Setting.h"
+#include "base/PressPulse.h"
+#include "base/Setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

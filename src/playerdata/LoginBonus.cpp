@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "menus/TitleUIManger.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,7 +13,7 @@ namespace tv {
 void LoginBonus::Start() {
   if (GameObject* o = GameObject::FindWithTag("TitleManager")) {
     if (!_animator) _animator = o->GetComponent<Animator>();
-    if (!titleUIManger) titleUIManger = o->GetComponent<TitleUIManger>();
+    if (!titleUIManger) titleUIManger = o;
   }
   if (GameObject* o = GameObject::FindWithTag("Setting")) saveManager = o->GetComponent<SaveManager>();
   if (!saveManager) {
@@ -41,7 +40,8 @@ void LoginBonus::Start() {
   if (_animator) _animator->SetBool("login_bonus", true);
   Log::Info("Get Bonus!");
   if (Confetti && !Animator::reducedMotion()) GameObject::Instantiate(*Confetti, gameObject());
-  if (titleUIManger && titleUIManger->pointText) titleUIManger->pointText->SetText(std::to_string(save.point));
+  // The title shows the new total; it knows its own figures.
+  if (titleUIManger) titleUIManger->SendMessage("UISet");
 }
 
 }  // namespace tv

@@ -9,15 +9,16 @@
 namespace tv {
 
 class Animator;
+class GameObject;
 class SaveManager;
 class Template;
-class TitleUIManger;
 
 class LoginBonus : public Component {
  public:
   SaveManager* saveManager = nullptr;
   Animator* _animator = nullptr;
-  TitleUIManger* titleUIManger = nullptr;
+  // The title's manager (tag "TitleManager"), told by message to show the new total.
+  GameObject* titleUIManger = nullptr;
   // The celebration; its copy carries the tag "correctEffect" so that the
   // panel's close removes it. None: the bonus comes without confetti.
   const Template* Confetti = nullptr;

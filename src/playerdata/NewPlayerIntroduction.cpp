@@ -1,9 +1,8 @@
 #include "playerdata/NewPlayerIntroduction.h"
 
 #include "audio/SESystem.h"
-#include "menus/Localizer.h"
-#include "menus/MenuText.h"
-#include "menus/TitleUIManger.h"
+#include "base/Localizer.h"
+#include "base/MenuText.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,7 +20,7 @@ NewPlayerIntroduction::NewPlayerIntroduction() {
 void NewPlayerIntroduction::Start() {
   if (GameObject* o = GameObject::FindWithTag("TitleManager")) {
     _animator = o->GetComponent<Animator>();
-    titleUIManger = o->GetComponent<TitleUIManger>();
+    titleUIManger = o;
   }
   if (GameObject* o = GameObject::FindWithTag("Setting")) saveManager = o->GetComponent<SaveManager>();
   if (GameObject* o = GameObject::FindWithTag("SEAudio")) _SESystem = o->GetComponent<SESystem>();

@@ -9,11 +9,11 @@
 namespace tv {
 
 class Animator;
+class GameObject;
 class InputField;
 class SaveManager;
 class SESystem;
 class Text;
-class TitleUIManger;
 
 class NewPlayerIntroduction : public Component {
  public:
@@ -21,7 +21,7 @@ class NewPlayerIntroduction : public Component {
 
   SaveManager* saveManager = nullptr;
   Animator* _animator = nullptr;
-  TitleUIManger* titleUIManger = nullptr;
+  GameObject* titleUIManger = nullptr;  // the object tagged "TitleManager"
   InputField* inputField = nullptr;
   Text* welcomeMessage = nullptr;
   SESystem* _SESystem = nullptr;

@@ -1,8 +1,8 @@
 #include "playerdata/ProfileEdit.h"
 
 #include "audio/SESystem.h"
+#include "base/Localizer.h"
 #include "content/AssetBundleManager.h"
-#include "menus/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "base/GameConfig.h"
 #include "platform/storage/WholeNumber.h"
 #include "platform/ui/InputField.h"
-#include "scenes/GameConfig.h"
 
 namespace tv {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SESystem.h"
-#include "menus/Setting.h"
+#include "base/Setting.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

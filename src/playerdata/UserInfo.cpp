@@ -1,9 +1,9 @@
 #include "playerdata/UserInfo.h"
 
+#include "base/Localizer.h"
+#include "base/MenuText.h"
+#include "base/Setting.h"
 #include "content/AssetBundleManager.h"
-#include "menus/Localizer.h"
-#include "menus/MenuText.h"
-#include "menus/Setting.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "menus/MenuText.h"
-#include "menus/Setting.h"
+#include "base/MenuText.h"
+#include "base/Setting.h"
 #include "platform/core/GameObject.h"
 #include "playerdata/SaveManager.h"
 

@@ -2,10 +2,12 @@
 // panel's figures and buttons when its animations ask for them.
 #include "results/Result.h"
 
+#include <cmath>
+
+#include "base/Setting.h"
 #include "content/AssetBundleManager.h"
 #include "content/SpriteLookup.h"
 #include "history/History.h"
-#include "menus/Setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"

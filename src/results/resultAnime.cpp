@@ -3,7 +3,7 @@
 
 #include "ads/ad.h"
 #include "audio/SESystem.h"
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +17,7 @@ namespace tv {
 resultAnime::resultAnime() {
   RegisterHandler("animeFinish", &resultAnime::animeFinish);
   RegisterHandler("BlackOutFinish", &resultAnime::BlackOutFinish);
+  RegisterHandler("ButtonTypeSet", &resultAnime::ButtonTypeSet);
   RegisterHandler("SE", &resultAnime::SE);
 }
 
@@ -38,6 +39,8 @@ void resultAnime::animeFinish() {
 void resultAnime::AdCheck() {
   if (_ad && _ad->interstitial) _ad->interstitial->Show();
 }
+
+void resultAnime::ButtonTypeSet(int type) { ButtonType = type; }
 
 void resultAnime::BlackOutFinish() {
   if (!gamemanager) Refs();

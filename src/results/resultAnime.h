@@ -27,6 +27,8 @@ class resultAnime : public Component {
   void Start() override;
   void animeFinish();
   void BlackOutFinish();
+  // Sent by the pause dialog's Home (play), which knows the result only by its tag.
+  void ButtonTypeSet(int type);
   void AdCheck();
   void SE(int _seNum);
 

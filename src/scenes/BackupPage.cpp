@@ -5,15 +5,15 @@
 #include <string>
 
 #include "backup/BackupScreen.h"
-#include "history/PageSlide.h"
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "menus/TitleKeyboard.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/Layout.h"
 #include "scenes/TitleLayout.h"
+#include "widgets/Layout.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

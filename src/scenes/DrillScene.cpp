@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "base/Localizer.h"
 #include "drill/Drill.h"
 #include "drill/DrillPlay.h"
 #include "drill/DrillResult.h"
-#include "menus/Localizer.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Motions.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
 #include "scenes/LevelScene.h"
-#include "scenes/Layout.h"
 #include "scenes/TitleLayout.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

@@ -10,11 +10,10 @@
 #include <string>
 
 #include "ads/ad.h"
+#include "base/AccessSettings.h"
+#include "base/Localizer.h"
+#include "base/StringExtension.h"
 #include "content/AssetBundleManager.h"
-#include "menus/AccessSettings.h"
-#include "menus/Localizer.h"
-#include "menus/StringExtension.h"
-#include "menus/buttonPressedGame.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -48,12 +47,13 @@
 #include "play/RandomButtonSet.h"
 #include "play/RoundNotice.h"
 #include "play/buttonNumAnime.h"
+#include "play/buttonPressedGame.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
 #include "scenes/LevelTable.h"
-#include "scenes/Layout.h"
 #include "scenes/ResultPanel.h"
 #include "scenes/Scenes.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 
@@ -145,12 +145,13 @@ ControllerPtr QuestionPanelController() {
 // The answer keys: they pop up for the answer and, once it is judged, leave
 // or stay: the answer grids keep the right answer in their cells, and the
 // shape keys keep the variant that was shown after a wrong pick. A grid holds
-// the player's answer, so a right one nods in place under its banner before
-// it leaves (`holdsRight`); the next-round button waits for it to go.
+// the player's answer, so a right one nods in place with a check before it
+// leaves (`holdsRight`); the round's banner, combo and next-round button wait
+// for it to go.
 constexpr float kGridNodSeconds = 0.35f;
 constexpr float kGridLeftSeconds = kGridNodSeconds + motions::kLeaveSeconds;
-// The keys' shake and shrink after a wrong answer: the next-round button
-// comes up as they go, not over them.
+// The keys' shake and shrink after a wrong answer, and the banner's pop: the
+// next-round button comes up as they end, not over them.
 constexpr float kKeysLeftSeconds = 0.1f;
 ControllerPtr KeysController(bool staysRight, bool staysWrong, bool holdsRight = false) {
   auto build = [](bool keepOk, bool keepNg, bool hold) {
@@ -161,11 +162,14 @@ ControllerPtr KeysController(bool staysRight, bool staysWrong, bool holdsRight =
     AnimationClip hidden("hidden", 0);
     hidden.AddTrack("", TrackProperty::LocalScale).Key(0, 0.0f);
     AnimationClip show = ScaleIn("showUp");
+    if (hold) show.AddTrack("Check", TrackProperty::Active).Key(0, 0.0f);
     show.AddEndEvent("showupEnd");
     AnimationClip ok("okPressed", keepOk ? 0.3f : hold ? kGridLeftSeconds : 0.2f);
     if (keepOk) {
       ok.AddTrack("", TrackProperty::LocalScale).Key(0, 1.0f, Ease::OutQuad).Key(0.15f, 1.04f, Ease::InOutQuad).Key(0.3f, 1.0f);
     } else if (hold) {
+      ok.AddTrack("Check", TrackProperty::Active).Key(0, 1.0f);
+      ok.AddTrack("Check", TrackProperty::LocalScale).Key(0, 0.4f, Ease::OutBack).Key(0.2f, 1.0f);
       ok.AddTrack("", TrackProperty::LocalScale)
           .Key(0, 1.0f, Ease::OutQuad)
           .Key(0.15f, 1.04f, Ease::InOutQuad)
@@ -324,6 +328,19 @@ ControllerPtr AppearController(const char* name, const char* endEvent, float wai
   return c;
 }
 
+// Keeps an effect unseen for `wait` seconds before its clip `next` plays (in a
+// grid level, until the judged grid has left); `hidden` names the parts that
+// scaling the whole cannot hide (pieces on a canvas of their own).
+void WaitFirst(AnimatorController& c, float wait, const std::string& next, const std::vector<std::string>& hidden = {}) {
+  if (wait <= 0) return;
+  AnimationClip hold("wait", wait);
+  if (hidden.empty()) hold.AddTrack("", TrackProperty::LocalScale).Key(0, 0.0f);
+  for (const std::string& path : hidden) hold.AddTrack(path, TrackProperty::Alpha).Key(0, 0.0f);
+  c.AddState("Wait", std::make_shared<const AnimationClip>(std::move(hold)));
+  c.SetEntryState("Wait");
+  c.AddTransition("Wait", next).ExitTime(1);
+}
+
 ControllerPtr BlackController() {
   static ControllerPtr shared = [] {
     auto c = std::make_shared<AnimatorController>("Black");
@@ -372,8 +389,8 @@ Template NextRoundTemplate(float wait) {
 }
 
 // The banner of a correct answer; faster ratings pop bigger and glow.
-Template BannerTemplate(int rating) {
-  return Template("correctEffect" + std::to_string(rating), [rating](GameObject& root) {
+Template BannerTemplate(int rating, float wait) {
+  return Template("correctEffect" + std::to_string(rating), [rating, wait](GameObject& root) {
     root.SetTag("correctEffect");
     root.transform().SetSize(680, 220);
     const float peak = 1.05f + 0.1f * static_cast<float>(rating);
@@ -383,6 +400,7 @@ Template BannerTemplate(int rating) {
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.3f, Ease::OutBack).Key(0.25f, peak, Ease::InOutQuad).Key(0.35f, 1.0f);
     pop.AddTrack("Word", TrackProperty::Alpha).Key(0, 0.0f, Ease::OutQuad).Key(0.15f, 1.0f);
     c->AddState("Pop", Clip(std::move(pop)));
+    WaitFirst(*c, wait, "Pop");
     root.AddComponent<Animator>(ControllerPtr(c));
   });
 }
@@ -390,8 +408,8 @@ Template BannerTemplate(int rating) {
 // A short burst of candy pieces on its own canvas, out to both sides of the
 // banner: below the combo counter, above the next-round button. Removed with
 // the round's banners, and off by itself when done.
-Template ParticleTemplate(int rating) {
-  return Template("CorrectParticle" + std::to_string(rating), [rating](GameObject& root) {
+Template ParticleTemplate(int rating, float wait) {
+  return Template("CorrectParticle" + std::to_string(rating), [rating, wait](GameObject& root) {
     root.SetTag("correctEffect");
     root.AddComponent<tv::Canvas>();
     root.transform().SetSize(1080, 1920);
@@ -414,12 +432,15 @@ Template ParticleTemplate(int rating) {
     }
     burst.AddTrack("", TrackProperty::Active).Key(0, 1.0f).Key(0.7f, 0.0f);
     c->AddState("Burst", Clip(std::move(burst)));
+    std::vector<std::string> pieces;
+    for (int i = 0; i < count; ++i) pieces.push_back("P" + std::to_string(i));
+    WaitFirst(*c, wait, "Burst", pieces);
     root.AddComponent<Animator>(ControllerPtr(c));
   });
 }
 
-Template ComboTemplate() {
-  return Template("Combo", [](GameObject& root) {
+Template ComboTemplate(float wait) {
+  return Template("Combo", [wait](GameObject& root) {
     // Removed with the round's banners when the next round starts.
     root.SetTag("correctEffect");
     root.transform().SetSize(620, 170);
@@ -439,6 +460,7 @@ Template ComboTemplate() {
     }
     pop.AddTrack("", TrackProperty::Active).Key(0, 1.0f).Key(1.5f, 0.0f);
     c->AddState("Pop", Clip(std::move(pop)));
+    WaitFirst(*c, wait, "Pop");
     root.AddComponent<Animator>(ControllerPtr(c));
   });
 }
@@ -839,6 +861,9 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
   // A right answer makes room for its banner and combo; a wrong one stays to
   // show the right cells.
   g->AddComponent<Animator>(KeysController(false, true, true));
+  // Over the grid's top edge, where the right answer's caption shows after a miss.
+  Image* check = Deco(g, "Check", Part("check"), {0, kGridFrame / 2 + 34}, {60, 60});
+  check->gameObject()->SetActive(false);
   const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
   const float step = kGridSide / static_cast<float>(side);
   for (int c = 0; c < row.randomNum; ++c) {
@@ -915,12 +940,15 @@ GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& part
   gm->defaultAnswerButton = Part(GridMode(row) ? "cell" : "slot");
   auto* templates = controller->AddComponent<OwnedTemplates>();
   gm->countDownAnime = templates->Keep(CountDownTemplate());
-  gm->NumRoundButton = templates->Keep(NextRoundTemplate(GridMode(row) ? kGridLeftSeconds : kKeysLeftSeconds));
+  // A grid's banners wait for the judged grid to leave the place they show in;
+  // the next-round button comes up a little after them, as the banner settles.
+  const float celebrate = GridMode(row) ? kGridLeftSeconds : 0;
+  gm->NumRoundButton = templates->Keep(NextRoundTemplate(celebrate + kKeysLeftSeconds));
   for (int r = 0; r < 3; ++r) {
-    gm->correctEffect.push_back(templates->Keep(BannerTemplate(r)));
-    gm->CorrectParticle.push_back(templates->Keep(ParticleTemplate(r)));
+    gm->correctEffect.push_back(templates->Keep(BannerTemplate(r, celebrate)));
+    gm->CorrectParticle.push_back(templates->Keep(ParticleTemplate(r, celebrate)));
   }
-  gm->Combo = templates->Keep(ComboTemplate());
+  gm->Combo = templates->Keep(ComboTemplate(celebrate));
   // The copy of an entry takes the size of the entry in its slot.
   const float slot = row.gameMode == GameMode::Shape ? kShapeSlot : SlotWidth(row.MaxNum);
   bm->answerButtonEffect = templates->Keep(PressEffectTemplate(std::min(120.0f, slot * 0.8f), slot * 0.8f, GridMode(row)));

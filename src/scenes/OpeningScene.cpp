@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "base/Localizer.h"
 #include "content/AskIos.h"
 #include "content/AssetBundleManager.h"
-#include "menus/Localizer.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -14,8 +14,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "scenes/Layout.h"
 #include "scenes/Scenes.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

@@ -5,17 +5,17 @@
 
 #include <string>
 
+#include "base/Localizer.h"
 #include "drill/PracticeScreen.h"
-#include "history/PageSlide.h"
-#include "menus/Localizer.h"
 #include "menus/TitleKeyboard.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/Layout.h"
 #include "scenes/SubPage.h"
 #include "scenes/TitleLayout.h"
+#include "widgets/Layout.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 namespace {

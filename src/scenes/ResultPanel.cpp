@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Localizer.h"
+#include "base/StringExtension.h"
 #include "content/AssetBundleManager.h"
-#include "menus/Localizer.h"
-#include "menus/StringExtension.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -33,8 +33,7 @@
 #include "results/ResultPoints.h"
 #include "results/destroy.h"
 #include "results/resultAnime.h"
-#include "menus/Localizer.h"
-#include "scenes/Layout.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 
@@ -45,7 +44,7 @@ namespace {
 using ControllerPtr = std::shared_ptr<const AnimatorController>;
 
 // ---- Layout (panel units, origin at the centre) ----
-constexpr float kCardY = 80;  // the card: 800 .. -640, below the buttons and the bonus figure at -500
+constexpr float kCardY = 90;  // the card: 800 .. -620, round the buttons at -500, above rate-us at -700
 constexpr float kTitleY = 690;
 constexpr float kRankY = 440;
 constexpr float kStarY = 180;
@@ -354,7 +353,7 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   veil->transform().StretchToParent();
   veil->raycastTarget = true;  // nothing behind the panel takes taps
   veil->SetAlpha(0);
-  Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1440})->SetAlpha(0);
+  Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1420})->SetAlpha(0);
   result->BlurTexure = veil->gameObject();
 
   GameObject* home = Rect(panel, "HomeButton", {-360, kTitleY}, {140, 140});
@@ -363,7 +362,8 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   result->gameLevel = Label(panel, "LevelText", "Level", 84, kInk, {0, kTitleY}, {600, 120});
   result->gameLevel->SetAlpha(0);
   // The player's level after this result, beside the title.
-  Text* playerLevel = Label(panel, "PlayerLevel", "", 28, kLabelInk, {350, kTitleY}, {240, 100});
+  // Clear of the card's rounded corner, "プレイヤーレベル" included.
+  Text* playerLevel = Label(panel, "PlayerLevel", "", 28, kLabelInk, {335, kTitleY}, {240, 100});
   playerLevel->SetAlpha(0);
   playerLevel->gameObject()->AddComponent<PlayerLevelText>()->text = playerLevel;
 
@@ -402,8 +402,9 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   total->SetOutline(Color::White(), 4);
   total->SetAlpha(0);
   total->gameObject()->SetTag("PointText");
-  total->gameObject()->AddComponent<ResultPoints>();
+  auto* counter = total->gameObject()->AddComponent<ResultPoints>();
   gm.ResultPoint = total->gameObject();
+  gm.onStartTotal = [counter](std::int64_t start) { counter->initialNum(start); };
 
   // Frontmost: the black-out that ends the panel.
   Image* black = Deco(panel, "BlackOut", nullptr, {0, 0}, {1080, 1920}, Color::Black());

@@ -1,13 +1,13 @@
 #include "scenes/SubPage.h"
 
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
-#include "scenes/Layout.h"
 #include "scenes/TitleLayout.h"
+#include "widgets/Layout.h"
 
 namespace tv::layout {
 namespace {

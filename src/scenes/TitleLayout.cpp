@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
-#include "scenes/Layout.h"
+#include "widgets/Layout.h"
 
 namespace tv::layout {
 

@@ -4,7 +4,7 @@
 // background the player has reached.
 #include "ads/GoogleAds.h"
 #include "ads/RewardAdd.h"
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "scenes/TitleScene.h"
 
 #include <cmath>
@@ -12,13 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "backup/BackupScreen.h"
+#include "base/Localizer.h"
 #include "content/AssetBundleManager.h"
+#include "history/HistoryScreen.h"
 #include "menus/AccessScreen.h"
 #include "menus/ChosenPictureMark.h"
+
 #include "backup/BackupScreen.h"
+#include "base/Localizer.h"
 #include "drill/PracticeScreen.h"
 #include "history/HistoryScreen.h"
-#include "menus/Localizer.h"
 #include "menus/NamePlaceholder.h"
 #include "menus/SettingSystem.h"
 #include "menus/StageSetButton.h"
@@ -32,10 +36,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Motions.h"
+#include "platform/bundles/AssetBundle.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "platform/bundles/AssetBundle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -51,10 +55,11 @@
 #include "scenes/AccessPage.h"
 #include "scenes/BackupPage.h"
 #include "scenes/HistoryPage.h"
+
 #include "scenes/PracticePage.h"
-#include "scenes/Layout.h"
 #include "scenes/Scenes.h"
 #include "scenes/TitleLayout.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

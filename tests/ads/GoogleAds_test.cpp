@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/GoogleAds.h"
-#include "platform/ads/AdsTestSupport.h"
+#include "base/ConfigKeys.h"
+#include "support/AdsTestSupport.h"
 #include "platform/core/Config.h"
 #include "platform/core/Scene.h"
 
@@ -13,8 +14,8 @@ namespace {
 using GoogleAdsTest = test::AdsFixture;
 
 TEST_F(GoogleAdsTest, StartsTheSdkAndPutsUpABannerThatStays) {
-  Config::Set(Config::kAdsAppId, "ca-app-pub-test~42");
-  Config::Set(Config::kAdsBannerUnit, "unit-banner");
+  Config::Set(AdKeys::kAppId, "ca-app-pub-test~42");
+  Config::Set(AdKeys::kBannerUnit, "unit-banner");
   SceneManager::Register("Title", -1, [](Scene&) { GameObject::Create("Ads")->AddComponent<GoogleAds>(); });
   SceneManager::Register("Plain", -1, [](Scene&) { GameObject::Create("Nothing"); });
   LoadScene("Title");
@@ -30,7 +31,7 @@ TEST_F(GoogleAdsTest, StartsTheSdkAndPutsUpABannerThatStays) {
 }
 
 TEST_F(GoogleAdsTest, EveryVisitToTheTitleKeepsTheOneBanner) {
-  Config::Set(Config::kAdsBannerUnit, "unit-banner");
+  Config::Set(AdKeys::kBannerUnit, "unit-banner");
   SceneManager::Register("Title", -1, [](Scene&) { GameObject::Create("Ads")->AddComponent<GoogleAds>(); });
   SceneManager::Register("Plain", -1, [](Scene&) { GameObject::Create("Nothing"); });
   for (int visit = 0; visit < 4; ++visit) {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "ads/RewardAdd.h"
-#include "platform/ads/AdsTestSupport.h"
+#include "base/ConfigKeys.h"
+#include "support/AdsTestSupport.h"
 #include "platform/core/Config.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -29,7 +30,7 @@ class RewardAddTest : public test::AdsFixture {
  protected:
   void SetUp() override {
     AdsFixture::SetUp();
-    Config::Set(Config::kAdsRewardedUnit, "unit-rewarded");
+    Config::Set(AdKeys::kRewardedUnit, "unit-rewarded");
     mainThread_ = std::this_thread::get_id();
     logThreads_ = Log::Subscribe([this](const std::string& m, const std::string&, LogType) {
       if (m.rfind("Handle", 0) == 0 && std::this_thread::get_id() != mainThread_) offMain_ = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/ad.h"
+#include "base/ConfigKeys.h"
 #include "platform/ads/HouseAdView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/MobileAds.h"
@@ -15,7 +16,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
-#include "results/ResultFixture.h"
+#include "support/ResultFixture.h"
 #include "scenes/LevelScene.h"
 
 namespace tv {
@@ -26,7 +27,7 @@ class AdLeaving : public test::ResultFixture {
   void SetUp() override {
     MobileAds::Configure(options);
     ResultFixture::SetUp();
-    Config::Set(Config::kAdsInterstitialUnit, "unit-interstitial");
+    Config::Set(AdKeys::kInterstitialUnit, "unit-interstitial");
     SceneManager::Register("Level6", 6, [](Scene&) { BuildLevelScene(Level(6, 10)); });
     SceneManager::Register("Title", 101, [](Scene&) { GameObject::Create("TitleMarker"); });
   }

@@ -10,7 +10,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/Mp3Fixture.h"
+#include "support/Mp3Fixture.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleWriter.h"
 #include "platform/core/GameObject.h"

@@ -1,6 +1,7 @@
 // The start-up download against a real HTTP server on 127.0.0.1: the first
 // start fetches all fourteen bundles, a second makes no request, and failures
 // show the error panel without ever poisoning the cache.
+#include "base/ConfigKeys.h"
 #include "content/AssetBundleManager.h"
 
 #include <SDL.h>
@@ -18,7 +19,6 @@
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundleFetch.h"
-#include "platform/bundles/BundleFixtures.h"
 #include "platform/bundles/BundleWriter.h"
 #include "platform/bundles/ContentBundle.h"
 #include "platform/core/Config.h"
@@ -33,6 +33,7 @@
 #include "content/AskIos.h"
 #include "content/OpeningLoad.h"
 #include "platform/anim/Animator.h"
+#include "support/BundleFixtures.h"
 #include "support/EngineFixture.h"
 #include "support/LocalServer.h"
 
@@ -90,7 +91,7 @@ class OpeningDownload : public test::EngineFixture {
   void Serve() {
     server = std::make_unique<test::LocalServer>(served, dataDir);
     ASSERT_GT(server->port(), 0);
-    Config::Set(Config::kContentBaseUrl, server->Url(""));
+    Config::Set(ContentKeys::kBaseUrl, server->Url(""));
   }
   // Steps frames until the next download sequence has ended ("All Done!!"
   // is logged, on success and on failure alike): the one after those that
@@ -199,7 +200,7 @@ TEST_F(OpeningDownload, AMissingBundleShowsTheErrorAndTheRestStillComeIn) {
 }
 
 TEST_F(OpeningDownload, NoServerFailsEveryBundleAndShowsTheLastError) {
-  Config::Set(Config::kContentBaseUrl, "http://127.0.0.1:9");
+  Config::Set(ContentKeys::kBaseUrl, "http://127.0.0.1:9");
   LoadScene("Opening");
   RunSequence();
   AssetBundleManager* m = Manager();
@@ -331,7 +332,7 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
   setFault("");
   server = test::LocalServer::WithFaults(served, dataDir, faults);
   ASSERT_GT(server->port(), 0);
-  Config::Set(Config::kContentBaseUrl, server->Url(""));
+  Config::Set(ContentKeys::kBaseUrl, server->Url(""));
   const std::string cachedUi = BundleCache::CachePath(server->Url("Android/ui"), 5);
   const std::vector<std::uint8_t> bomb(ContentBundle::kMaxEntryBytes + 1, 0);
 
@@ -422,7 +423,7 @@ TEST_F(OpeningDownload, BundlesComeInSideBySideWhileOneStalls) {
   std::ofstream(faults) << R"({"/Android/bg":"stall"})";
   server = test::LocalServer::WithFaults(served, dataDir, faults);
   ASSERT_GT(server->port(), 0);
-  Config::Set(Config::kContentBaseUrl, server->Url(""));
+  Config::Set(ContentKeys::kBaseUrl, server->Url(""));
   LoadScene("Opening");
   RunSequence();
   AssetBundleManager* m = Manager();

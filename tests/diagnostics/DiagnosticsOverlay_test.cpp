@@ -17,9 +17,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
-#include "scenes/Layout.h"
 #include "support/EngineFixture.h"
 #include "support/PixelTools.h"
+#include "widgets/Layout.h"
 
 namespace tv {
 namespace {

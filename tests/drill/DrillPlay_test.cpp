@@ -7,16 +7,16 @@
 #include <filesystem>
 
 #include "ads/ad.h"
+#include "base/Setting.h"
 #include "drill/Drill.h"
 #include "history/History.h"
 #include "history/HistoryStats.h"
-#include "menus/Setting.h"
 #include "platform/storage/Storage.h"
-#include "play/PlayFixture.h"
 #include "playerdata/SaveManager.h"
-#include "support/ScreenCheck.h"
 #include "scenes/DrillScene.h"
 #include "scenes/Scenes.h"
+#include "support/PlayFixture.h"
+#include "support/ScreenCheck.h"
 
 namespace tv::test {
 namespace {

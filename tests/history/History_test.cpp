@@ -9,7 +9,7 @@
 #include "history/History.h"
 #include "history/HistoryStats.h"
 #include "platform/storage/Storage.h"
-#include "results/ResultFixture.h"
+#include "support/ResultFixture.h"
 #include "support/EngineFixture.h"
 
 namespace tv::test {

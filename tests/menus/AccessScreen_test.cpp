@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "base/AccessSettings.h"
 #include "menus/AccessScreen.h"
-#include "menus/AccessSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"

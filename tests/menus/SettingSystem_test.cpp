@@ -2,7 +2,7 @@
 // away by the back control, saved by confirming, which reloads the title.
 #include "menus/SettingSystem.h"
 
-#include "menus/Setting.h"
+#include "base/Setting.h"
 #include "menus/TitleUIManger.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Font.h"

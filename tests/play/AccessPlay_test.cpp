@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <set>
 
-#include "menus/AccessSettings.h"
-#include "menus/Setting.h"
+#include "base/AccessSettings.h"
+#include "base/Setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -18,8 +18,8 @@
 #include "platform/ui/Texture.h"
 #include "play/AccessLooks.h"
 #include "play/PauseMenu.h"
-#include "play/PlayFixture.h"
 #include "playerdata/SaveManager.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <string>
 
-#include "menus/AccessSettings.h"
+#include "base/AccessSettings.h"
 #include "platform/ui/Image.h"
 #include "play/AccessLooks.h"
-#include "play/PlayFixture.h"
 #include "support/PixelTools.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/ui/Sprite.h"
 #include "play/ComboEffect.h"
 #include "play/LetterSet.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "play/RandomButtonSet2.h"
 #include "play/WordImageSet.h"
 #include "support/ScreenCheck.h"

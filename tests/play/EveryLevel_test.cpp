@@ -2,7 +2,7 @@
 // round answered right by taps, as a player would.
 #include <gtest/gtest.h>
 
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "scenes/LevelTable.h"
 
 namespace tv::test {

@@ -3,9 +3,9 @@
 // and reveal of mode 4, and whole levels by taps and by keys.
 #include <gtest/gtest.h>
 
-#include "menus/StringExtension.h"
+#include "base/StringExtension.h"
 #include "platform/ui/Image.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {

@@ -2,12 +2,13 @@
 // does: start panel, countdown, questions, answers, judgement and the result.
 #include <gtest/gtest.h>
 
-#include "menus/StringExtension.h"
+#include "base/StringExtension.h"
 #include "platform/ui/Image.h"
 #include "play/ComboEffect.h"
-#include "play/informationUI.h"
-#include "play/PlayFixture.h"
 #include "play/RoundNotice.h"
+#include "play/informationUI.h"
+#include "support/PlayFixture.h"
+#include "support/ScreenCheck.h"
 
 namespace tv::test {
 namespace {
@@ -231,9 +232,10 @@ TEST_F(LevelPlay, PlaceJudgesSetsAndMarksMissedAndWrongCells) {
   EXPECT_TRUE(gm->PlaceIncorrectNum.empty());
 }
 
-// A right answer in a grid: the grid stays at full size under its banner for
-// a moment, so the player sees the answer judged, and has gone before the
-// next-round button takes a tap; the next round's grid shows up again.
+// A right answer in a grid: the grid stays at full size with its check for a
+// moment, nothing drawn over it, so the player sees the answer judged; it has
+// gone before the next-round button takes a tap, and the next round's grid
+// shows up again, without the check.
 TEST_F(LevelPlay, ARightGridIsSeenJudgedBeforeItLeaves) {
   struct Case {
     int mode;
@@ -251,8 +253,12 @@ TEST_F(LevelPlay, ARightGridIsSeenJudgedBeforeItLeaves) {
     ASSERT_EQ(gm->corrects, 1);
     GameObject* grid = gm->AnserButtons[0]->parent();
     int shown = 0;  // frames at full size after the judgement
-    while (!Open("NumRoundButton") && shown < 600) {
-      if (grid->transform().localScale().x >= 0.99f) ++shown;
+    for (int frame = 0; !Open("NumRoundButton") && frame < 600; ++frame) {
+      if (grid->transform().localScale().x >= 0.99f) {
+        ++shown;
+        EXPECT_TRUE(grid->FindChild("Check")->activeSelf());
+        for (const std::string& overlap : test::Overlaps(test::VisibleElements())) ADD_FAILURE() << overlap;
+      }
       Frames(1);
     }
     EXPECT_GE(shown, 18) << "the judged grid left at once";
@@ -260,6 +266,7 @@ TEST_F(LevelPlay, ARightGridIsSeenJudgedBeforeItLeaves) {
     NextRound();
     ToAnswer();
     EXPECT_GE(grid->transform().localScale().x, 0.99f) << "the next round's grid did not show up";
+    EXPECT_FALSE(grid->FindChild("Check")->activeSelf());
   }
 }
 

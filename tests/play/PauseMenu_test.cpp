@@ -4,12 +4,13 @@
 // panel's buttons do.
 #include <gtest/gtest.h>
 
+#include "base/ConfigKeys.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/ads/HouseAdView.h"
 #include "platform/core/Config.h"
 #include "platform/core/Time.h"
 #include "play/PauseMenu.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {
@@ -18,7 +19,7 @@ class Pause : public PlayFixture {
  protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    Config::Set(Config::kAdsInterstitialUnit, "unit-interstitial");
+    Config::Set(AdKeys::kInterstitialUnit, "unit-interstitial");
     SceneManager::Register("Title", 101, [](Scene&) { GameObject::Create("TitleMarker"); });
   }
   PauseMenu* pause() const { return gm->gameObject()->GetComponent<PauseMenu>(); }

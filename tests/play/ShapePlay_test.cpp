@@ -8,7 +8,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "play/shape.h"
 
 namespace tv::test {

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "menus/Setting.h"
+#include "base/Setting.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"

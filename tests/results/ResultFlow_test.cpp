@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "platform/core/Config.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "results/PointGet.h"
-#include "results/ResultFixture.h"
+#include "support/ResultFixture.h"
 #include "results/ResultPoints.h"
 #include "results/destroy.h"
 

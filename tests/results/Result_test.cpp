@@ -3,10 +3,10 @@
 // challenge record.
 #include <gtest/gtest.h>
 
+#include "base/Setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Text.h"
-#include "results/ResultFixture.h"
-#include "menus/Setting.h"
+#include "support/ResultFixture.h"
 
 namespace tv::test {
 namespace {

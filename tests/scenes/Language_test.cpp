@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/ConfigKeys.h"
+#include "base/Setting.h"
 #include "content/AssetBundleManager.h"
-#include "menus/Setting.h"
 #include "platform/ads/HouseAdView.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/SimulatedAds.h"
@@ -23,12 +24,12 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLanguage.h"
-#include "play/PlayFixture.h"
-#include "results/ResultFixture.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
 #include "support/LanguageWatch.h"
+#include "support/PlayFixture.h"
+#include "support/ResultFixture.h"
 #include "support/ScreenCheck.h"
 #include "support/TitleFixture.h"
 
@@ -77,7 +78,7 @@ class OpeningLanguage : public test::EngineFixture, public ::testing::WithParamI
     Resources::SetRoot(std::string(TOLVANE_BINARY_DIR) + "/content/resources");
     BundleCache::SetRoot(dataDir + "/cache");
     // Nothing there: every fetch fails, as with no connection.
-    Config::Set(Config::kContentBaseUrl, "file://" + dataDir + "/no-content");
+    Config::Set(ContentKeys::kBaseUrl, "file://" + dataDir + "/no-content");
     RegisterScenes();
   }
   void TearDown() override {
@@ -136,8 +137,8 @@ TEST_P(TitleLanguage, EveryPageOverlayAndDialogSpeaksTheLanguage) {
   const Language& language = GetParam();
   {
     prefix = language.prefix;
-    Config::Set(Config::kAdsBannerUnit, "unit-banner");
-    Config::Set(Config::kAdsRewardedUnit, "unit-rewarded");
+    Config::Set(AdKeys::kBannerUnit, "unit-banner");
+    Config::Set(AdKeys::kRewardedUnit, "unit-rewarded");
     test::LanguageWatch watch(*engine, language.japanese);
     PlayerPrefs::SetInt("NewGame", 1);
     OpenTitle([&](SaveData& s) {
@@ -205,7 +206,7 @@ TEST_P(TitleLanguage, EveryPageOverlayAndDialogSpeaksTheLanguage) {
 using TitleLanguageSwitch = TitleLanguage;
 
 TEST_F(TitleLanguageSwitch, RewordsTheTitleAndTheBannerAtOnce) {
-  Config::Set(Config::kAdsBannerUnit, "unit-banner");
+  Config::Set(AdKeys::kBannerUnit, "unit-banner");
   OpenTitle([](SaveData& s) { s.language = 1; });
   Frames(40);
   SimulatedAds* ads = SimulatedAds::Running();
@@ -288,7 +289,7 @@ class LevelLanguage : public test::PlayFixture, public ::testing::WithParamInter
   void Arrive(int mode, const Language& language) {
     Device::SetSystemLanguage(language.japanese ? SystemLanguage::Japanese : SystemLanguage::English);
     MobileAds::Initialize("app");  // as the title does
-    Config::Set(Config::kAdsInterstitialUnit, "unit-interstitial");
+    Config::Set(AdKeys::kInterstitialUnit, "unit-interstitial");
     Load(FirstOfMode(mode));
   }
 

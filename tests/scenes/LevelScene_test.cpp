@@ -10,7 +10,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "play/shape.h"
 #include "scenes/Scenes.h"
 

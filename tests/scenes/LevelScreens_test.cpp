@@ -16,7 +16,7 @@
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/device/Device.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "scenes/LevelTable.h"
 #include "support/ScreenCheck.h"
 

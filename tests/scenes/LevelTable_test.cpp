@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/GameConfig.h"
+#include "base/GameConfig.h"
 
 namespace tv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "menus/Setting.h"
+#include "base/Setting.h"
 #include "menus/TitleUIManger.h"
 #include "menus/stageButton.h"
 #include "platform/anim/Animator.h"
@@ -12,8 +12,8 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Sprite.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "playerdata/SaveManager.h"
 #include "support/TitleFixture.h"

@@ -3,7 +3,7 @@
 // lies where the advert banner shows. Screenshots go to <build>/shots/title/.
 #include <filesystem>
 
-#include "menus/GameLinks.h"
+#include "base/ConfigKeys.h"
 #include "platform/core/Config.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"

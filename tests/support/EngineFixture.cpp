@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/GameConfig.h"
 #include "platform/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
-#include "scenes/GameConfig.h"
 
 namespace tv::test {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/ConfigKeys.h"
+#include "base/Setting.h"
 #include "content/AssetBundleManager.h"
-#include "menus/GameLinks.h"
-#include "menus/Setting.h"
 #include "menus/TitleUIManger.h"
 #include "platform/anim/Animator.h"
 #include "platform/bundles/AssetBundle.h"

@@ -2,7 +2,7 @@
 // it keeps (so its connection to the content server is reused), read the
 // cache or download into memory, check the bytes as a bundle, and only then
 // write a good bundle into the cache.
-#include "platform/bundles/BundleFetch.h"
+#include "platform/bundles/BundleFetchState.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -24,46 +24,16 @@
 
 #include "platform/bundles/BundleCache.h"
 #include "platform/core/AppIdentity.h"
-#include "platform/core/Log.h"
 
 namespace tv {
-namespace {
-
-std::mutex gEndedMutex;
-std::condition_variable gEndedWake;
-unsigned long long gEnded = 0;
-
-}  // namespace
-
-struct BundleFetch::State {
-  std::string url;
-  std::string cacheFile;
-  std::atomic<bool> done{false};
-  std::atomic<bool> cancel{false};
-  std::atomic<float> progress{0.0f};
-  // Written by the worker before done is set, read by the main thread after.
-  std::string error;
-  int httpStatus = 0;
-  bool fromCache = false;
-  std::vector<std::string> notes;  // cache problems that did not fail the fetch
-  std::unique_ptr<ContentBundle> bundle;
-
-  void Finish(std::unique_ptr<ContentBundle> b, std::string e) {
-    bundle = std::move(b);
-    error = std::move(e);
-    if (bundle) progress.store(1.0f, std::memory_order_relaxed);
-    done.store(true, std::memory_order_release);
-    {
-      std::lock_guard<std::mutex> lock(gEndedMutex);
-      ++gEnded;
-    }
-    gEndedWake.notify_all();
-  }
-};
 
 namespace {
 
 using State = BundleFetch::State;
+
+std::mutex gEndedMutex;
+std::condition_variable gEndedWake;
+unsigned long long gEnded = 0;
 
 // At most this many bundles are in flight at once: enough to hide the round
 // trips, few enough to be kind to the server and to a phone's radio.
@@ -158,14 +128,6 @@ bool StartsWith(const std::string& s, const char* prefix) {
   return true;
 }
 
-// The last segment of the address's path: the bundle's name ("bg").
-std::string LastSegment(const std::string& url) {
-  std::string path = url.substr(0, url.find_first_of("?#"));
-  while (!path.empty() && path.back() == '/') path.pop_back();
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void Download(CURL* curl, State& s) {
   curl_easy_reset(curl);  // keeps the handle's open connections
   Transfer t;
@@ -197,7 +159,7 @@ void Download(CURL* curl, State& s) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     s.httpStatus = static_cast<int>(status);
-    s.Finish(nullptr, "Server answered " + std::to_string(status) + " for " + LastSegment(s.url));
+    s.Finish(nullptr, "Server answered " + std::to_string(status) + " for " + bundlefetch::LastSegment(s.url));
     return;
   }
   if (code != CURLE_OK) {
@@ -319,11 +281,19 @@ class FetchPool {
 
 }  // namespace
 
-BundleFetch::BundleFetch(std::shared_ptr<State> state) : state_(std::move(state)) {}
+void bundlefetch::StartTransfer(std::shared_ptr<State> state) { FetchPool::Get().Submit(std::move(state)); }
 
-BundleFetch::~BundleFetch() {
-  state_->cancel.store(true, std::memory_order_relaxed);
-  LogNotes();
+// The workers watch for stalls and cancellation themselves (curl's low-speed
+// limit, the cancel flag).
+void bundlefetch::Poll(State&) {}
+void bundlefetch::Cancel(State&) {}
+
+void bundlefetch::NoteEnded() {
+  {
+    std::lock_guard<std::mutex> lock(gEndedMutex);
+    ++gEnded;
+  }
+  gEndedWake.notify_all();
 }
 
 unsigned long long BundleFetch::EndedCount() {
@@ -334,46 +304,6 @@ unsigned long long BundleFetch::EndedCount() {
 void BundleFetch::AwaitEndedBeyond(unsigned long long seen, std::chrono::milliseconds most) {
   std::unique_lock<std::mutex> lock(gEndedMutex);
   gEndedWake.wait_for(lock, most, [seen] { return gEnded > seen; });
-}
-
-bool BundleFetch::isDone() const { return state_->done.load(std::memory_order_acquire); }
-
-float BundleFetch::progress() const { return state_->progress.load(std::memory_order_relaxed); }
-
-const std::string& BundleFetch::error() const {
-  static const std::string none;
-  return isDone() ? state_->error : none;
-}
-
-int BundleFetch::httpStatus() const { return isDone() ? state_->httpStatus : 0; }
-
-bool BundleFetch::fromCache() const { return isDone() && state_->fromCache; }
-
-std::unique_ptr<ContentBundle> BundleFetch::TakeBundle() {
-  if (!isDone()) return nullptr;
-  LogNotes();
-  return std::move(state_->bundle);
-}
-
-void BundleFetch::LogNotes() {
-  if (!isDone()) return;
-  for (const std::string& note : state_->notes) Log::Warning(note);
-  state_->notes.clear();
-}
-
-// Defined here, beside the pool it feeds.
-std::unique_ptr<BundleFetch> BundleCache::StartFetch(std::string url, std::string cacheFile,
-                                                     std::string failure) {
-  auto state = std::make_shared<State>();
-  state->url = std::move(url);
-  state->cacheFile = std::move(cacheFile);
-  std::unique_ptr<BundleFetch> fetch(new BundleFetch(state));
-  if (!failure.empty()) {
-    state->Finish(nullptr, std::move(failure));
-  } else {
-    FetchPool::Get().Submit(std::move(state));
-  }
-  return fetch;
 }
 
 }  // namespace tv

@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include <unordered_map>
+
 #include "platform/bundles/BundleCache.h"
-#include "platform/bundles/BundleFetch.h"
-#include "platform/core/Log.h"
+#include "platform/bundles/BundleFetchState.h"
 #include "platform/storage/Storage.h"
 
 // emscripten_fetch_close alone leaves the request running, and its callbacks
@@ -28,39 +29,19 @@ EM_JS(void, tolvane_fetch_stop, (unsigned id), {
 
 namespace tv {
 
-struct BundleFetch::State {
-  std::string url;
-  std::string cacheFile;
-  bool done = false;
-  bool cancel = false;
-  float progress = 0.0f;
-  std::string error;
-  int httpStatus = 0;
-  bool fromCache = false;
-  std::vector<std::string> notes;  // cache problems that did not fail the fetch
-  std::unique_ptr<ContentBundle> bundle;
-  emscripten_fetch_t* transfer = nullptr;  // while the browser downloads
-  double lastMovedAt = 0;                  // ms (emscripten_get_now) of the last bytes
-  unsigned long long bytesSeen = 0;
-
-  void Finish(std::unique_ptr<ContentBundle> b, std::string e) {
-    bundle = std::move(b);
-    error = std::move(e);
-    if (bundle) progress = 1.0f;
-    done = true;
-  }
-};
-
 namespace {
 
 using State = BundleFetch::State;
 
-// The last segment of the address's path: the bundle's name ("bg").
-std::string LastSegment(const std::string& url) {
-  std::string path = url.substr(0, url.find_first_of("?#"));
-  while (!path.empty() && path.back() == '/') path.pop_back();
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// The browser's side of each transfer still running.
+struct Transfer {
+  emscripten_fetch_t* fetch = nullptr;
+  double lastMovedAt = 0;  // ms (emscripten_get_now) of the last bytes
+  unsigned long long bytesSeen = 0;
+};
+std::unordered_map<const State*, Transfer>& Running() {
+  static std::unordered_map<const State*, Transfer> running;
+  return running;
 }
 
 // The fetch's user data: keeps the state alive until the browser is done.
@@ -69,7 +50,7 @@ std::shared_ptr<State>& StateOf(emscripten_fetch_t* f) { return *static_cast<std
 // After the browser's last callback of a transfer.
 void Close(emscripten_fetch_t* f) {
   auto* holder = static_cast<std::shared_ptr<State>*>(f->userData);
-  (*holder)->transfer = nullptr;
+  Running().erase(holder->get());
   delete holder;
   emscripten_fetch_close(f);
 }
@@ -77,9 +58,10 @@ void Close(emscripten_fetch_t* f) {
 // Ends a transfer still running: closing it calls OnError at once, which
 // sees the fetch finished already and leaves the closing to this.
 void Abort(State& s, std::string why) {
-  emscripten_fetch_t* f = s.transfer;
-  if (!f) return;
-  s.transfer = nullptr;
+  auto it = Running().find(&s);
+  if (it == Running().end()) return;
+  emscripten_fetch_t* f = it->second.fetch;
+  Running().erase(it);
   if (!s.done) s.Finish(nullptr, std::move(why));
   auto* holder = static_cast<std::shared_ptr<State>*>(f->userData);
   tolvane_fetch_stop(f->id);
@@ -90,9 +72,9 @@ void Abort(State& s, std::string why) {
 void OnProgress(emscripten_fetch_t* f) {
   State& s = *StateOf(f);
   unsigned long long bytes = f->dataOffset + f->numBytes;
-  if (bytes > s.bytesSeen) {
-    s.bytesSeen = bytes;
-    s.lastMovedAt = emscripten_get_now();
+  if (auto it = Running().find(&s); it != Running().end() && bytes > it->second.bytesSeen) {
+    it->second.bytesSeen = bytes;
+    it->second.lastMovedAt = emscripten_get_now();
   }
   if (f->totalBytes > 0)  // kept below 1 until the bundle is checked and in
     s.progress = std::min(0.99f, float(double(bytes) / double(f->totalBytes)));
@@ -124,14 +106,14 @@ void OnError(emscripten_fetch_t* f) {
   if (s.done) return;  // aborted: Abort closes it
   if (f->status >= 400) {
     s.httpStatus = f->status;
-    s.Finish(nullptr, "Server answered " + std::to_string(f->status) + " for " + LastSegment(s.url));
+    s.Finish(nullptr, "Server answered " + std::to_string(f->status) + " for " + bundlefetch::LastSegment(s.url));
   } else {
     s.Finish(nullptr, "the content server could not be reached");
   }
   Close(f);
 }
 
-void Start(std::shared_ptr<State> state) {
+void StartDownload(std::shared_ptr<State> state) {
   State& s = *state;
   if (!s.cacheFile.empty() && Storage::Exists(s.cacheFile)) {
     std::string why;
@@ -153,74 +135,32 @@ void Start(std::shared_ptr<State> state) {
   // No limit on the whole transfer: a slow phone line may take minutes for a
   // large bundle. A stall ends it instead (CheckStall).
   attr.timeoutMSecs = 0;
-  s.lastMovedAt = emscripten_get_now();
+  const double now = emscripten_get_now();
   emscripten_fetch_t* f = emscripten_fetch(&attr, s.url.c_str());
-  if (!s.done) s.transfer = f;  // a fetch that failed at once is closed already
+  if (!s.done) Running()[&s] = {f, now, 0};  // a fetch that failed at once is closed already
 }
 
 // Polled with the fetch, once a frame.
 void CheckStall(State& s) {
-  if (s.done || !s.transfer) return;
+  auto it = Running().find(&s);
+  if (s.done || it == Running().end()) return;
   const long seconds = BundleCache::StallSeconds();
-  if (emscripten_get_now() - s.lastMovedAt > double(seconds) * 1000)
+  if (emscripten_get_now() - it->second.lastMovedAt > double(seconds) * 1000)
     Abort(s, "the transfer stalled: nothing arrived for " + std::to_string(seconds) + " s");
 }
 
 }  // namespace
 
-BundleFetch::BundleFetch(std::shared_ptr<State> state) : state_(std::move(state)) {}
+void bundlefetch::StartTransfer(std::shared_ptr<State> state) { StartDownload(std::move(state)); }
 
-BundleFetch::~BundleFetch() {
-  state_->cancel = true;
-  Abort(*state_, "cancelled");
-  LogNotes();
-}
+void bundlefetch::Poll(State& state) { CheckStall(state); }
+
+void bundlefetch::Cancel(State& state) { Abort(state, "cancelled"); }
 
 // The browser ends fetches between frames on this one thread: there is
 // nothing to wait for, and nobody steps frames here without yielding.
+void bundlefetch::NoteEnded() {}
 unsigned long long BundleFetch::EndedCount() { return 0; }
 void BundleFetch::AwaitEndedBeyond(unsigned long long, std::chrono::milliseconds) {}
-
-bool BundleFetch::isDone() const {
-  CheckStall(*state_);
-  return state_->done;
-}
-
-float BundleFetch::progress() const { return state_->progress; }
-
-const std::string& BundleFetch::error() const {
-  static const std::string none;
-  return isDone() ? state_->error : none;
-}
-
-int BundleFetch::httpStatus() const { return isDone() ? state_->httpStatus : 0; }
-
-bool BundleFetch::fromCache() const { return isDone() && state_->fromCache; }
-
-std::unique_ptr<ContentBundle> BundleFetch::TakeBundle() {
-  if (!isDone()) return nullptr;
-  LogNotes();
-  return std::move(state_->bundle);
-}
-
-void BundleFetch::LogNotes() {
-  if (!isDone()) return;
-  for (const std::string& note : state_->notes) Log::Warning(note);
-  state_->notes.clear();
-}
-
-std::unique_ptr<BundleFetch> BundleCache::StartFetch(std::string url, std::string cacheFile,
-                                                     std::string failure) {
-  auto state = std::make_shared<State>();
-  state->url = std::move(url);
-  state->cacheFile = std::move(cacheFile);
-  std::unique_ptr<BundleFetch> fetch(new BundleFetch(state));
-  if (!failure.empty()) {
-    state->Finish(nullptr, std::move(failure));
-  } else {
-    Start(std::move(state));
-  }
-  return fetch;
-}
 
 }  // namespace tv

@@ -1,6 +1,6 @@
 // Base of every component, with the lifecycle the game relies on.
 //
-// Lifecycle promises (tested in tests/platform/core):
+// Lifecycle promises (tested in tests/platform/core/Component_test.cpp):
 // - Instantiate builds the object tree and runs Awake, then OnEnable, of every
 //   component of every active object before it returns, so a caller may use
 //   the new object's references at once.

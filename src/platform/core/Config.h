@@ -19,13 +19,8 @@ class Config {
   // The file shipped with the game: next to the executable, else the source tree's.
   static std::string DefaultPath();
 
-  // Keys in use.
-  static constexpr const char* kContentBaseUrl = "contentBaseUrl";
-  static constexpr const char* kAdsAppId = "adsApplicationId";
-  static constexpr const char* kAdsBannerUnit = "adsBannerUnitId";
-  static constexpr const char* kAdsInterstitialUnit = "adsInterstitialUnitId";
-  static constexpr const char* kAdsRewardedUnit = "adsRewardedUnitId";
-  // The game's own keys (its links) are the game's: menus/GameLinks.h.
+  // The keys are the game's (base/ConfigKeys.h): the engine reads the file
+  // and knows none of them.
 };
 
 }  // namespace tv

@@ -10,7 +10,7 @@
 
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
-#include "platform/ads/AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
 #include "support/PixelTools.h"

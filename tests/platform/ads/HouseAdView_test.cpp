@@ -7,7 +7,7 @@
 
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
-#include "platform/ads/AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

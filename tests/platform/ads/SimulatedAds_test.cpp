@@ -10,7 +10,7 @@
 
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
-#include "platform/ads/AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 #include "platform/ui/Button.h"
 
 namespace tv {

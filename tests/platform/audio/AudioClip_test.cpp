@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "support/EngineFixture.h"
-#include "platform/audio/Mp3Fixture.h"
+#include "support/Mp3Fixture.h"
 
 namespace tv {
 namespace {

@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/bundles/BundleFixtures.h"
+#include "support/BundleFixtures.h"
 #include "support/LocalServer.h"
 
 extern char** environ;

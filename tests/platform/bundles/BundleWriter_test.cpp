@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/bundles/BundleFixtures.h"
+#include "support/BundleFixtures.h"
 
 namespace tv {
 namespace {

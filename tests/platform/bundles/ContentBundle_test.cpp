@@ -8,7 +8,7 @@
 #include <random>
 #include <utility>
 
-#include "platform/bundles/BundleFixtures.h"
+#include "support/BundleFixtures.h"
 
 namespace tv {
 namespace {

@@ -1,6 +1,6 @@
-#include "menus/TextLocalizer.h"
+#include "base/TextLocalizer.h"
 
-#include "menus/MenuText.h"
+#include "base/MenuText.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Text.h"

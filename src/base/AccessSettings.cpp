@@ -1,4 +1,4 @@
-#include "menus/AccessSettings.h"
+#include "base/AccessSettings.h"
 
 #include <SDL_keyboard.h>
 

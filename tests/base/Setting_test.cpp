@@ -1,9 +1,9 @@
 // The global configuration object and the colour helper.
-#include "menus/Setting.h"
+#include "base/Setting.h"
 
 #include <gtest/gtest.h>
 
-#include "menus/StringExtension.h"
+#include "base/StringExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "support/EngineFixture.h"

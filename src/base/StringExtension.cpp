@@ -1,4 +1,4 @@
-#include "menus/StringExtension.h"
+#include "base/StringExtension.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "menus/Setting.h"
+#include "base/Setting.h"
 
 #include <vector>
 

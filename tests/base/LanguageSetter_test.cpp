@@ -1,11 +1,11 @@
 // Fixed texts and the two languages: LanguageSetter follows the game's
 // setting, TextLocalizer the device's system language, and the localizer's
 // texts are worded at once.
-#include "menus/LanguageSetter.h"
+#include "base/LanguageSetter.h"
 
-#include "menus/Localizer.h"
-#include "menus/Setting.h"
-#include "menus/TextLocalizer.h"
+#include "base/Localizer.h"
+#include "base/Setting.h"
+#include "base/TextLocalizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/device/Device.h"

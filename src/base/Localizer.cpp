@@ -1,8 +1,8 @@
-#include "menus/Localizer.h"
+#include "base/Localizer.h"
 
-#include "menus/LanguageSetter.h"
-#include "menus/MenuText.h"
-#include "menus/Setting.h"
+#include "base/LanguageSetter.h"
+#include "base/MenuText.h"
+#include "base/Setting.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLanguage.h"

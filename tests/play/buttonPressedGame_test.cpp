@@ -1,6 +1,6 @@
 // The level buttons' pulse: every action number, run once the pulse is over,
 // in a real level scene with its result panel.
-#include "menus/buttonPressedGame.h"
+#include "play/buttonPressedGame.h"
 
 #include <map>
 #include <string>
@@ -10,9 +10,9 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "play/informationUI.h"
-#include "results/ResultFixture.h"
 #include "results/resultAnime.h"
 #include "scenes/LevelScene.h"
+#include "support/ResultFixture.h"
 
 namespace tv {
 namespace {

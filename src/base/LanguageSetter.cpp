@@ -1,7 +1,7 @@
-#include "menus/LanguageSetter.h"
+#include "base/LanguageSetter.h"
 
-#include "menus/MenuText.h"
-#include "menus/Setting.h"
+#include "base/MenuText.h"
+#include "base/Setting.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/GameConfig.h"
+#include "base/GameConfig.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/ui/Text.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 
 namespace tv::test {
 namespace {

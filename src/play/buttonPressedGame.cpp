@@ -1,5 +1,5 @@
 // The level buttons' pulse and their actions, run once the pulse is over.
-#include "menus/buttonPressedGame.h"
+#include "play/buttonPressedGame.h"
 
 #include "audio/SESystem.h"
 #include "platform/anim/Animator.h"
@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "play/ButtonManager.h"
 #include "play/GameManager.h"
-#include "results/resultAnime.h"
 
 namespace tv {
 
@@ -42,7 +41,7 @@ void buttonPressedGame::PulseEnded() {
     case 4:
       // Home: the panel's black-out ends in BlackOutFinish, which reads ButtonType.
       if (GameObject* result = GameObject::FindWithTag("Result")) {
-        if (auto* anime = result->GetComponent<resultAnime>()) anime->ButtonType = 2;
+        result->SendMessage("ButtonTypeSet", 2);
         if (Animator* a = result->GetComponent<Animator>()) {
           a->SetEnabled(true);
           if (a->controller() && a->controller()->FindParameter("black_out") >= 0) a->SetBool("black_out", true);

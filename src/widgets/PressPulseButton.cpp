@@ -1,7 +1,7 @@
-#include "menus/PressPulseButton.h"
+#include "widgets/PressPulseButton.h"
 
 #include "audio/SESystem.h"
-#include "menus/PressPulse.h"
+#include "base/PressPulse.h"
 
 namespace tv {
 

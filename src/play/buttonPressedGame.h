@@ -3,7 +3,7 @@
 // next round, result back to title).
 #pragma once
 
-#include "menus/PressPulseButton.h"
+#include "widgets/PressPulseButton.h"
 
 namespace tv {
 

@@ -1,8 +1,8 @@
-#include "scenes/Layout.h"
+#include "widgets/Layout.h"
 
+#include "base/Localizer.h"
 #include "content/AssetBundleManager.h"
 #include "content/SpriteLookup.h"
-#include "menus/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"

@@ -1,4 +1,4 @@
-#include "menus/PressPulse.h"
+#include "base/PressPulse.h"
 
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"

@@ -10,7 +10,7 @@
 //       a text that code sets while the scene runs: text and font at once;
 //   Wording("Next", "つぎへ")
 //       the words alone, for a text composed with figures;
-//   WordSprite("letter", "letter_0")  (scenes/Layout.h)
+//   WordSprite("letter", "letter_0")  (widgets/Layout.h)
 //       a picture that carries words: its Japanese variant in Japanese.
 //
 // Only what is fixed in one language stays out: debug-log lines, the name

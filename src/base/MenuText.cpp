@@ -1,4 +1,4 @@
-#include "menus/MenuText.h"
+#include "base/MenuText.h"
 
 #include "platform/resources/Resources.h"
 #include "platform/ui/Text.h"

@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
-#include "play/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "playerdata/SaveManager.h"
 #include "results/Result.h"
 #include "results/ResultPoints.h"

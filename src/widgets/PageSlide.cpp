@@ -1,4 +1,4 @@
-#include "history/PageSlide.h"
+#include "widgets/PageSlide.h"
 
 #include <algorithm>
 
