@@ -1,14 +1,22 @@
 // tolvane_bare_loop: the least a window can cost — an SDL window that draws
 // once, then polls events at 60 Hz with a real sleep. Prints the share of a
-// core it used over the given seconds.
+// core it used over the given seconds. With --pictures, the least memory a
+// program showing those pictures needs: each PNG of DIR decoded, uploaded to
+// a 540 x 960 software renderer and drawn, all kept; prints the peak RSS.
 //   tolvane_bare_loop SECONDS
+//   tolvane_bare_loop --pictures DIR
 #include <SDL.h>
 #include <sys/resource.h>
+
+#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 double CpuSeconds() {
@@ -19,7 +27,37 @@ double CpuSeconds() {
 }
 }  // namespace
 
+int Pictures(const char* dir) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
+  if (!r) {
+    std::fprintf(stderr, "tolvane_bare_loop: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::vector<SDL_Texture*> kept;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    SDL_Surface* s = IMG_Load(entry.path().c_str());
+    if (!s) continue;
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(r, s)) {
+      const SDL_Rect half{0, 0, s->w / 2, s->h / 2};  // the canvas at 540 x 960
+      SDL_RenderCopy(r, t, nullptr, &half);
+      kept.push_back(t);
+    }
+    SDL_FreeSurface(s);
+  }
+  SDL_RenderFlush(r);
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  std::printf("bare program holding the same %zu pictures: peak RSS %ld MB\n", kept.size(), u.ru_maxrss / 1024);
+  for (SDL_Texture* t : kept) SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--pictures") return Pictures(argv[2]);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "tolvane_bare_loop: %s\n", SDL_GetError());

@@ -5,7 +5,10 @@
 // replayed by a bare loop with every copy pre-scaled to its shown size,
 // opaque pictures unblended and the clear skipped under a full background.
 // PSNR compares the engine's frame with the replay's (99: the same pixels).
-//   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR]
+// Also: start-up paced as a window, beside a bare decode of what the first
+// title frame shows, and peak memory beside a bare program holding the same
+// pictures (tolvane_bare_loop --pictures, next to this program).
+//   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -18,11 +21,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/GameConfig.h"
@@ -31,6 +39,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/CanvasRenderer.h"
 #include "platform/bundles/BundleCache.h"
+#include "platform/bundles/ContentBundle.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -41,7 +50,12 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Texture.h"
 #include "play/GameManager.h"
 #include "scenes/LevelTable.h"
 #include "scenes/Scenes.h"
@@ -154,7 +168,8 @@ class BareReplay {
 
 class Bench {
  public:
-  Bench(int redraws, std::string shots) : redraws_(redraws), shots_(std::move(shots)) {}
+  Bench(int redraws, std::string shots, std::string bareLoop, Clock::time_point programStart)
+      : redraws_(redraws), shots_(std::move(shots)), bareLoop_(std::move(bareLoop)), programStart_(programStart) {}
 
   bool Open(const std::string& dataDir) {
     Device::SetHeadless(true);
@@ -225,6 +240,14 @@ class Bench {
   }
 
   void Row(const std::string& name, const std::vector<double>& update, const std::vector<double>& natural) {
+    // The frame as it stands, its pictures in: the redraws time drawing only.
+    drawn_ = false;
+    for (int i = 0; i < 1000 && !drawn_; ++i) {
+      Engine::MarkCanvasDirty();
+      engine_.Step(0);
+      if (!drawn_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    NoteShown(shown_);
     std::vector<double> render, bare;
     for (int i = 0; i < redraws_; ++i) {
       // The last redraw's list: its textures are those alive for the replay.
@@ -298,34 +321,151 @@ class Bench {
     return out;
   }
 
+  // The names of the pictures on screen now, added to `into`.
+  void NoteShown(std::set<std::string>& into) {
+    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+      if (!o.activeSelf() || o.destroyed()) return;
+      for (const auto& c : o.components()) {
+        const Texture* t = nullptr;
+        if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+          if (img->sprite()) t = img->sprite()->texture().get();
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+          t = raw->texture().get();
+        } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+          if (sr->sprite()) t = sr->sprite()->texture().get();
+        }
+        if (t && !t->name().empty()) into.insert(t->name());
+      }
+      for (const auto& child : o.children()) walk(*child);
+    };
+    walk(engine_.persistentRoot());
+    if (engine_.activeScene()) walk(engine_.activeScene()->root());
+  }
+
+  // A picture's bytes as shipped: a resource file, or "bundle/asset" of the
+  // generated bundles.
+  std::vector<std::uint8_t> PictureBytes(const std::string& name) {
+    if (fs::path(name).is_absolute()) {
+      std::ifstream in(name, std::ios::binary);
+      return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos) return {};
+    auto& bundle = bundles_[name.substr(0, slash)];
+    if (!bundle) {
+      std::string error;
+      bundle = ContentBundle::FromFile(std::string(TOLVANE_BUILD_DIR) + "/content/Android/" + name.substr(0, slash),
+                                       &error);
+      if (!bundle) return {};
+    }
+    const auto* bytes = bundle->AssetBytes(name.substr(slash + 1));
+    return bytes ? *bytes : std::vector<std::uint8_t>{};
+  }
+
+  // What a bare program spends decoding `names` one after another on one
+  // thread, into the RGBA pixels the game holds.
+  double BareDecode(const std::set<std::string>& names) {
+    double total = 0;
+    for (const std::string& name : names) {
+      std::vector<std::uint8_t> bytes = PictureBytes(name);
+      if (bytes.empty()) continue;
+      auto t0 = Clock::now();
+      SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+      SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+      total += Ms(Clock::now() - t0);
+      SDL_FreeSurface(rgba);
+      SDL_FreeSurface(s);
+    }
+    return total;
+  }
+
+  // The shipped bytes of `names` as DIR/<n>.png, for the bare program.
+  void WritePictures(const std::set<std::string>& names, const fs::path& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    int n = 0;
+    for (const std::string& name : names) {
+      std::vector<std::uint8_t> bytes = PictureBytes(name);
+      if (bytes.empty()) continue;
+      std::ofstream(dir / (std::to_string(n++) + ".png"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+
+  // The bare program (tolvane_bare_loop --pictures) on `dir`: its whole run
+  // in ms, and its line (peak RSS) printed.
+  static double RunBare(const std::string& bareLoop, const fs::path& dir) {
+    const std::string command = "'" + bareLoop + "' --pictures '" + dir.string() + "'";
+    std::fflush(stdout);
+    auto t0 = Clock::now();
+    if (std::system(command.c_str()) != 0) std::printf("(the bare program did not run)\n");
+    return Ms(Clock::now() - t0);
+  }
+
+  // Peak RSS so far (this process: the game and the benchmark's own replay
+  // copies), beside the bare program holding every picture shown so far;
+  // with `keep`, those pictures stay there for bench/run.sh.
+  void MemoryRow(const std::string& when, const std::string& bareLoop, const std::string& keep = {}) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const fs::path dir = keep.empty() ? fs::temp_directory_path() / ("tolvane-bench-pictures-" + std::to_string(getpid()))
+                                      : fs::path(keep);
+    WritePictures(shown_, dir);
+    std::printf("peak RSS %s (this benchmark): %ld MB; ", when.c_str(), usage.ru_maxrss / 1024);
+    RunBare(bareLoop, dir);
+    if (keep.empty()) fs::remove_all(dir);
+  }
+
   std::string SceneName() const { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
 
-  // From the Opening's first frame to the first drawn title frame.
+  // From the Opening's first frame to the first drawn title frame, and the
+  // title's first second after it, paced at 60 Hz as a window is (a frame
+  // whose pictures are still decoding is not drawn, and waits at most a
+  // tenth of a second of real time).
   void Start() {
     std::vector<double> update, natural;
-    int slow = 0;
+    std::set<std::string> firstShown;
+    int over20 = 0, over33 = 0;
     double worst = 0;
     std::string stalls;
-    auto t0 = Clock::now();
+    const auto t0 = Clock::now();
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
     SceneManager::LoadScene("Opening");
-    bool titleDrawn = false;
-    for (int i = 0; i < 3000 && !titleDrawn; ++i) {
+    double firstTitle = -1;
+    int titleFrames = 0;
+    for (int i = 0; i < 3000 && titleFrames < 60; ++i) {
       double total = 0;
       Step(&update, &natural, &total);
       worst = std::max(worst, total);
       if (total > 20) {
-        ++slow;
+        ++over20;
+        over33 += total > 33;
         char note[96];
         std::snprintf(note, sizeof note, " frame %d (%s) %.0f ms;", i, SceneName().c_str(), total);
         stalls += note;
       }
-      titleDrawn = SceneName() == "Title" && drawn_;
+      if (firstTitle < 0 && SceneName() == "Title" && drawn_) {
+        firstTitle = Ms(Clock::now() - t0);
+        NoteShown(firstShown);
+      }
+      if (firstTitle >= 0) ++titleFrames;
+      std::this_thread::sleep_until(t0 + frame * (i + 1));
     }
-    double start = Ms(Clock::now() - t0);
-    std::printf("start to first title frame: %.0f ms over %zu frames; %d frames over 20 ms, worst %.0f ms:%s\n",
-                start, update.size(), slow, worst, stalls.c_str());
+    std::printf("start to first title frame: %.0f ms; the Opening and the title's first second: %zu frames, "
+                "%d over 20 ms, %d over 33 ms, worst %.0f ms:%s\n",
+                firstTitle, update.size(), over20, over33, worst, stalls.c_str());
+    const double decode = BareDecode(firstShown);
+    const fs::path dir = fs::temp_directory_path() / ("tolvane-bench-first-" + std::to_string(getpid()));
+    WritePictures(firstShown, dir);
+    std::printf("the first title frame's %zu pictures: decoded one after another %.0f ms; ", firstShown.size(),
+                decode);
+    const double bare = RunBare(bareLoop_, dir);
+    fs::remove_all(dir);
+    const double sinceStart = Ms(Clock::now() - programStart_) - Ms(Clock::now() - t0) + firstTitle;
+    std::printf("warm start from the program's start: %.0f ms, the bare program's whole run %.0f ms, ratio %.2f\n",
+                sinceStart, bare, bare > 0 ? sinceStart / bare : 0.0);
     Header();
-    Row("Opening to first title", update, natural);
+    Row("Opening, title's 1st second", update, natural);
   }
 
   static bool Interactable(const char* name) {
@@ -333,10 +473,19 @@ class Bench {
     Button* b = o ? o->GetComponent<Button>() : nullptr;
     return b && b->IsInteractable();
   }
+  // As a person taps: once the object is what the pointer would hit (a new
+  // scene's hidden dialogs are put away only by its first frame).
   void Tap(const GameObject* o) {
     if (!o) return;
     auto c = Canvas::GetWorldCorners(*o);
-    Input::InjectClick((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+    const Vector2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    StepUntil([&] {
+      for (const GameObject* h = Canvas::Raycast(centre); h; h = h->parent()) {
+        if (h == o) return true;
+      }
+      return false;
+    }, 60);
+    Input::InjectClick(centre.x, centre.y);
     Step(nullptr, nullptr);
   }
 
@@ -395,6 +544,8 @@ class Bench {
  private:
   int redraws_;
   std::string shots_;
+  std::string bareLoop_;
+  Clock::time_point programStart_;
   Engine engine_;
   std::optional<LevelTable> levels_;
   std::unique_ptr<Backend> backend_;
@@ -403,37 +554,42 @@ class Bench {
   bool drawn_ = false, capture_ = false;
   DrawList captured_;
   SDL_Renderer* renderer_ = nullptr;
+  std::set<std::string> shown_;  // every picture a measured frame showed
+  std::map<std::string, std::unique_ptr<ContentBundle>> bundles_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto programStart = Clock::now();
   int redraws = 120;
-  std::string dataDir, shots;
+  std::string dataDir, shots, keepPictures;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--redraws") redraws = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--data-dir") dataDir = argv[i + 1];
     else if (a == "--shots") shots = argv[i + 1];
+    else if (a == "--keep-pictures") keepPictures = argv[i + 1];
   }
   if (dataDir.empty()) {
     dataDir = (fs::temp_directory_path() / ("tolvane-bench-" + std::to_string(getpid()))).string();
     fs::remove_all(dataDir);
   }
   if (!shots.empty()) fs::create_directories(shots);
-  Bench bench(redraws, shots);
+  const std::string bareLoop = (fs::path(argv[0]).parent_path() / "tolvane_bare_loop").string();
+  Bench bench(redraws, shots, bareLoop, programStart);
   if (!bench.Open(dataDir)) return 1;
   std::printf("software renderer, 540 x 960; times in ms; ratio = render mean / bare replay mean\n");
   bench.Start();
-  bench.StepUntil([] { return false; }, 30);  // past the title's entrance
   bench.Phase("Title, new player", 60);
-  for (int level = 1; level <= 6; ++level) bench.Level(level, level == 1);
+  for (int level = 1; level <= 6; ++level) {
+    bench.Level(level, level == 1);
+    if (level == 1) bench.MemoryRow("after level 1", bareLoop, keepPictures);
+  }
   SceneManager::LoadScene("Title");
   bench.StepUntil([&] { return bench.SceneName() == "Title"; }, 10);
   bench.StepUntil([] { return false; }, 30);  // past the title's entrance
   bench.Phase("Title, returning player", 60);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak RSS: %ld MB\n", usage.ru_maxrss / 1024);
+  bench.MemoryRow("after six levels", bareLoop);
   return 0;
 }

@@ -5,8 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF >/dev/null
-cmake --build build-bench
+# -O2: gcc 12 at -O3 reports false -Wrestrict and -Wnull-dereference warnings
+# in the standard library, which the strict build makes errors.
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF >/dev/null
+# A shared machine: a few jobs unless told otherwise.
+cmake --build build-bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-3}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT

@@ -26,14 +26,20 @@ Job::Job(std::string jobName, bool isBundle, std::uint64_t seed)
   if (isBundle) writer = std::make_unique<BundleWriter>(name);
 }
 
-void AddPicture(Job& job, const std::string& name, Surface& img) {
+namespace {
+void AddPictureThumbed(Job& job, const std::string& name, Surface& img, int thumbHeight) {
   auto png = CompactPngBytes(img.s);
   if (job.keepDrawn) job.drawn.emplace_back(name, CopyOf(img.s));
   if (job.writer)
     job.writer->AddSprite(name, std::move(png));
   else
     job.files.emplace_back(name + ".png", std::move(png));
-  job.catalog.push_back({job.name + "/" + name, Thumbnail(img.s, kThumb, kThumb * 16 / 9)});
+  job.catalog.push_back({job.name + "/" + name, Thumbnail(img.s, kThumb, thumbHeight)});
+}
+}  // namespace
+
+void AddPicture(Job& job, const std::string& name, Surface& img) {
+  AddPictureThumbed(job, name, img, kThumb * 16 / 9);
 }
 
 void AddSheet(Job& job, const std::string& sheetName, std::vector<Sprite>& sprites) {
@@ -59,6 +65,11 @@ void AddSheet(Job& job, const std::string& sheetName, std::vector<Sprite>& sprit
   }
   job.writer->AddSpriteSheet(sheetName, CompactPngBytes(sheet.s), std::move(rects));
   if (job.keepDrawn) job.drawn.emplace_back(sheetName, CopyOf(sheet.s));
+}
+
+void AddSpriteFolder(Job& job, const std::string& folder, std::vector<Sprite>& sprites) {
+  // Square thumbnails, as the sprites of a sheet have.
+  for (auto& sp : sprites) AddPictureThumbed(job, folder + "/" + sp.name + ".png", *sp.img, kThumb);
 }
 
 void AddClip(Job& job, const std::string& name, std::vector<std::uint8_t> mp3, size_t frames,

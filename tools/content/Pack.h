@@ -41,6 +41,9 @@ struct Job {
 void AddPicture(Job& job, const std::string& name, Surface& img);
 // A sheet: the sprites are packed in rows on one surface; names stay in order.
 void AddSheet(Job& job, const std::string& sheetName, std::vector<Sprite>& sprites);
+// A folder of pictures the game reads as one sheet ("<folder>/<sprite>.png"):
+// for sprites spread over many scenes, so each scene decodes only its own.
+void AddSpriteFolder(Job& job, const std::string& folder, std::vector<Sprite>& sprites);
 // A clip and its length in sample frames, listed for the decoding check.
 void AddClip(Job& job, const std::string& name, std::vector<std::uint8_t> mp3, size_t frames,
              const std::string& use);

@@ -39,6 +39,13 @@ class Library {
   // A sprite of a sheet, or a whole picture asset / resource when `sprite` is empty.
   bool Draw(cairo_t* cr, const std::string& bundle, const std::string& asset, const std::string& sprite,
             double cx, double cy, double scale = 1, double alpha = 1) {
+    // A folder of pictures read as one sheet: the sprite is a picture of its own.
+    if (!sprite.empty() && bundle != "resources") {
+      const std::string own = asset + "/" + sprite + ".png";
+      if (const ContentBundle* b = Bundle(bundle); b && b->Contains(own)) {
+        return Draw(cr, bundle, own, "", cx, cy, scale, alpha);
+      }
+    }
     cairo_surface_t* img = Image(bundle, asset);
     if (!img) return false;
     int x = 0, y = 0, w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
@@ -73,15 +80,8 @@ class Library {
       std::ifstream f(dir_ + "/resources/" + asset + ".png", std::ios::binary);
       bytes.assign(std::istreambuf_iterator<char>(f), {});
     } else {
-      auto& b = bundles_[bundle];
-      if (!b) {
-        std::string err;
-        b = ContentBundle::FromFile(dir_ + "/Android/" + bundle, &err);
-        if (!b) {
-          std::fprintf(stderr, "preview: %s: %s\n", bundle.c_str(), err.c_str());
-          return nullptr;
-        }
-      }
+      const ContentBundle* b = Bundle(bundle);
+      if (!b) return nullptr;
       if (const auto* p = b->AssetBytes(asset)) bytes = *p;
     }
     if (bytes.empty()) return images_[key] = nullptr;
@@ -92,6 +92,15 @@ class Library {
       s = nullptr;
     }
     return images_[key] = s;
+  }
+  const ContentBundle* Bundle(const std::string& bundle) {
+    auto& b = bundles_[bundle];
+    if (!b) {
+      std::string err;
+      b = ContentBundle::FromFile(dir_ + "/Android/" + bundle, &err);
+      if (!b) std::fprintf(stderr, "preview: %s: %s\n", bundle.c_str(), err.c_str());
+    }
+    return b.get();
   }
   std::string dir_;
   std::map<std::string, std::unique_ptr<ContentBundle>> bundles_;

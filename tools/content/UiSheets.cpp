@@ -643,7 +643,7 @@ void BuildUi(Job& ui) {
     v.push_back({"key_ok", GlyphKey(Hex(0x10AC84), 260, 190, "OK")});
     v.push_back({"progress_back", Inset(760, 48, Hex(0xFFFFFF, 0.7), 24)});
     v.push_back({"progress_fill", ProgressFill(760, 48)});
-    AddSheet(ui, "parts", v);
+    AddSpriteFolder(ui, "parts", v);
   }
 }
 

@@ -29,7 +29,8 @@
 //     "countdownNum"     "0".."3" (looked up by the bare digit)
 //     "rank_set"         "s", "a", "b", "c", "d", "e", "f", "g"
 //     "playerPictures"   "playerPictures_0".."_11": animal faces, read in order
-//     "parts"            widgets for the scenes: logo, panel_info, panel_question,
+//     "parts/<sprite>.png"  one picture each, read by the game as the sheet "parts"
+//                        (so a scene decodes only the widgets it shows): logo, panel_info, panel_question,
 //                        panel_grid, panel_result, panel_dialog, slot, cell, gauge_back,
 //                        gauge_fill (white, tinted by the game), check, cross, star_on,
 //                        star_off, cover, icon_stages, icon_challenges, icon_player,

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -112,7 +113,47 @@ void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, cons
   for (const auto& child : o.children()) Collect(*child, layout, canvas);
 }
 
-void CanvasRenderer::Draw() {
+bool CanvasRenderer::PicturesReady() const {
+  // What DrawItem would upload: pictures it does not skip as invisible.
+  auto ready = [](const Sprite* s) { return !s || s->texture()->ready(); };
+  for (const auto* items : {&world_, &canvas_}) {
+    for (const Item& item : *items) {
+      const Graphic& g = *item.graphic;
+      if (const auto* img = dynamic_cast<const Image*>(&g)) {
+        if (ToSdl(Tinted(g)).a > 0 && !ready(img->sprite().get())) return false;
+      } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+        if (ToSdl(Tinted(g)).a > 0 && raw->texture() && !raw->texture()->ready()) return false;
+      } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
+        if (ToSdl(sr->color()).a > 0 && !ready(sr->sprite().get())) return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool CanvasRenderer::Draw(bool waitForPictures) {
+  // Past a tenth of a second the frame waits after all.
+  constexpr auto kMostGivenUp = std::chrono::milliseconds(100);
+  world_.clear();
+  canvas_.clear();
+  Engine& e = Engine::Current();
+  RectLayout root = Canvas::RootLayout();
+  for (const auto& child : e.persistentRoot().children()) Collect(*child, root, nullptr);
+  if (e.activeScene()) {
+    for (const auto& child : e.activeScene()->root().children()) Collect(*child, root, nullptr);
+  }
+  if (!waitForPictures && !PicturesReady()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!givingUp_) givenUpSince_ = now;
+    givingUp_ = true;
+    if (now - givenUpSince_ < kMostGivenUp) {
+      // The spare time goes to what the frame would do first once drawn.
+      Prepare(std::chrono::milliseconds(8));
+      return false;
+    }
+  }
+  givingUp_ = false;
+
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);
@@ -125,16 +166,7 @@ void CanvasRenderer::Draw() {
   list_.area = {static_cast<int>(std::lround(fit_.offsetX)), static_cast<int>(std::lround(fit_.offsetY)),
                 static_cast<int>(std::lround(Canvas::kWidth * fit_.scale)),
                 static_cast<int>(std::lround(Canvas::kHeight * fit_.scale))};
-
-  world_.clear();
-  canvas_.clear();
   for (auto& t : texts_) t.second.used = false;
-  Engine& e = Engine::Current();
-  RectLayout root = Canvas::RootLayout();
-  for (const auto& child : e.persistentRoot().children()) Collect(*child, root, nullptr);
-  if (e.activeScene()) {
-    for (const auto& child : e.activeScene()->root().children()) Collect(*child, root, nullptr);
-  }
   auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
   std::stable_sort(world_.begin(), world_.end(), byOrder);
   std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
@@ -160,6 +192,7 @@ void CanvasRenderer::Draw() {
       it = scaled_.erase(it);
     }
   }
+  return true;
 }
 
 void CanvasRenderer::Submit() {
@@ -456,23 +489,63 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layo
        static_cast<float>(pr.x + pr.w) / tw, static_cast<float>(pr.y + pr.h) / th, color, SDL_BLENDMODE_BLEND, &t);
 }
 
+#ifdef TV_HAS_TEXT
+CanvasRenderer::TextTexture* CanvasRenderer::TextureFor(Text& text, const TextRaster** raster) {
+  *raster = text.Raster(fit_.scale);
+  if (!*raster || !(*raster)->surface) return nullptr;
+  TextTexture& tt = texts_[&text];
+  tt.used = true;
+  if (!tt.texture || tt.version != (*raster)->version || tt.surface != (*raster)->surface) {
+    if (tt.texture) SDL_DestroyTexture(tt.texture);
+    tt.texture = SDL_CreateTextureFromSurface(renderer_, (*raster)->surface);
+    tt.version = (*raster)->version;
+    tt.surface = (*raster)->surface;
+    if (!tt.texture) return nullptr;
+  }
+  return &tt;
+}
+#endif
+
+void CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
+  const auto end = std::chrono::steady_clock::now() + budget;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
+  auto upload = [this](Texture* t, bool blurred) {
+    if (t && t->ready()) t->Upload(renderer_, blurred);
+  };
+  for (const auto* items : {&world_, &canvas_}) {
+    for (const Item& item : *items) {
+      if (std::chrono::steady_clock::now() >= end) return;
+      const Graphic& g = *item.graphic;
+      if (const auto* img = dynamic_cast<const Image*>(&g)) {
+        if (img->sprite()) upload(img->sprite()->texture().get(), img->material() == Material::Blur);
+      } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+        upload(raw->texture().get(), raw->material() == Material::Blur);
+      } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
+        if (sr->sprite()) upload(sr->sprite()->texture().get(), false);
+      } else {
+#ifdef TV_HAS_TEXT
+        if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
+          const TextRaster* raster = nullptr;
+          TextureFor(*text, &raster);
+        }
+#endif
+      }
+    }
+  }
+}
+
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {
 #ifdef TV_HAS_TEXT
   auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g));
   if (!text) return;
   // Rasterised at the window's resolution; a scaled element stretches it
   // instead of being rasterised again every frame of an animation.
-  const TextRaster* raster = text->Raster(fit_.scale);
-  if (!raster || !raster->surface) return;
-  TextTexture& tt = texts_[text];
-  tt.used = true;
-  if (!tt.texture || tt.version != raster->version || tt.surface != raster->surface) {
-    if (tt.texture) SDL_DestroyTexture(tt.texture);
-    tt.texture = SDL_CreateTextureFromSurface(renderer_, raster->surface);
-    tt.version = raster->version;
-    tt.surface = raster->surface;
-    if (!tt.texture) return;
-  }
+  const TextRaster* raster = nullptr;
+  TextTexture* found = TextureFor(*text, &raster);
+  if (!found) return;
+  TextTexture& tt = *found;
   // The raster has the text's colour baked in; only a button's tint goes on top.
   SDL_Color c = tint;
   const LocalRect& r = layout.rect;

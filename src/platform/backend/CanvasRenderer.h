@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +21,9 @@ class Graphic;
 class Image;
 class RawImage;
 class SpriteRenderer;
+class Text;
 class Texture;
+struct TextRaster;
 
 // The canvas fitted into an output of w x h pixels, centred, with bars.
 struct CanvasFit {
@@ -59,8 +62,11 @@ class CanvasRenderer {
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-  // Clears and draws the whole picture (no present).
-  void Draw();
+  // Clears and draws the whole picture (no present). With `waitForPictures`
+  // false, a frame showing a picture that a worker is still decoding is not
+  // drawn (false): the last picture stays up, rather than the frame stalling.
+  // Frames are given up so for a tenth of a second at most; then one waits.
+  bool Draw(bool waitForPictures = true);
   // Reads the current picture and writes it as PNG.
   bool SavePng(const std::string& path);
 
@@ -80,6 +86,11 @@ class CanvasRenderer {
   };
   // `canvas`: the outermost enabled canvas above `o`, or nullptr off canvas.
   void Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas);
+  // Every picture of the collected items can be uploaded without waiting.
+  bool PicturesReady() const;
+  // Work the first drawing of the collected items would do, done ahead for
+  // `budget`: uploads of the pictures that are decoded, and text rasters.
+  void Prepare(std::chrono::steady_clock::duration budget);
   void DrawItem(const Item& item);
   void DrawImage(const Image& img, const RectLayout& layout, SDL_Color color);
   void DrawRawImage(const RawImage& img, const RectLayout& layout, SDL_Color color);
@@ -104,6 +115,9 @@ class CanvasRenderer {
   std::vector<Item> world_, canvas_;
   DrawList list_;
   long draws_ = 0;
+  // Frames running are not drawn for a decoding picture since then.
+  bool givingUp_ = false;
+  std::chrono::steady_clock::time_point givenUpSince_;
 
   struct ScaleKey {
     std::uint64_t picture;
@@ -127,6 +141,8 @@ class CanvasRenderer {
     bool used = false;
   };
   std::unordered_map<const void*, TextTexture> texts_;
+  // The texture of `text`'s current raster, made anew when it changed.
+  TextTexture* TextureFor(Text& text, const TextRaster** raster);
 };
 
 }  // namespace tv

@@ -26,12 +26,16 @@ class AssetBundle {
   // A picture asset ("3.png"); for a sheet, its first sprite. Null when absent.
   std::shared_ptr<Sprite> LoadSprite(const std::string& assetName);
   // Every sprite of a sheet (or the one sprite of a picture), in sheet order.
+  // A name with no asset of its own reads the pictures "<name>/<sprite>.png"
+  // as one sheet, in manifest order: each is decoded only once it is shown.
   std::vector<std::shared_ptr<Sprite>> LoadAllSprites(const std::string& assetName);
   // An audio asset ("0.mp3"); null when absent or undecodable (logged).
   std::shared_ptr<AudioClip> LoadAudioClip(const std::string& assetName);
 
  private:
-  std::shared_ptr<Texture> TextureOf(const std::string& assetName);
+  // `whenShown`: the decode waits until the picture is to be shown.
+  std::shared_ptr<Texture> TextureOf(const std::string& assetName, bool whenShown = false);
+  std::vector<std::shared_ptr<Sprite>> FolderSprites(const std::string& folder);
 
   std::unique_ptr<ContentBundle> content_;
   std::map<std::string, std::weak_ptr<Texture>> textures_;

@@ -44,6 +44,8 @@ class Component {
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  // False once the base Update has run: the class has none of its own.
+  bool ownsUpdate() const { return ownUpdate_; }
 
   // Named handlers, registered once (in the constructor) and called by
   // animation events, button bindings and GameObject::SendMessage.
@@ -64,7 +66,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The base hook does nothing and marks its component as having no Update
+  // of its own, which the frame's walk then passes over (overrides never
+  // call it): an idle screen's frame costs less.
+  virtual void Update() { ownUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -95,6 +100,7 @@ class Component {
   bool started_ = false;
   bool enableHookRan_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
+  bool ownUpdate_ = true;  // until the base Update ran once
   std::vector<NamedHandler> handlers_;
 };
 

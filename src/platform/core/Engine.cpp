@@ -192,7 +192,7 @@ void UpdateTree(GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return;
     Component* c = o.components()[i].get();
     // Start must have run; a component enabled this frame waits for the next.
-    if (c->started() && c->isActiveAndEnabled()) c->Update();
+    if (c->ownsUpdate() && c->started() && c->isActiveAndEnabled()) c->Update();
   }
   for (size_t i = 0; i < o.children().size(); ++i) {
     if (!o.activeSelf() || o.destroyed()) return;

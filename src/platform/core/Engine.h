@@ -50,6 +50,8 @@ class Engine {
   // A wall clock for Time::realtimeSinceStartup (seconds since start); without
   // one, real time follows engine time, as a fixed-step run wants.
   void SetRealClock(std::function<float()> clock) { realClock_ = std::move(clock); }
+  // Time follows the wall clock (a window), not a count of fixed steps.
+  bool hasRealClock() const { return static_cast<bool>(realClock_); }
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Texture.h"
 
 namespace tv {
 namespace {
@@ -15,7 +17,11 @@ void Change(T& field, T value) {
 }
 }  // namespace
 
-void Image::SetSprite(std::shared_ptr<Sprite> s) { Change(sprite_, std::move(s)); }
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+  // A picture about to be shown starts decoding now, not at its first draw.
+  if (s) s->texture()->Prefetch();
+  Change(sprite_, std::move(s));
+}
 void Image::SetFillAmount(float amount) { Change(fillAmount_, std::clamp(amount, 0.0f, 1.0f)); }
 void Image::SetFillMethod(FillMethod m) { Change(fillMethod_, m); }
 void Image::SetFillOrigin(int origin) { Change(fillOrigin_, origin); }

@@ -2,11 +2,13 @@
 #include "platform/ui/RawImage.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Texture.h"
 
 namespace tv {
 
 void RawImage::SetTexture(std::shared_ptr<Texture> t) {
   if (t == texture_) return;
+  if (t) t->Prefetch();  // decoding while the frame goes on
   texture_ = std::move(t);
   Engine::MarkCanvasDirty();
 }

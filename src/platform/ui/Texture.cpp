@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -92,6 +93,11 @@ class DecodePool {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   }
+  void Hold(bool hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = hold;
+    wake_.notify_all();
+  }
   // False when no thread can be started; the caller then decodes itself.
   bool Submit(std::packaged_task<void()> job) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -118,7 +124,7 @@ class DecodePool {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       ++idle_;
-      wake_.wait(lock, [this] { return !queue_.empty(); });
+      wake_.wait(lock, [this] { return !queue_.empty() && !held_; });
       --idle_;
       std::packaged_task<void()> job = std::move(queue_.front());
       queue_.pop_front();
@@ -132,6 +138,7 @@ class DecodePool {
   std::deque<std::packaged_task<void()>> queue_;
   int workers_ = 0;
   int idle_ = 0;
+  bool held_ = false;
 };
 
 std::uint64_t NextSerial() {
@@ -227,27 +234,59 @@ SDL_Surface* Texture::DecodeLogged(const std::uint8_t* data, std::size_t size, c
   return d.surface;
 }
 
-std::shared_ptr<Texture> Texture::DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
-                                                     int height, std::string name) {
-  if (bytes.empty() || width <= 0 || height <= 0) return LoadFromMemory(bytes, std::move(name));
-  // SDL_image sets up its PNG reader on first use, which is not safe to race.
-  static const bool pngReady = (IMG_Init(IMG_INIT_PNG), true);
-  (void)pngReady;
+std::shared_ptr<Texture> Texture::Encoded(const std::vector<std::uint8_t>& bytes, int width, int height,
+                                          std::string name) {
   std::shared_ptr<Texture> t(new Texture(width, height, std::move(name)));
   t->encoded_ = bytes;
-  // The texture waits for this job before it goes, so the bytes outlive it.
-  const std::uint8_t* data = t->encoded_.data();
-  const std::size_t size = t->encoded_.size();
-  auto result = std::make_shared<std::promise<Decoded>>();
-  t->pending_ = result->get_future();
-  std::packaged_task<void()> job([data, size, result] { result->set_value(Decode(data, size, {})); });
-  if (!DecodePool::Get().Submit(std::move(job))) result->set_value(Decode(data, size, {}));
   return t;
 }
 
+std::shared_ptr<Texture> Texture::DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
+                                                     int height, std::string name) {
+  if (bytes.empty() || width <= 0 || height <= 0) return LoadFromMemory(bytes, std::move(name));
+  auto t = Encoded(bytes, width, height, std::move(name));
+  t->StartDecode();
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::DecodeWhenShown(const std::vector<std::uint8_t>& bytes, int width,
+                                                  int height, std::string name) {
+  if (bytes.empty() || width <= 0 || height <= 0) return LoadFromMemory(bytes, std::move(name));
+  auto t = Encoded(bytes, width, height, std::move(name));
+  t->waiting_ = true;
+  return t;
+}
+
+bool Texture::ready() {
+  Prefetch();
+  return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Texture::HoldDecoding(bool hold) { DecodePool::Get().Hold(hold); }
+
+void Texture::Prefetch() {
+  if (waiting_) StartDecode();
+}
+
+void Texture::StartDecode() {
+  waiting_ = false;
+  // SDL_image sets up its PNG reader on first use, which is not safe to race.
+  static const bool pngReady = (IMG_Init(IMG_INIT_PNG), true);
+  (void)pngReady;
+  // The texture waits for this job before it goes, so the bytes outlive it.
+  const std::uint8_t* data = encoded_.data();
+  const std::size_t size = encoded_.size();
+  auto result = std::make_shared<std::promise<Decoded>>();
+  pending_ = result->get_future();
+  std::packaged_task<void()> job([data, size, result] { result->set_value(Decode(data, size, {})); });
+  if (!DecodePool::Get().Submit(std::move(job))) result->set_value(Decode(data, size, {}));
+}
+
 void Texture::Settle() const {
-  if (!pending_.valid()) return;
-  Decoded d = pending_.get();
+  if (pending_.valid()) Take(pending_.get());
+}
+
+void Texture::Take(Decoded d) const {
   if (!d.surface) {
     broken_ = true;
     Log::Error("Texture " + name_ + ": " + d.error);
@@ -277,8 +316,10 @@ SDL_Surface* Texture::surface() {
   Settle();
   // A picture that failed once is not decoded, and logged, every frame again.
   if (!surface_ && !encoded_.empty() && !broken_) {
-    surface_ = DecodeLogged(encoded_.data(), encoded_.size(), name_);
-    broken_ = surface_ == nullptr;
+    // Here too for the first time, when a DecodeWhenShown picture is drawn
+    // without a Prefetch.
+    waiting_ = false;
+    Take(Decode(encoded_.data(), encoded_.size(), name_));
   }
   return surface_;
 }

@@ -35,6 +35,14 @@ class Texture {
   // picture that turns out not to decode is logged then and draws nothing.
   static std::shared_ptr<Texture> DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
                                                      int height, std::string name = {});
+  // The same, but the worker starts only once the picture is to be shown
+  // (Prefetch, or its first upload): for a set of pictures of which a scene
+  // shows a few, so the others cost no decoding and no memory.
+  static std::shared_ptr<Texture> DecodeWhenShown(const std::vector<std::uint8_t>& bytes, int width,
+                                                  int height, std::string name = {});
+  // Starts the worker's decode of a DecodeWhenShown picture that has not
+  // been decoded yet; nothing for any other. Main thread only.
+  void Prefetch();
 
   ~Texture();
   Texture(const Texture&) = delete;
@@ -47,6 +55,11 @@ class Texture {
   SDL_Surface* surface();
   // The decoded pixels are in memory now.
   bool holdsPixels() const { return surface_ != nullptr || pending_.valid(); }
+  // Can be uploaded without waiting for a worker; starts the decode of a
+  // DecodeWhenShown picture not yet asked for. Main thread only.
+  bool ready();
+  // Tests: while held, the workers start no decode (what is asked waits).
+  static void HoldDecoding(bool hold);
   // Unique for the life of the process, unlike the object's address: keys
   // the renderer's scaled copies.
   std::uint64_t serial() const { return serial_; }
@@ -71,10 +84,15 @@ class Texture {
     std::string error;
   };
   Texture(int width, int height, std::string name);
+  static std::shared_ptr<Texture> Encoded(const std::vector<std::uint8_t>& bytes, int width, int height,
+                                          std::string name);
+  void StartDecode();
   static Decoded Decode(const std::uint8_t* data, std::size_t size, const std::string& name);
   static SDL_Surface* DecodeLogged(const std::uint8_t* data, std::size_t size, const std::string& name);
   // Takes the worker's result, if one is due; main thread only.
   void Settle() const;
+  // Keeps a decode's result, or marks the picture broken (logged).
+  void Take(Decoded d) const;
   struct Upload_ {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -89,6 +107,7 @@ class Texture {
   std::uint64_t serial_;
   mutable bool opaque_;
   mutable bool broken_ = false;  // its bytes do not decode
+  bool waiting_ = false;         // DecodeWhenShown: not asked for yet
   std::string name_;
   Upload_ plain_;
   Upload_ blurred_;

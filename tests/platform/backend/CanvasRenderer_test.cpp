@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -289,6 +291,37 @@ TEST_F(RenderTest, AnOpaqueFullCanvasPictureReplacesTheClear) {
       SDL_Color bar = PixelAt(surface, x, 96);
       EXPECT_EQ(bar.r + bar.g + bar.b, 0) << x;
     }
+  }
+}
+
+// A frame showing a picture a worker has not decoded yet is given up, leaving
+// the last picture up, rather than stalling; a frame that must be drawn (a
+// screenshot) waits for it, and so does the next once it is in.
+TEST_F(RenderTest, AFrameWithAPictureStillDecodingIsGivenUpUnlessItMustBeDrawn) {
+  auto file = testing::FreshDir("render-decoding") / "green.png";
+  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (auto make : {&Texture::DecodeInBackground, &Texture::DecodeWhenShown}) {
+    // One picture is in already: it is uploaded while the frame waits.
+    auto decoded = Texture::DecodeInBackground(bytes, 8, 4, "in");
+    ASSERT_NE(decoded->surface(), nullptr);
+    Rect(Color::White(), {0, 0}, {100, 100})->SetSprite(Sprite::Create(decoded));
+    Texture::HoldDecoding(true);
+    auto sprite = Sprite::Create(make(bytes, 8, 4, "green"));
+    Image* img = Rect(Color::White(), {0, 0}, {1080, 1920});
+    img->SetSprite(sprite);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_FALSE(canvasRenderer->Draw(false)) << frame;
+      EXPECT_EQ(PixelAt(surface, 54, 96).g, 255) << frame;  // untouched
+    }
+    EXPECT_FALSE(decoded->holdsPixels());  // the renderer has it
+    Texture::HoldDecoding(false);
+    EXPECT_TRUE(canvasRenderer->Draw(true));
+    EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
+    EXPECT_TRUE(canvasRenderer->Draw(false));
+    for (const auto& child : canvas->children()) child->SetActive(false);
   }
 }
 

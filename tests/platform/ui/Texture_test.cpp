@@ -86,6 +86,18 @@ TEST(Texture, APictureDecodedInTheBackgroundDrawsLikeOneDecodedAtOnce) {
   EXPECT_EQ(out.Shown(*t, true).b, 220);
 }
 
+// Drawn without anyone asking for it first: decoded then, opaque found then.
+TEST(Texture, APictureDecodedWhenShownDrawsAtItsFirstUploadIfNotAskedForEarlier) {
+  auto t = Texture::DecodeWhenShown(SolidPngBytes(8, 4, {30, 160, 220, 255}), 8, 4, "part");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->holdsPixels());
+  Offscreen out;
+  EXPECT_EQ(out.Shown(*t).g, 160);
+  EXPECT_TRUE(t->opaque());
+  t->Prefetch();  // already decoded and uploaded: nothing to do
+  EXPECT_FALSE(t->holdsPixels());
+}
+
 // Damaged bytes and a header that lies about the size: nothing drawn, one
 // error line, however often it is asked to draw.
 TEST(Texture, APictureThatFailsInTheBackgroundDrawsNothingAndLogsOnce) {
@@ -101,14 +113,17 @@ TEST(Texture, APictureThatFailsInTheBackgroundDrawsNothingAndLogsOnce) {
     int w, h;
   };
   for (const Case& c : {Case{damaged, 8, 4}, Case{bytes, 16, 4}}) {
-    errors = 0;
-    auto t = Texture::DecodeInBackground(c.bytes, c.w, c.h, "bad");
-    ASSERT_NE(t, nullptr);
-    Offscreen out;
-    EXPECT_EQ(t->Upload(out.renderer), nullptr);
-    EXPECT_EQ(t->Upload(out.renderer), nullptr);
-    EXPECT_EQ(t->surface(), nullptr);
-    EXPECT_EQ(errors, 1);
+    for (auto make : {&Texture::DecodeInBackground, &Texture::DecodeWhenShown}) {
+      errors = 0;
+      auto t = make(c.bytes, c.w, c.h, "bad");
+      ASSERT_NE(t, nullptr);
+      t->Prefetch();
+      Offscreen out;
+      EXPECT_EQ(t->Upload(out.renderer), nullptr);
+      EXPECT_EQ(t->Upload(out.renderer), nullptr);
+      EXPECT_EQ(t->surface(), nullptr);
+      EXPECT_EQ(errors, 1);
+    }
   }
   Log::Unsubscribe(handle);
 }

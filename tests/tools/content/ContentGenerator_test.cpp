@@ -23,7 +23,9 @@
 #include "Synth.h"
 #include "Thumbnails.h"
 #include "UiSheets.h"
+#include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/ContentBundle.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
 
@@ -266,6 +268,21 @@ TEST(ContentOutput, HoldsEveryNameTheGameLooksUp) {
     ASSERT_EQ(b->TypeOf(s.sheet), tv::AssetType::SpriteSheet) << s.bundle << "/" << s.sheet;
     auto names = SpriteNames(*b, s.sheet);
     for (const auto& n : s.sprites) EXPECT_TRUE(names.count(n)) << s.bundle << "/" << s.sheet << "/" << n;
+  }
+  {  // The widget parts, a picture each, read back as the one sheet the scenes ask for.
+    auto content = Open("ui");
+    ASSERT_TRUE(content);
+    tv::AssetBundle ui(std::move(content));
+    std::set<std::string> names;
+    for (const auto& s : ui.LoadAllSprites("parts")) names.insert(s->name());
+    for (const char* n : {"logo", "panel_info", "panel_question", "panel_grid", "panel_result", "panel_dialog",
+                          "slot", "cell", "gauge_back", "gauge_fill", "check", "cross", "star_on", "star_off",
+                          "cover", "icon_stages", "icon_challenges", "icon_player", "icon_settings", "icon_home",
+                          "icon_retry", "icon_next", "icon_music", "icon_sound", "icon_language", "icon_gift",
+                          "icon_lock", "button_play", "button_blue", "button_green", "button_orange",
+                          "button_next_round", "key_delete", "key_ok", "progress_back", "progress_fill"}) {
+      EXPECT_TRUE(names.count(n)) << "ui/parts/" << n;
+    }
   }
   struct Assets {
     std::string bundle;

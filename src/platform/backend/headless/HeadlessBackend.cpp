@@ -37,7 +37,9 @@ class HeadlessBackend : public Backend {
     renderSystem_ = engine.AddSystem(FramePhase::Render, [this] {
       std::string path = shots_.PathFor(Time::frameCount);
       if (options_.headlessDrawing && Engine::canvasDirty() && EnsureRenderer()) {
-        Draw();
+        // As a window: not drawn while a picture decodes, then drawn once
+        // it is in; a screenshot waits for it.
+        if (!Draw(!path.empty())) return;
         if (!path.empty()) canvas_->SavePng(path);
       } else if (!path.empty()) {
         SaveScreenshot(path);
@@ -69,10 +71,11 @@ class HeadlessBackend : public Backend {
  private:
   CanvasFit Fit() const { return CanvasFit::For(options_.windowWidth, options_.windowHeight); }
 
-  void Draw() {
-    canvas_->Draw();
+  bool Draw(bool waitForPictures = true) {
+    if (!canvas_->Draw(waitForPictures)) return false;
     SDL_RenderFlush(renderer_);
     if (options_.onDrawn) options_.onDrawn(canvas_->lastDrawList(), renderer_);
+    return true;
   }
 
   bool EnsureRenderer() {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/backend/Backend.h"
@@ -93,6 +94,15 @@ class SdlBackend : public Backend {
     using Clock = std::chrono::steady_clock;
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    // A screen unchanged for a second, with no input, is idle: its frames
+    // come at a third of the rate, and input wakes the loop at once. Game
+    // time still follows the clock; only a counted time step must not slow.
+    if (quietFrames_ >= fps && engine_ && engine_->hasRealClock()) {
+      const Clock::time_point due = lastTick_ + kIdleFrames * frame;
+      if (Clock::now() < due) WaitForInputUntil(due);
+      lastTick_ = Clock::now();
+      return;
+    }
     const Clock::time_point now = Clock::now(), due = lastTick_ + frame;
     if (now < due) {
       // A real sleep: the kernel wakes us within a fraction of a millisecond,
@@ -114,10 +124,27 @@ class SdlBackend : public Backend {
     return CanvasFit::For(w, h);
   }
 
+  // Sleeps until `due`, or less when an event comes in first: where the
+  // video driver waits for events itself (elsewhere SDL would poll every
+  // millisecond, so a plain sleep is cheaper).
+  void WaitForInputUntil(std::chrono::steady_clock::time_point due) {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const bool waits = (driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa") &&
+                       (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+    if (!waits) {
+      std::this_thread::sleep_until(due);
+      return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+  }
+
   void Pump() {
     Input::BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      quietFrames_ = 0;
       switch (e.type) {
         case SDL_QUIT:
           quit_ = true;
@@ -187,16 +214,23 @@ class SdlBackend : public Backend {
     }
   }
 
-  void Draw() {
-    canvas_->Draw();
+  bool Draw(bool waitForPictures = true) {
+    if (!canvas_->Draw(waitForPictures)) return false;
     if (options_.onDrawn) options_.onDrawn(canvas_->lastDrawList(), renderer_);
+    return true;
   }
 
   void Render() {
     std::string shot = shots_.PathFor(Time::frameCount);
     // A clean frame keeps the last picture on screen and costs nothing.
-    if (!Engine::canvasDirty() && shot.empty()) return;
-    Draw();
+    if (!Engine::canvasDirty() && shot.empty()) {
+      ++quietFrames_;
+      return;
+    }
+    quietFrames_ = 0;
+    // So does one whose pictures are still decoding (it stays dirty, to be
+    // drawn once they are in); a screenshot waits for them.
+    if (!Draw(!shot.empty())) return;
     if (!shot.empty()) canvas_->SavePng(shot);
     SDL_RenderPresent(renderer_);
     Engine::ClearCanvasDirty();
@@ -214,6 +248,8 @@ class SdlBackend : public Backend {
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
   std::chrono::steady_clock::time_point lastTick_;
+  static constexpr int kIdleFrames = 3;
+  int quietFrames_ = 0;  // frames running with nothing drawn and no input
 };
 
 }  // namespace

@@ -1,0 +1,72 @@
+// Sprites as the game reads them from a bundle: sheets, single pictures, and
+// a folder of pictures read as one sheet whose pictures decode only once shown.
+#include "platform/bundles/AssetBundle.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Texture.h"
+#include "support/EngineFixture.h"
+#include "support/PixelTools.h"
+
+namespace tv {
+namespace {
+
+std::vector<std::uint8_t> SolidPng(int w, int h, SDL_Color c) {
+  auto file = testing::FreshDir("asset-bundle") / "solid.png";
+  EXPECT_TRUE(testing::WriteSolidPng(file, w, h, c));
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<AssetBundle> Open(BundleWriter& w) {
+  std::string error;
+  auto content = ContentBundle::FromBytes(w.ToBytes(&error), &error);
+  EXPECT_TRUE(content) << error;
+  return content ? std::make_unique<AssetBundle>(std::move(content)) : nullptr;
+}
+
+class AssetBundleFolder : public test::EngineFixture {};
+
+TEST_F(AssetBundleFolder, ReadsAsOneSheetInManifestOrderAndDecodesOnlyWhatIsShown) {
+  BundleWriter w("ui");
+  w.AddSprite("parts/panel.png", SolidPng(8, 4, {200, 10, 10, 255}));
+  w.AddSprite("parts/badge.png", SolidPng(4, 4, {10, 200, 10, 255}));
+  // Neither a picture of a sub-folder nor one of a folder with a longer name.
+  w.AddSprite("parts/more/deep.png", SolidPng(2, 2, {0, 0, 0, 255}));
+  w.AddSprite("partsx/other.png", SolidPng(2, 2, {0, 0, 0, 255}));
+  w.AddSprite("parts.png.png", SolidPng(2, 2, {0, 0, 0, 255}));
+  auto bundle = Open(w);
+  ASSERT_TRUE(bundle);
+
+  auto parts = bundle->LoadAllSprites("parts");
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0]->name(), "panel");
+  EXPECT_EQ(parts[1]->name(), "badge");
+  EXPECT_EQ(parts[0]->rect(), (PixelRect{0, 0, 8, 4}));
+  EXPECT_EQ(parts[1]->rect(), (PixelRect{0, 0, 4, 4}));
+  for (const auto& s : parts) EXPECT_FALSE(s->texture()->holdsPixels()) << s->name();
+
+  // An Image given one starts its decode at once; the other stays encoded.
+  Image* image = GameObject::Create("Shown")->AddComponent<Image>();
+  image->SetSprite(parts[1]);
+  EXPECT_TRUE(parts[1]->texture()->holdsPixels());
+  EXPECT_FALSE(parts[0]->texture()->holdsPixels());
+  SDL_Surface* pixels = parts[1]->texture()->surface();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(testing::PixelAt(pixels, 1, 1).g, 200);
+  EXPECT_TRUE(parts[1]->texture()->opaque());
+
+  // Asked again, the same pictures; an unknown name gives none.
+  EXPECT_EQ(bundle->LoadAllSprites("parts")[1]->texture(), parts[1]->texture());
+  EXPECT_TRUE(bundle->LoadAllSprites("nothing").empty());
+  EXPECT_EQ(bundle->LoadSprite("parts")->name(), "panel");
+}
+
+}  // namespace
+}  // namespace tv
