@@ -50,7 +50,7 @@
 #include "play/buttonPressedGame.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "scenes/ResultPanel.h"
 #include "scenes/Scenes.h"
 #include "widgets/Layout.h"

@@ -17,7 +17,7 @@
 #include "platform/ads/SimulatedAds.h"
 #include "platform/device/Device.h"
 #include "support/PlayFixture.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "support/ScreenCheck.h"
 
 namespace tv {

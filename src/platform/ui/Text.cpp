@@ -158,7 +158,8 @@ TextLayoutSettings Text::Settings(Vector2 box, float size) const {
 
 const TextLayoutResult& Text::Layout() {
   Vector2 box = gameObject() ? transform().rectSize() : Vector2{};
-  if (layoutDirty_ || !(box == layoutBox_) || lookVersion_ != TheLook().version) {
+  if (layoutDirty_ || !(box == layoutBox_) || lookVersion_ != TheLook().version ||
+      layoutFonts_ != Font::Generation()) {
     drawnSize_ = fontSize_;
     LayoutText(text_, Settings(box, fontSize_), layout_);
     // Large text: the biggest step up that loses no character and adds no line.
@@ -177,6 +178,7 @@ const TextLayoutResult& Text::Layout() {
       }
     }
     layoutBox_ = box;
+    layoutFonts_ = Font::Generation();
     layoutDirty_ = false;
     lookVersion_ = TheLook().version;
     ++layoutVersion_;

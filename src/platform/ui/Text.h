@@ -106,6 +106,7 @@ class Text : public Graphic {
   bool layoutDirty_ = true;
   Vector2 layoutBox_{};
   int layoutVersion_ = 0;
+  unsigned layoutFonts_ = 0;  // Font::Generation() of the layout
   int lookVersion_ = 0;
   float drawnSize_ = 44;
 
