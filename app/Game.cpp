@@ -37,11 +37,13 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Font.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "scenes/Scenes.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+
+#include "platform/web/Web.h"
 #endif
 
 namespace tv {
@@ -93,6 +95,20 @@ std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner)
   auto player = std::make_unique<bot::Autoplay>(opt.bot, print, shot);
   player->Attach(runner.engine());
   bot::Autoplay* p = player.get();
+#ifdef __EMSCRIPTEN__
+  // In a page the game goes on after the bot: it reports how its run ended,
+  // lets go, and the player has the game.
+  runner.AfterStep([p, print, started = Seconds(), over = false](Runner&) mutable {
+    if (over || p->status() == bot::Autoplay::Status::Playing) return;
+    over = true;
+    if (p->status() == bot::Autoplay::Status::Failed) {
+      std::fprintf(stderr, "tolvane: autoplay: %s\n", p->failure().c_str());
+    } else {
+      print(p->Summary(Seconds() - started));
+    }
+    p->Detach();
+  });
+#else
   runner.AfterStep([p, shot](Runner& r) {
     if (p->status() == bot::Autoplay::Status::Done) r.Stop(0);
     if (p->status() != bot::Autoplay::Status::Failed) return;
@@ -100,6 +116,7 @@ std::unique_ptr<bot::Autoplay> StartAutoplay(const Options& opt, Runner& runner)
     if (shot) shot("autoplay_failure");
     r.Stop(kAutoplayFailed, "autoplay: " + p->failure());
   });
+#endif
   return player;
 }
 
@@ -257,6 +274,9 @@ int RunGame(const Options& opt) {
   static Engine* const webEngine = engineHolder.release();
   static std::unique_ptr<Backend> webBackend = std::move(backend);
   static Runner webRunner(*webEngine, *webBackend, run);
+  web::UseWholeFontOnDemand("/tolvane/fonts/ipagp.ranges", "fonts/ipagp.ttf");
+  static std::unique_ptr<bot::Autoplay> webPlayer;
+  if (opt.autoplay) webPlayer = StartAutoplay(opt, webRunner);
   emscripten_set_main_loop_arg(
       [](void* r) {
         if (!static_cast<Runner*>(r)->Frame()) emscripten_cancel_main_loop();

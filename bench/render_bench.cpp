@@ -57,7 +57,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Texture.h"
 #include "play/GameManager.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "scenes/Scenes.h"
 
 using namespace tv;

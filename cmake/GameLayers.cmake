@@ -20,17 +20,6 @@ set(TOLVANE_GAME_LAYERS
   "scenes: drill backup menus results history diagnostics play playerdata widgets ads audio content base"
 )
 
-# Includes that still run against the table, each one file and the folder it
-# reaches; they are to be turned round (a shared piece moved down, or a call
-# reversed), and nothing may be added here. The build links them through the
-# order of the libraries above.
-set(TOLVANE_LAYER_EXCEPTIONS
-  "src/history/HistoryScreen.cpp: drill"
-  "src/history/HistoryScreen.cpp: scenes"
-  "src/drill/Drill.cpp: scenes"
-  "src/drill/PracticeScreen.cpp: scenes"
-)
-
 # Splits a row of the table into the folder's name and its allowed folders.
 macro(tolvane_layer_row row name uses)
   string(REPLACE ":" ";" _parts "${row}")

@@ -20,7 +20,7 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Texture.h"
 #include "playerdata/SaveData.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 
 namespace tv::fuzz {
 namespace {

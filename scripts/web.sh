@@ -11,6 +11,8 @@ cd "$ROOT"
 BUILD="$ROOT/build-web"
 CACHE="${TOLVANE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-web}"
 JOBS="${TOLVANE_WEB_JOBS:-4}"
+# The game's own build: a shared machine runs out of memory at Ninja's default width.
+BUILD_JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-3}"
 
 # Bump when the way the dependencies are built changes.
 RECIPE=2
@@ -157,14 +159,17 @@ build_deps() {
 build_content() {
   bash scripts/setup.sh
   cmake -S . -B "$BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF >/dev/null
-  cmake --build "$BUILD/native" --target content
+  cmake --build "$BUILD/native" --target content -j "$BUILD_JOBS"
 }
 
 # The Japanese font cut down to the characters the game can show: every kana,
 # the ASCII and full-width forms, CJK punctuation, and each character in the
-# game's sources, level table and settings.
+# game's sources, level table and settings. The whole font is on the site
+# too, fetched only when a text needs more (a typed name); the game learns
+# which characters it has from a list of ranges.
 subset_font() {
   local out="$BUILD/fonts/ipagp-subset.ttf" text="$BUILD/fonts/characters.txt"
+  local whole=/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
   mkdir -p "$BUILD/fonts"
   python3 - "$text" <<'PY'
 import pathlib, sys
@@ -177,11 +182,27 @@ for lo, hi in ((0x20, 0x7E), (0xA0, 0xFF), (0x3000, 0x30FF), (0xFF00, 0xFFEF)):
 pathlib.Path(sys.argv[1]).write_text("".join(sorted(c for c in chars if c.isprintable())), encoding="utf-8")
 PY
   if [ ! -f "$out" ] || [ "$text" -nt "$out" ]; then
-    /usr/bin/python3 -m fontTools.subset /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf --text-file="$text" \
+    /usr/bin/python3 -m fontTools.subset "$whole" --text-file="$text" \
       --output-file="$out.tmp" --layout-features='*' --name-IDs='*'
     mv "$out.tmp" "$out"
   fi
+  /usr/bin/python3 - "$whole" "$BUILD/fonts/ipagp.ranges" <<'PY'
+import pathlib, sys
+from fontTools.ttLib import TTFont
+codes = sorted(TTFont(sys.argv[1]).getBestCmap())
+ranges = []
+for c in codes:
+    if ranges and c == ranges[-1][1] + 1:
+        ranges[-1][1] = c
+    else:
+        ranges.append([c, c])
+text = "".join(f"{lo:x}-{hi:x}\n" if lo != hi else f"{lo:x}\n" for lo, hi in ranges)
+out = pathlib.Path(sys.argv[2])
+if not out.exists() or out.read_text() != text:
+    out.write_text(text)
+PY
   JA_FONT="$out"
+  JA_WHOLE="$whole"
 }
 
 build_game() {
@@ -199,8 +220,9 @@ build_game() {
   fi
   emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-    -DTOLVANE_CONTENT_DIR="$BUILD/native/content" -DTOLVANE_JA_FONT="$JA_FONT" >/dev/null
-  cmake --build "$BUILD" --target tolvane
+    -DTOLVANE_CONTENT_DIR="$BUILD/native/content" -DTOLVANE_JA_FONT="$JA_FONT" \
+    -DTOLVANE_JA_FONT_WHOLE="$JA_WHOLE" -DTOLVANE_JA_FONT_RANGES="$BUILD/fonts/ipagp.ranges" >/dev/null
+  cmake --build "$BUILD" --target tolvane -j "$BUILD_JOBS"
   log "site ready: $BUILD/site (serve it with: bash scripts/web.sh serve)"
 }
 
@@ -241,11 +263,10 @@ browser_test() {
     cp web/test/package.json "$npm/package.json"
     (cd "$npm" && npm install --no-audit --no-fund --silent)
   fi
-  start_server 0
-  trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
   local shots="$BUILD/browser-test"
   rm -rf "$shots"
-  TOLVANE_NPM="$npm" node web/test/browser-test.mjs "$ADDRESS" "$shots"
+  # The test serves the site itself: it also serves a damaged or stalling bundle.
+  TOLVANE_NPM="$npm" node web/test/browser-test.mjs "$SITE" "$shots"
   rm -rf "$shots"/profile-*
   log "screenshots in $shots"
 }

@@ -3,6 +3,12 @@
 set(TOLVANE_CONTENT_DIR "" CACHE PATH "The desktop build's generated content folder")
 set(TOLVANE_JA_FONT "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf" CACHE FILEPATH
     "The Japanese font to pack (a subset keeps the first load small)")
+set(TOLVANE_JA_FONT_WHOLE "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf" CACHE FILEPATH
+    "The whole Japanese font, fetched when a text needs more than the packed one has")
+set(TOLVANE_JA_FONT_RANGES "" CACHE FILEPATH "The whole font's characters as hexadecimal ranges")
+if(NOT EXISTS "${TOLVANE_JA_FONT_RANGES}")
+  message(FATAL_ERROR "TOLVANE_JA_FONT_RANGES must name the whole font's list of ranges (scripts/web.sh writes it)")
+endif()
 if(NOT EXISTS "${TOLVANE_CONTENT_DIR}/Android")
   message(FATAL_ERROR "TOLVANE_CONTENT_DIR must name a generated content folder (scripts/web.sh sets it)")
 endif()
@@ -32,11 +38,15 @@ function(tolvane_web_site target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/tolvane/data"
     "SHELL:--preload-file ${TOLVANE_CONTENT_DIR}/resources@/tolvane/build/content/resources"
     "SHELL:--preload-file ${fonts}@${fonts}"
-    "SHELL:--preload-file ${TOLVANE_JA_FONT}@/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
+    "SHELL:--preload-file ${TOLVANE_JA_FONT}@/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
+    "SHELL:--preload-file ${TOLVANE_JA_FONT_RANGES}@/tolvane/fonts/ipagp.ranges")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pre.js ${TOLVANE_JA_FONT})
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pre.js ${TOLVANE_JA_FONT} ${TOLVANE_JA_FONT_RANGES})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/index.html ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOLVANE_CONTENT_DIR}/Android ${site}/content/Android
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy ${TOLVANE_JA_FONT_WHOLE} ${site}/fonts/ipagp.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-ipafont-gothic/copyright ${site}/fonts/ipagp-copyright.txt
     VERBATIM)
 endfunction()

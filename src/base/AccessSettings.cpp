@@ -8,6 +8,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 
@@ -75,6 +76,7 @@ void Apply(const AccessOptions& o) {
   look.smallScale = o.largeText ? kLargeTextScale : 1.0f;
   look.strongContrast = o.highContrast;
   Text::SetLook(look);
+  Image::SetStrongContrast(o.highContrast);
   Animator::SetReducedMotion(o.reducedMotion);
   // A chosen key reads as the action's usual key; a usual key that no
   // action has any more does nothing.

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "play/GameManager.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 
 namespace tv {
 namespace {
@@ -158,8 +158,6 @@ DrillSetup& Drill::LastSetup() {
   return last;
 }
 
-bool Drill::HasSpan(int mode) { return mode >= 0 && mode <= 5 && mode != GameMode::Shape; }
-
 void Drill::StartPractice(DrillSetup setup) {
   Drill& d = Current();
   d = Drill{};
@@ -170,7 +168,7 @@ void Drill::StartPractice(DrillSetup setup) {
 }
 
 void Drill::StartSpan(int mode) {
-  if (!HasSpan(mode)) return;
+  if (!GameMode::HasSpan(mode)) return;
   Drill& d = Current();
   d = Drill{};
   d.kind = Kind::Span;

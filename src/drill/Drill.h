@@ -116,8 +116,6 @@ class Drill {
   // is set and its scene loaded.
   static void StartPractice(DrillSetup setup);
   static void StartSpan(int mode);
-  // Whether `mode` has a span: the shape mode shows one figure a question.
-  static bool HasSpan(int mode);
 
   // The level that the session's scene plays now.
   LevelConfig Level() const;

@@ -15,7 +15,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
-#include "scenes/SubPage.h"
+#include "widgets/SubPage.h"
 #include "widgets/Layout.h"
 #include "widgets/PageSlide.h"
 
@@ -157,7 +157,7 @@ void PracticeScreen::PracticeStart() {
 }
 
 void PracticeScreen::SpanStart() {
-  if ((slide && slide->sliding()) || !Drill::HasSpan(setup.mode)) return;
+  if ((slide && slide->sliding()) || !GameMode::HasSpan(setup.mode)) return;
   SE();
   Drill::LastSetup() = setup;
   Drill::StartSpan(setup.mode);
@@ -191,7 +191,7 @@ void PracticeScreen::Refresh() {
       twistMarks[static_cast<size_t>(t)]->SetActive(on[t]);
     }
   }
-  const bool span = Drill::HasSpan(shown.mode);
+  const bool span = GameMode::HasSpan(shown.mode);
   layout::SetUsable(spanButton, span);
   const std::optional<double> best = bestSpans_[shown.mode];
   if (!span) {

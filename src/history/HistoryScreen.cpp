@@ -8,9 +8,6 @@
 #include "audio/SESystem.h"
 #include "base/Localizer.h"
 #include "history/HistoryStats.h"
-
-#include "base/Localizer.h"
-#include "drill/Drill.h"
 #include "history/ModeNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
@@ -18,13 +15,12 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
+#include "play/GameManager.h"
 #include "widgets/Layout.h"
 #include "widgets/PageSlide.h"
-
+#include "widgets/SubPage.h"
 #include "platform/core/NumberText.h"
 #include "platform/ui/Button.h"
-#include "scenes/SubPage.h"
-#include "widgets/Layout.h"
 
 namespace tv {
 namespace {
@@ -206,7 +202,7 @@ void HistoryScreen::ShowSpans() {
   SetWording(spanCaption, "Span (items)", "スパン（こすう）");
   Plot(spanPlot, spans, 10, {0, 5, 10}, "", kTeal, false);
   if (spanEmpty) {
-    if (!Drill::HasSpan(mode)) {
+    if (!GameMode::HasSpan(mode)) {
       SetWording(spanEmpty, "Shapes have no span: one figure at a time", "かたちはひとつずつ：スパンなし");
     } else {
       SetWording(spanEmpty, "No span test yet", "スパンテストはまだありません");

@@ -41,6 +41,8 @@ struct GameMode {
   static constexpr std::int32_t Shape = 3;
   static constexpr std::int32_t MovementFlash = 4;
   static constexpr std::int32_t Flash = 5;
+  // Whether a span test fits the mode: the shape mode shows one figure a question.
+  static constexpr bool HasSpan(std::int32_t mode) { return mode >= Numbers && mode <= Flash && mode != Shape; }
 };
 
 // The level configuration (challenge, level, gameMode, MaxRound, MaxNum,

@@ -13,7 +13,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
 
-#include "scenes/SubPage.h"
+#include "widgets/SubPage.h"
 #include "scenes/TitleLayout.h"
 #include "widgets/Layout.h"
 #include "widgets/PageSlide.h"

@@ -50,7 +50,7 @@
 #include "play/buttonPressedGame.h"
 #include "play/informationUI.h"
 #include "play/shape.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "scenes/ResultPanel.h"
 #include "scenes/Scenes.h"
 #include "widgets/Layout.h"
@@ -375,6 +375,7 @@ Template NextRoundTemplate(float wait) {
     root.transform().SetSize(480, 160);
     Image* image = root.AddComponent<Image>();
     image->SetSprite(Part("button_next_round"));
+    image->edged = true;
     Button* button = root.AddComponent<Button>();
     auto* pulse = root.AddComponent<buttonPressedGame>();
     pulse->maxScale = 0.9f;
@@ -554,6 +555,7 @@ std::string HintFor(const LevelConfig& row) {
 // (it goes with the bar when the result panel takes over).
 void InfoBar(GameObject* canvas, GameManager& gm, GameObject* controller) {
   Image* bar = Deco(canvas, "InformationBar", Part("panel_info"), {-72, kInfoY}, {840, 150});
+  bar->edged = true;
   GameObject* o = bar->gameObject();
   auto* info = o->AddComponent<informationUI>();
   // Left-aligned inside the bar's rounded end: "10/10" is wider than "1/10".
@@ -564,6 +566,7 @@ void InfoBar(GameObject* canvas, GameManager& gm, GameObject* controller) {
   gm.i_Ui = o;
   Image* pause = Picture(o, "PauseButton", "", {494, 0}, {140, 140});
   pause->SetSprite(Part("button_blue"));
+  pause->edged = true;
   pause->gameObject()->AddComponent<Button>()->BindClick(controller, "Pause");
   for (float x : {-17.0f, 17.0f}) Deco(pause->gameObject(), "Bar", nullptr, {x, 4}, {20, 60}, Color::White());
 }
@@ -575,6 +578,7 @@ GameObject* PauseDialog(GameObject* controller) {
   Image* shade = Picture(root, "Backdrop", "", {0, 0}, {1080, 1920}, kVeil);
   shade->transform().StretchToParent();  // takes the taps meant for the level
   Image* card = Deco(root, "Card", Part("panel_dialog"), {0, 40}, {760, 800});
+  card->edged = true;
   GameObject* c = card->gameObject();
   Ja(Label(c, "Title", "Paused", 84, kInk, {0, 270}, {680, 120}), "一時停止");
   const struct {
@@ -589,6 +593,7 @@ GameObject* PauseDialog(GameObject* controller) {
   for (const auto& b : buttons) {
     Image* image = Picture(c, b.name, "", {0, b.y}, {480, 150});
     image->SetSprite(Part(b.sprite));
+    image->edged = true;
     image->gameObject()->AddComponent<Button>()->BindClick(controller, b.name);
     Ja(KeyLabel(image->gameObject(), b.english, 64, {480, 150}), b.japanese);
   }
@@ -597,6 +602,7 @@ GameObject* PauseDialog(GameObject* controller) {
 
 void Gauge(GameObject* gameUI, GameManager& gm) {
   Image* back = Deco(gameUI, "Gage", Part("gauge_back"), {-50, kGaugeY}, {840, 44});
+  back->edged = true;
   Image* fill = Deco(back->gameObject(), "Fill", Part("gauge_fill"), {0, 0}, {840, 44}, looks::Gauge(0));
   fill->transform().StretchToParent();
   fill->SetFillMethod(Image::FillMethod::Horizontal);
@@ -621,6 +627,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
   const bool grid = GridMode(row);
   Image* panel = Deco(gameUI, "QuestionImage", Part(grid ? "panel_grid" : "panel_question"), {0, grid ? kGridY : kPanelY},
                       grid ? Vector2{kGridFrame, kGridFrame} : kPanelSize);
+  panel->edged = true;
   GameObject* p = panel->gameObject();
   p->SetTag("QuestionButton");
   p->AddComponent<QuestionAnime>();
@@ -634,6 +641,7 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
       float x = FromCentre(c % side, side) * step;
       float y = -FromCentre(c / side, side) * step;
       gm.QuestionImagePlace.push_back(Deco(p, "Cell" + std::to_string(c), gm.defaultAnswerButton, {x, y}, {step - 24, step - 24}));
+      gm.QuestionImagePlace.back()->edged = true;
     }
     Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -kGridFrame / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
     return;
@@ -672,6 +680,7 @@ void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int plac
 // sits inside the digit place, so a turned place turns pictures as well.
 void FlashPlace(GameObject* p, const LevelConfig& row, GameManager& gm) {
   Image* tile = Deco(p, "FlashTile", row.FlashGeo ? Part("slot") : UiSprite("buttons2", "buttons2_1"), {0, -28}, {220, 220});
+  tile->edged = true;
   Text* digit = Label(tile->gameObject(), "Digit0", "", 160, Color::White(), {0, 6}, {220, 220});
   digit->SetOutline(kDigitOutline, 8);
   gm.QuestionNumber2.push_back(digit);
@@ -694,6 +703,7 @@ void ShapeQuestion(GameObject* p, GameManager& gm) {
 // The row of answer slots (modes with slots).
 void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   Image* panel = Deco(answers, "AnswerSlots", Part("panel_question"), {0, kPanelY}, kPanelSize);
+  panel->edged = true;
   GameObject* p = panel->gameObject();
   p->SetTag("AnswerButtons2");
   p->AddComponent<AnswerButton2Event>();
@@ -720,6 +730,7 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   for (int i = 0; i < items; ++i) {
     float x = FromCentre(i, items) * (w + 16);
     Image* slot = Deco(p, "Slot" + std::to_string(i), gm.defaultAnswerButton, {x, -20}, {w, h});
+    slot->edged = true;
     GameObject* s = slot->gameObject();
     auto* parts = s->AddComponent<AnswerImageSetting>();
     Text* digit = Label(s, "Digit", "", std::min(120.0f, w * 0.8f), kInk, {0, 2}, {w, h});
@@ -741,6 +752,7 @@ Button* ControlKey(GameObject* keys, const char* name, const char* sprite, Vecto
                    GameObject* controller, const char* handler) {
   Image* image = Picture(keys, name, "", position, size);
   image->SetSprite(Part(sprite));
+  image->edged = true;
   GameObject* o = image->gameObject();
   o->SetTag("Buttons");
   Button* b = o->AddComponent<Button>();
@@ -754,6 +766,7 @@ void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const
               GameObject* controller) {
   Image* image = Picture(keys, "Key" + std::to_string(value), "", position, size);
   image->SetSprite(UiSprite("buttons", "buttons_" + std::to_string(value % 10)));
+  image->edged = true;
   GameObject* o = image->gameObject();
   o->SetTag("Buttons");
   o->AddComponent<RandomButtonSet>();
@@ -783,6 +796,7 @@ void ShapeKeys(GameObject* keys, GameManager& gm, GameObject* controller) {
     Vector2 at{v % 2 == 0 ? -200.0f : 200.0f, v < 2 ? -176 + 10 + size.y / 2 : -336 - 14 - size.y / 2};
     Image* image = Picture(keys, "Key" + std::to_string(v), "", at, size);
     image->SetSprite(Part("panel_dialog"));
+    image->edged = true;
     GameObject* o = image->gameObject();
     o->SetTag("Buttons");
     o->AddComponent<Button>()->BindClick(controller, "ButtonPressed", v);
@@ -876,6 +890,7 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     float y = -FromCentre(c / side, side) * step;
     Image* cell = Picture(g, "Cell" + std::to_string(c), "", {x, y}, {step - 24, step - 24});
     cell->SetSprite(gm.defaultAnswerButton);
+    cell->edged = true;
     GameObject* o = cell->gameObject();
     o->SetTag("Buttons");
     Button* press = o->AddComponent<Button>();
@@ -907,11 +922,12 @@ void StartPanel(GameObject* canvas) {
   GameObject* panel = Stretch(canvas, "StartPanel");
   RawImage* veil = panel->AddComponent<RawImage>();
   veil->SetColor(kVeil);
-  Deco(panel, "Card", Part("panel_dialog"), {0, 60}, {860, 600});
+  Deco(panel, "Card", Part("panel_dialog"), {0, 60}, {860, 600})->edged = true;
   // Worded at once too (the panel's own start hook words it a frame later).
   Ja(Label(panel, "ReadyText", "Ready to play?", 84, kInk, {0, 190}, {800, 140}), "ゲームをはじめますか？", 64);
   Image* button = Picture(panel, "StartButton", "", {0, -60}, {560, 190});
   button->SetSprite(Part("button_play"));
+  button->edged = true;
   Button* press = button->gameObject()->AddComponent<Button>();
   press->BindClick(panel, "ButtonPressed");
   Ja(KeyLabel(button->gameObject(), "START", 84, {560, 190}), "スタート")->gameObject()->SetName("Text");

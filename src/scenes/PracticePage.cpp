@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/SubPage.h"
+#include "widgets/SubPage.h"
 #include "scenes/TitleLayout.h"
 #include "widgets/Layout.h"
 #include "widgets/PageSlide.h"

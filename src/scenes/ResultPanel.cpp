@@ -169,7 +169,9 @@ ControllerPtr ButtonController(bool withLabel) {
 // The button parts on `root`: its picture, label, press binding and animation.
 void MakeButton(GameObject& root, std::shared_ptr<Sprite> sprite, Vector2 size, const std::string& label, int number) {
   root.transform().SetSize(size.x, size.y);
-  root.AddComponent<Image>()->SetSprite(std::move(sprite));
+  Image* image = root.AddComponent<Image>();
+  image->SetSprite(std::move(sprite));
+  image->edged = true;
   if (!label.empty()) Label(&root, "Label", label, 64, Color::White(), {0, 6}, size)->SetOutline(kSoftOutline, 4);
   root.AddComponent<Button>()->BindClick(&root, "ButtonSet", number);
   root.AddComponent<ResultButtons>();
@@ -354,7 +356,9 @@ void BuildResultPanel(GameObject* resultUI, GameManager& gm) {
   veil->transform().StretchToParent();
   veil->raycastTarget = true;  // nothing behind the panel takes taps
   veil->SetAlpha(0);
-  Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1420})->SetAlpha(0);
+  Image* card = Deco(veil->gameObject(), "Card", Part("panel_result"), {0, kCardY}, {960, 1420});
+  card->SetAlpha(0);
+  card->edged = true;
   result->BlurTexure = veil->gameObject();
 
   GameObject* home = Rect(panel, "HomeButton", {-360, kTitleY}, {140, 140});

@@ -15,7 +15,7 @@
 #include "base/GameConfig.h"
 #include "scenes/DrillScene.h"
 #include "scenes/LevelScene.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "scenes/OpeningScene.h"
 #include "scenes/TitleScene.h"
 

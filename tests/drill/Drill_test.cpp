@@ -7,7 +7,7 @@
 
 #include "drill/Drill.h"
 #include "play/GameManager.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 
 namespace tv::test {
 namespace {

@@ -5,19 +5,16 @@
 // marked and lit cells from plain ones, the gauge's three stages, a corrected
 // digit from the ink of a right one. The design's palette fails this, which
 // is why the setting exists.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "base/AccessSettings.h"
 #include "platform/ui/Image.h"
 #include "play/AccessLooks.h"
-#include "support/PixelTools.h"
-#include "support/PlayFixture.h"
+#include "support/ShotFixture.h"
 
 namespace tv::test {
 namespace {
@@ -67,7 +64,7 @@ double DeltaE(Rgb a, Rgb b, const Matrix& m) {
 
 Rgb Of(Color c) { return {c.r, c.g, c.b}; }
 
-class ColourVision : public PlayFixture {
+class ColourVision : public ShotFixture {
  protected:
   void Choose(bool colourBlind) {
     AccessOptions o;
@@ -75,22 +72,9 @@ class ColourVision : public PlayFixture {
     ASSERT_TRUE(access::Store(o));
   }
 
-  // What the screen shows now, as RGBA pixels; kept in <build>/shots/access/
-  // for a look.
+  // What the screen shows now, named by the palette.
   void Capture(const std::string& name) {
-    if (shot_) SDL_FreeSurface(shot_);
-    const std::string dir = std::string(TOLVANE_BINARY_DIR) + "/shots/access";
-    std::filesystem::create_directories(dir);
-    const std::string png = dir + "/" + name + (access::Current().colourBlind ? "_colourblind" : "_usual") + ".png";
-    ASSERT_TRUE(backend->SaveScreenshot(png));
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr);
-    shot_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-  }
-  void TearDown() override {
-    if (shot_) SDL_FreeSurface(shot_);
-    PlayFixture::TearDown();
+    ShotFixture::Capture(name + (access::Current().colourBlind ? "_colourblind" : "_usual"));
   }
 
   // The mean colour of a few pixels round a canvas point.
@@ -235,7 +219,6 @@ class ColourVision : public PlayFixture {
     return At({c[0].x + (c[2].x - c[0].x) * 0.08f, (c[0].y + c[2].y) / 2});
   }
 
-  SDL_Surface* shot_ = nullptr;
 };
 
 TEST_F(ColourVision, TheColourBlindPaletteKeepsMeaningfulColoursApart) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/PlayFixture.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 
 namespace tv::test {
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLanguage.h"
 #include "playerdata/SaveManager.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "scenes/Scenes.h"
 #include "support/LanguageWatch.h"
 #include "support/PlayFixture.h"

@@ -1,6 +1,6 @@
 // The level scenes registered from the shipped table, and what one needs to play.
 #include "scenes/LevelScene.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "platform/device/Device.h"
 #include "play/informationUI.h"
 #include "support/PlayFixture.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "support/ScreenCheck.h"
 
 namespace tv {

@@ -27,6 +27,14 @@ bool WriteSolidPng(const std::filesystem::path& file, int w, int h, SDL_Color c)
   return ok;
 }
 
+SDL_Surface* LoadRgba(const std::filesystem::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return rgba;
+}
+
 SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
   const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
   return {p[0], p[1], p[2], p[3]};

@@ -13,6 +13,8 @@ namespace tv::testing {
 std::filesystem::path FreshDir(const std::string& name);
 // Writes a w x h PNG filled with one colour.
 bool WriteSolidPng(const std::filesystem::path& file, int w, int h, SDL_Color c);
+// A PNG read as an RGBA32 surface (the caller frees it); null if unreadable.
+SDL_Surface* LoadRgba(const std::filesystem::path& file);
 // RGBA of a pixel of an RGBA32 surface.
 SDL_Color PixelAt(SDL_Surface* s, int x, int y);
 

@@ -26,7 +26,7 @@
 #include "play/ButtonManager.h"
 #include "play/GameManager.h"
 #include "scenes/LevelScene.h"
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 #include "support/EngineFixture.h"
 
 namespace tv::test {

@@ -1,114 +1,222 @@
-// The browser test: headless Chromium plays the site served on 127.0.0.1 the
-// way a player does. It loads the page, waits for the title, passes the
-// introduction, plays level 1 to its result panel by tapping the on-screen
-// keys, reloads, and checks that the record and the bundle cache were kept.
+// The browser test: headless Chromium plays the site the way players do, on
+// a small server of its own on 127.0.0.1 that can also serve a damaged
+// bundle or stall halfway through one.
+//   play       the player bot, built into the page (?autoplay), plays levels
+//              1 and 2: every round right, rank S, the record saved; a reload
+//              keeps it and downloads nothing.
+//   sync       the tab is closed while a save's sync is held in flight: the
+//              record read back is the old one or the new one, whole.
+//   download   a damaged bundle gives the error panel, Retry, then a stalled
+//              transfer gives it again after the stall time, Retry, and the
+//              good bundles reach the title.
+//   japanese   a Japanese browser, by taps and typing: the introduction with a
+//              name in characters beyond the packed font (the whole font
+//              comes), audio after the first tap, the news link in a new tab.
 // It reads the screen through the web build's look (Module._tolvane_screen)
-// and only ever taps the page.
-//   node browser-test.mjs URL SHOTS_DIR
+// and acts only by tapping and typing on the page.
+//   node browser-test.mjs SITE_DIR SHOTS_DIR
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
 import { createRequire } from "node:module";
 
 const require = createRequire(process.env.TOLVANE_NPM + "/");
 const puppeteer = require("puppeteer-core");
 
-const [url, shots] = process.argv.slice(2);
+const [site, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
 const LIMIT = 120_000; // the longest any step may take, never a pace
+const STALL_SECONDS = 30; // the game's stall time for a transfer, as on the desktop
 
-const args = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required"];
+// --- the servers -----------------------------------------------------------
+// One per player, so that each is its own site (origin) with its own faults.
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".ttf": "font/ttf" };
+const servers = [];
+
+async function serve() {
+  const it = { faults: new Map(), held: new Set(), stallStartedAt: 0 }; // faults: path -> "broken" | "stall"
+  it.server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    let file = path.join(site, path.normalize(name));
+    if (file.startsWith(site) && fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, "index.html");
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    const head = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
+    const fault = it.faults.get(name);
+    if (fault === "broken") {
+      const junk = Buffer.from("this is not a content bundle");
+      res.writeHead(200, { ...head, "Content-Length": junk.length }).end(junk);
+    } else if (fault === "stall") {
+      // Half the bundle, then nothing: the connection stays open.
+      res.writeHead(200, { ...head, "Content-Length": body.length });
+      res.write(body.subarray(0, body.length >> 1));
+      it.stallStartedAt = Date.now();
+      it.held.add(res);
+    } else {
+      res.writeHead(200, { ...head, "Content-Length": body.length }).end(body);
+    }
+  });
+  await new Promise((ok) => it.server.listen(0, "127.0.0.1", ok));
+  it.url = `http://127.0.0.1:${it.server.address().port}/`;
+  servers.push(it);
+  return it;
+}
+
+// --- the browser -----------------------------------------------------------
+const args = [
+  "--enable-unsafe-swiftshader",
+  "--use-angle=swiftshader",
+  "--autoplay-policy=user-gesture-required",
+  // Outside links open, but never leave this machine.
+  "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: true,
   args,
+  // A phone's browser blocks pop-ups: the link must open all the same, from the tap.
+  ignoreDefaultArgs: ["--disable-popup-blocking"],
   userDataDir: fs.mkdtempSync(path.join(shots, "profile-")),
 });
 
-let page;
-const lines = [];
-let contentRequests = 0;
+// One player's browser profile (its own IndexedDB) and the page open in it.
+class Player {
+  constructor(name, context, server, locale) {
+    this.name = name;
+    this.context = context;
+    this.server = server;
+    this.url = server.url;
+    this.locale = locale;
+  }
 
-async function open() {
-  page = await browser.newPage();
-  await page.setViewport({ width: 405, height: 720, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
-  page.on("console", (m) => lines.push(m.text()));
-  page.on("pageerror", (e) => lines.push("PAGE ERROR " + e.message));
-  page.on("request", (r) => {
-    if (r.url().includes("/content/")) contentRequests++;
-  });
-}
+  async open(query = "") {
+    this.lines = [];
+    this.requests = [];
+    this.aimed = null;
+    this.page = await this.context.newPage();
+    const page = this.page;
+    await page.setViewport({ width: 405, height: 720, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+    if (this.locale) {
+      const locale = this.locale;
+      await page.evaluateOnNewDocument((l) => {
+        Object.defineProperty(navigator, "language", { get: () => l });
+        Object.defineProperty(navigator, "languages", { get: () => [l] });
+      }, locale);
+    }
+    page.on("console", (m) => this.lines.push(m.text()));
+    page.on("pageerror", (e) => this.lines.push("PAGE ERROR " + e.message));
+    page.on("request", (r) => this.requests.push(new URL(r.url()).pathname));
+    await page.goto(this.url + "?log" + query, { waitUntil: "load" });
+  }
 
-async function screen() {
-  return page.evaluate(() => {
-    if (!window.Module || !Module._tolvane_screen || !Module.calledRun) return null;
-    return JSON.parse(UTF8ToString(Module._tolvane_screen()));
-  });
+  fail(why) {
+    throw new Error(`${this.name}: ${why}\n` + this.lines.slice(-30).join("\n"));
+  }
+
+  screen() {
+    return this.page.evaluate(() => {
+      if (!window.Module || !Module._tolvane_screen || !Module.calledRun) return null;
+      return JSON.parse(UTF8ToString(Module._tolvane_screen()));
+    });
+  }
+
+  // A canvas point (1080 x 1920, y up, centred) on the page.
+  async tap(o) {
+    const r = await this.page.evaluate(() => {
+      const b = document.getElementById("canvas").getBoundingClientRect();
+      return { x: b.left, y: b.top, w: b.width, h: b.height };
+    });
+    await this.page.touchscreen.tap(r.x + (o.x / 1080 + 0.5) * r.w, r.y + (0.5 - o.y / 1920) * r.h);
+  }
+
+  // A button that stood still since the last look and takes taps: tap it once.
+  async press(s, p) {
+    const o = find(s, p);
+    if (!o || !o.b) return false;
+    const a = this.aimed;
+    if (!a || a.p !== o.p || Math.abs(a.x - o.x) > 0.5 || Math.abs(a.y - o.y) > 0.5) {
+      this.aimed = o;
+      return false;
+    }
+    this.aimed = null;
+    await this.tap(o);
+    return true;
+  }
+
+  async until(what, test, limit = LIMIT) {
+    const end = Date.now() + limit;
+    for (;;) {
+      const s = await this.screen();
+      const got = s && (await test(s));
+      if (got) return got;
+      const gaveUp = this.lines.find((l) => l.includes("tolvane: autoplay:"));
+      if (gaveUp) this.fail(gaveUp);
+      if (Date.now() > end) {
+        await this.shot("timeout");
+        this.fail("timed out waiting for " + what);
+      }
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+
+  // Lets the game run a few frames, so that each tap is its own press and release.
+  frames(n) {
+    return this.page.evaluate(
+      (n) => new Promise((done) => {
+        const step = () => (n-- > 0 ? requestAnimationFrame(step) : done());
+        step();
+      }),
+      n,
+    );
+  }
+
+  shot(name) {
+    return this.page.screenshot({ path: path.join(shots, `${this.name}-${name}.png`) });
+  }
+
+  record() {
+    return this.page.evaluate(() => FS.readFile("/data/.savedata.json", { encoding: "utf8" }));
+  }
+
+  // The record once every save has reached IndexedDB.
+  async settledRecord(test = () => true) {
+    let rec = null;
+    await this.until("the saved record", async () => {
+      const synced = await this.page.evaluate(() => Module.tolvaneSaves > 0 && !Module.tolvaneSyncing());
+      rec = JSON.parse(await this.record());
+      return synced && test(rec);
+    }).catch((e) => {
+      throw new Error(e.message + "\nrecord: " + JSON.stringify(rec));
+    });
+    return this.record();
+  }
+
+  contentRequests() {
+    return this.requests.filter((p) => p.startsWith("/content/")).length;
+  }
+
+  noPageErrors() {
+    const e = this.lines.find((l) => l.startsWith("PAGE ERROR"));
+    if (e) this.fail("the page raised an error: " + e);
+  }
 }
 
 function find(s, p) {
   return s && s.objects.find((o) => o.p === p);
 }
 
-function children(s, p) {
-  return s ? s.objects.filter((o) => o.p.startsWith(p + "/") && !o.p.slice(p.length + 1).includes("/")) : [];
-}
-
-// A canvas point (1080 x 1920, y up, centred) on the page.
-async function tap(o) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById("canvas").getBoundingClientRect();
-    return { x: b.left, y: b.top, w: b.width, h: b.height };
-  });
-  await page.touchscreen.tap(r.x + (o.x / 1080 + 0.5) * r.w, r.y + (0.5 - o.y / 1920) * r.h);
-}
-
-// Lets the game run a few frames, so that each tap is its own press and release.
-function frames(n) {
-  return page.evaluate(
-    (n) => new Promise((done) => {
-      const step = () => (n-- > 0 ? requestAnimationFrame(step) : done());
-      step();
-    }),
-    n,
-  );
-}
-
-async function until(what, test, limit = LIMIT) {
-  const end = Date.now() + limit;
-  for (;;) {
-    const s = await screen();
-    const got = s && (await test(s));
-    if (got) return got;
-    if (Date.now() > end) {
-      await page.screenshot({ path: path.join(shots, "timeout.png") });
-      throw new Error("timed out waiting for " + what + "\n" + lines.slice(-30).join("\n"));
-    }
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
-function fail(why) {
-  throw new Error(why + "\n" + lines.slice(-30).join("\n"));
-}
-
-// A button that stands still and takes taps: tap it once.
-let aimed = null;
-async function press(s, p) {
+function atRest(s, p) {
   const o = find(s, p);
-  if (!o || !o.b) return false;
-  if (!aimed || aimed.p !== o.p || Math.abs(aimed.x - o.x) > 0.5 || Math.abs(aimed.y - o.y) > 0.5) {
-    aimed = o;
-    return false;
-  }
-  aimed = null;
-  await tap(o);
-  return true;
+  return o && Math.abs(o.x) < 2 && Math.abs(o.y) < 2;
 }
 
 // The cost of each frame the browser runs (the main loop's own hooks), for the
 // numbers printed at the end; nothing is asserted on them.
-async function timeFrames() {
+async function timeFrames(page) {
   await page.evaluate(() => {
     window.tolvaneFrames = [];
     let start = 0;
@@ -121,121 +229,231 @@ async function timeFrames() {
   });
 }
 
-async function frameCost() {
+async function frameCost(page) {
   const t = await page.evaluate(() => window.tolvaneFrames.splice(0));
   t.sort((a, b) => a - b);
   const at = (q) => (t.length ? t[Math.min(t.length - 1, Math.floor(q * t.length))].toFixed(2) : "-");
   return `${t.length} frames, median ${at(0.5)} ms, 95th ${at(0.95)} ms`;
 }
 
-async function shot(name) {
-  await page.screenshot({ path: path.join(shots, name + ".png") });
+const title = (s) => s.scene === "Title" && find(s, "Canvas");
+
+// --- play: the bot in the page ----------------------------------------------
+async function play(p) {
+  const t0 = Date.now();
+  await p.open("&autoplay&levels=1-2&name=Web&seed=7");
+  await p.until("the title", title);
+  console.log(`play: title after ${Date.now() - t0} ms (first visit)`);
+  await timeFrames(p.page);
+  const summary = await p.until("the bot's summary", () => p.lines.find((l) => l.startsWith('{"summary"')), 5 * LIMIT);
+  console.log(`play: frame cost while playing: ${await frameCost(p.page)}`);
+  const results = p.lines.filter((l) => l.startsWith('{"level"')).map((l) => JSON.parse(l));
+  for (const r of results) console.log(`play: level ${r.level}: rank ${r.rank}, ${r.corrects}/${r.rounds} right`);
+  if (results.length !== 2 || results.some((r, i) => r.level !== i + 1))
+    p.fail("the bot did not play levels 1 and 2 once each: " + summary);
+  for (const r of results) {
+    if (r.rank !== "S" || r.rounds < 1 || r.corrects !== r.rounds)
+      p.fail(`level ${r.level} was not played perfectly: ${JSON.stringify(r)}`);
+  }
+  await p.shot("result");
+  // Stars are kept by level number; the player's level opens the next one.
+  const saved = await p.settledRecord((rec) => rec.star[1] === 3 && rec.star[2] === 3);
+  const rec = JSON.parse(saved);
+  if (rec.playerName !== "Web" || !(rec.point > 0) || rec.playerLevel < 3)
+    p.fail("the record does not hold the two levels: " + saved);
+  console.log(`play: record saved: ${rec.point} points for ${rec.playerName}, level 3 open`);
+  p.noPageErrors();
+
+  // A second visit: the same record, nothing downloaded.
+  await p.page.close();
+  await p.open();
+  await p.until("the title after the reload", title);
+  await p.shot("title-again");
+  const reloaded = await p.record();
+  if (reloaded !== saved) p.fail("the record changed across the reload:\n" + saved + "\n---\n" + reloaded);
+  if (p.contentRequests() !== 0) p.fail(`the second visit downloaded ${p.contentRequests()} content files`);
+  await timeFrames(p.page);
+  await p.frames(120);
+  console.log(`play: frame cost on the title: ${await frameCost(p.page)}`);
+  p.noPageErrors();
+  console.log("play: record kept across the reload; the second visit downloaded nothing");
+  await p.page.close();
 }
 
-function record() {
-  return page.evaluate(() => FS.readFile("/data/.savedata.json", { encoding: "utf8" }));
+// --- sync: the tab closed while a save's sync is in flight -------------------
+async function closedDuringSync(p) {
+  await p.open("&autoplay&levels=3&name=Web&seed=8");
+  await p.until("the title", title);
+  await p.until("no sync running", () => p.page.evaluate(() => !Module.tolvaneSyncing()));
+  const before = await p.record();
+  // The next sync that stores the record keeps its IndexedDB transaction open
+  // (a read after each read) once the record is put: the save is in flight.
+  await p.page.evaluate(() => {
+    const store = IDBFS.storeRemoteEntry;
+    IDBFS.storeRemoteEntry = function (idb, where, entry, done) {
+      store.call(this, idb, where, entry, done);
+      if (!where.endsWith("/.savedata.json") || window.tolvaneHeld) return;
+      window.tolvaneHeld = new TextDecoder().decode(entry.contents);
+      const more = () => (idb.get(where).onsuccess = more);
+      more();
+    };
+  });
+  const after = await p.until("a save's sync in flight", () => p.page.evaluate(() => window.tolvaneHeld), 5 * LIMIT);
+  if (after === before) p.fail("the held save did not change the record");
+  await p.page.close();
+  await p.open();
+  await p.until("the title after the closed tab", title);
+  const got = await p.record();
+  try {
+    JSON.parse(got);
+  } catch (e) {
+    p.fail("the record after the closed tab does not read: " + got);
+  }
+  if (got !== before && got !== after) p.fail("the record after the closed tab is neither the old nor the new:\n" + got);
+  console.log(`sync: tab closed during a save's sync; the record read back is the ${got === before ? "old" : "new"} one, whole`);
+  p.noPageErrors();
+  await p.page.close();
 }
 
-// --- first visit ---------------------------------------------------------
-await open();
-const t0 = Date.now();
-await page.goto(url + "?log", { waitUntil: "load" });
-await until("the title", (s) => s.scene === "Title" && find(s, "Canvas"));
-const toTitle = Date.now() - t0;
-console.log(`title after ${toTitle} ms`);
-await shot("1-title");
-await timeFrames();
-await frames(120);
-console.log(`frame cost on the title: ${await frameCost()}`);
+// --- download: the error panel, Retry, a stall -------------------------------
+async function download(p) {
+  const errorShown = (s) => find(s, "Canvas/ErrorSet") && (find(s, "Canvas/ErrorSet/ErrorText") || {}).t;
+  const { faults } = p.server;
+  faults.set("/content/Android/bg", "broken");
+  await p.open();
+  const broken = await p.until("the error panel for a damaged bundle", errorShown);
+  if (!/damaged bundle/.test(broken)) p.fail("the error panel does not say the bundle is damaged: " + broken);
+  await p.shot("error-damaged");
+  console.log(`download: a damaged bundle shows "${broken}"`);
 
-// The introduction, the daily bonus and the way to level 1, as a player goes.
-let typed = false;
-let question = [];
-let rounds = 0;
-await until("the result panel of level 1", async (s) => {
-  if (find(s, "Canvas/ErrorSet")) fail("the download failed: " + (find(s, "Canvas/ErrorSet/ErrorText") || {}).t);
-  if (find(s, "Canvas/resultUI")) return true;
-  if (find(s, "AdsOverlay/FullScreen")) {
-    if (!(find(s, "AdsOverlay/FullScreen/Panel/Countdown") || {}).t) await press(s, "AdsOverlay/FullScreen/Close");
-    return false;
+  // The other bundles are cached by now: the retry fetches this one alone.
+  faults.set("/content/Android/bg", "stall");
+  p.server.stallStartedAt = 0;
+  await p.until("Retry", (s) => p.press(s, "Canvas/ErrorSet/Retry"));
+  await p.until("the error panel to go", (s) => !find(s, "Canvas/ErrorSet"));
+  const stalled = await p.until("the error panel for a stalled transfer", errorShown, 3 * STALL_SECONDS * 1000);
+  const waited = (Date.now() - p.server.stallStartedAt) / 1000;
+  if (!p.server.stallStartedAt || waited < STALL_SECONDS - 1) p.fail(`the stalled transfer ended after ${waited} s`);
+  if (!/stalled/.test(stalled)) p.fail("the error panel does not say the transfer stalled: " + stalled);
+  await p.shot("error-stalled");
+  console.log(`download: a transfer stalled halfway shows "${stalled}" after ${waited.toFixed(1)} s`);
+
+  faults.clear();
+  await p.until("Retry", (s) => p.press(s, "Canvas/ErrorSet/Retry"));
+  await p.until("the title after Retry", title);
+  await p.shot("title");
+  p.noPageErrors();
+  console.log("download: Retry with the good bundles reaches the title");
+  await p.page.close();
+}
+
+// --- japanese: taps and typing on a Japanese phone ---------------------------
+async function japanese(p) {
+  await p.open();
+  const audio = () =>
+    p.page.evaluate(() => {
+      const c = Module.SDL2 && Module.SDL2.audioContext;
+      return c ? c.state : "none";
+    });
+  await p.until("the introduction", (s) => atRest(s, "Canvas/NewIntro") && find(s, "Canvas/NewIntro/Card/NameInput"));
+  const prompt = (find(await p.screen(), "Canvas/NewIntro/Card/Prompt") || {}).t;
+  if (prompt !== "なまえをおしえてください") p.fail("the introduction is not in Japanese: " + prompt);
+  // Headless Chromium may start the context running even so; a phone holds it.
+  const beforeTap = await audio();
+
+  // The first tap: the name entry. A name with characters the packed font lacks.
+  const name = "鷹之丞";
+  await p.until("the name entry", (s) => p.press(s, "Canvas/NewIntro/Card/NameInput"));
+  await p.frames(3);
+  await p.page.keyboard.press("End");
+  for (let i = 0; i < 12; i++) await p.page.keyboard.press("Backspace");
+  // As a phone's keyboard sends them: a key press that carries the character.
+  for (const c of name) {
+    await p.page.keyboard.down("KeyA", { text: c });
+    await p.page.keyboard.up("KeyA");
   }
-  if (find(s, "Canvas/AskAnime")) return (await press(s, "Canvas/AskAnime/Download")) && false;
-  if (find(s, "Canvas/NewIntro")) {
-    if (await press(s, "Canvas/NewIntro/Card/Greeting/Start")) await shot("2-introduction");
-    const field = find(s, "Canvas/NewIntro/Card/NameInput");
-    if (!field) return false;
-    if (!typed) {
-      if (await press(s, "Canvas/NewIntro/Card/NameInput")) {
-        await frames(3);
-        await page.keyboard.press("End");
-        for (let i = 0; i < 20; i++) await page.keyboard.press("Backspace");
-        await page.keyboard.type("Web");
-        typed = true;
-      }
-      return false;
-    }
-    await press(s, "Canvas/NewIntro/Card/OK");
-    return false;
+  await p.until("the typed name", (s) => ((find(s, "Canvas/NewIntro/Card/NameInput/Text") || {}).t || "").includes(name));
+
+  // Audio: the context resumed on the tap, and the mixer's output is not silence.
+  await p.until("the audio context to run", async () => (await audio()) === "running", 10_000);
+  await p.page.evaluate(() => {
+    const sdl = Module.SDL2;
+    const a = sdl.audioContext.createAnalyser();
+    sdl.audio.scriptProcessorNode.connect(a);
+    window.tolvaneLoudness = () => {
+      const d = new Float32Array(a.fftSize);
+      a.getFloatTimeDomainData(d);
+      return d.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+    };
+  });
+  await p.until("sound from the game", () => p.page.evaluate(() => window.tolvaneLoudness() > 0.001), 20_000);
+  console.log(`japanese: audio context "${beforeTap}" before the first tap, then running and playing`);
+
+  await p.until("OK", (s) => p.press(s, "Canvas/NewIntro/Card/OK"));
+  const greeting = await p.until("the greeting, every character drawn", (s) => {
+    const m = find(s, "Canvas/NewIntro/Card/Greeting/Message");
+    return m && m.t && !m.m && m.t;
+  });
+  if (greeting !== `Tolvaneへようこそ${name}さん!!`) p.fail("the greeting reads: " + greeting);
+  const whole = p.requests.filter((r) => r === "/fonts/ipagp.ttf").length;
+  if (whole !== 1) p.fail(`the whole font was fetched ${whole} times`);
+  await p.frames(30);
+  await p.shot("greeting");
+  console.log(`japanese: "${greeting}" drawn whole once the whole font came`);
+
+  await p.until("the main menu", async (s) => {
+    if (find(s, "Canvas/NewIntro")) return (await p.press(s, "Canvas/NewIntro/Card/Greeting/Start")) && false;
+    if (find(s, "Canvas/LoginBonus")) return (await p.press(s, "Canvas/LoginBonus/Card/Claim")) && false;
+    return atRest(s, "Canvas/MainUI");
+  });
+  const caption = (find(await p.screen(), "Canvas/MainUI/StagesCaption") || {}).t;
+  if (caption !== "ステージ") p.fail("the main menu is not in Japanese: " + caption);
+  await p.frames(30);
+  await p.shot("title");
+
+  // The news link: a new tab without a way back, this tab stays on the game.
+  const link = "https://twitter.com/tolvane_jp";
+  await p.page.evaluate(() => {
+    const open = window.open;
+    window.tolvaneOpened = [];
+    window.open = function (...a) {
+      window.tolvaneOpened.push(a);
+      return open.apply(this, a);
+    };
+  });
+  const opened = browser.waitForTarget((t) => t.url().startsWith(link), { timeout: LIMIT });
+  await p.until("the news link", (s) => p.press(s, "Canvas/MainUI/TwitterButton"));
+  const tab = await (await opened).page();
+  const calls = await p.page.evaluate(() => window.tolvaneOpened);
+  if (calls.length !== 1 || calls[0][1] !== "_blank" || !/noopener/.test(calls[0][2] || ""))
+    p.fail("the link did not open in a new tab with noopener: " + JSON.stringify(calls));
+  if (tab && (await tab.evaluate(() => window.opener !== null))) p.fail("the new tab can reach the game's tab");
+  if (p.page.url() !== p.url + "?log") p.fail("the game's tab navigated to " + p.page.url());
+  if (!(await p.screen())) p.fail("the game stopped after the link opened");
+  if (tab) await tab.close();
+  console.log(`japanese: the news link opened ${link} in a new tab with noopener; the game's tab stayed`);
+  p.noPageErrors();
+  await p.page.close();
+}
+
+// Each case is a player of its own (its own IndexedDB); two run side by side.
+const playing = new Player("play", await browser.createBrowserContext(), await serve());
+const fetching = new Player("download", await browser.createBrowserContext(), await serve());
+const speaking = new Player("japanese", await browser.createBrowserContext(), await serve(), "ja-JP");
+// TOLVANE_WEB_CASES=japanese,download runs only those (sync needs play).
+const only = (process.env.TOLVANE_WEB_CASES || "play,sync,download,japanese").split(",");
+const run = (name, c) => (only.includes(name) ? c() : Promise.resolve());
+try {
+  await Promise.all([
+    run("play", () => play(playing)).then(() => run("sync", () => closedDuringSync(playing))),
+    run("download", () => download(fetching)),
+  ]);
+  await run("japanese", () => japanese(speaking));
+  console.log("browser test passed");
+} finally {
+  await browser.close();
+  for (const it of servers) {
+    for (const res of it.held) res.destroy();
+    it.server.close();
   }
-  if (find(s, "Canvas/LoginBonus")) return (await press(s, "Canvas/LoginBonus/Card/Claim")) && false;
-  if (find(s, "Canvas/StageSelect/LevelPanel")) return (await press(s, "Canvas/StageSelect/LevelContents/Level1")) && false;
-  const stages = find(s, "Canvas/StageSelect");
-  if (stages && Math.abs(stages.x) < 2 && Math.abs(stages.y) < 2) return (await press(s, "Canvas/StageSelect/Grid/Stage1")) && false;
-  const main = find(s, "Canvas/MainUI");
-  if (main && Math.abs(main.x) < 2 && Math.abs(main.y) < 2) return (await press(s, "Canvas/MainUI/StagesButton")) && false;
-
-  // Level 1: digits flash side by side; the keys carry the digits as labels.
-  const shown = s.objects.filter((o) => o.p.startsWith("Canvas/gameUI/QuestionImage/") && /\/Digit\d+$/.test(o.p) && o.t);
-  if (shown.length > question.length) question = shown.map((o) => o.t);
-  const ok = find(s, "Canvas/gameUI/AnswerButtons/Keys/KeyOK");
-  if (ok && ok.b && question.length) {
-    const keys = children(s, "Canvas/gameUI/AnswerButtons/Keys").filter((o) => /\/Key\d+$/.test(o.p));
-    if (rounds === 0) await shot("3-question-answered");
-    for (const digit of question) {
-      const key = keys.find((k) => (find(s, k.p + "/Label") || {}).t === digit);
-      if (!key) fail("no key shows the digit " + digit);
-      await tap(key);
-      await frames(3);
-    }
-    await tap(ok);
-    await frames(3);
-    question = [];
-    rounds++;
-    return false;
-  }
-  if (await press(s, "Canvas/gameUI/NumRoundButton")) return false;
-  await press(s, "Canvas/StartPanel/StartButton");
-  return false;
-}, 5 * LIMIT);
-console.log(`frame cost while playing: ${await frameCost()}`);
-await until("the result figures", (s) => (find(s, "Canvas/resultUI/CorrectValue") || {}).t);
-const shownResult = (await screen()).objects.find((o) => o.p === "Canvas/resultUI/CorrectValue").t;
-console.log(`level 1 played: ${rounds} rounds answered, result "${shownResult}"`);
-await shot("4-result");
-
-// The result is saved once IndexedDB has it: points in the record and no
-// sync left to run.
-let rec = null;
-await until("the saved record", async () => {
-  rec = JSON.parse(await record());
-  return rec.point > 0 && (await page.evaluate(() => Module.tolvaneSaves > 0 && !Module.tolvaneSyncing()));
-}).catch((e) => fail(e.message + "\nrecord: " + JSON.stringify(rec)));
-if (rec.playerName !== "Web") fail("the name typed in the introduction is not in the record: " + JSON.stringify(rec));
-const saved = await record();
-console.log(`record saved: ${rec.point} points for ${rec.playerName}`);
-
-// --- second visit: the same record, no downloads --------------------------
-await page.close();
-lines.length = 0;
-contentRequests = 0;
-await open();
-await page.goto(url + "?log", { waitUntil: "load" });
-await until("the title after the reload", (s) => s.scene === "Title" && find(s, "Canvas"));
-const reloaded = await record();
-await shot("5-title-again");
-if (reloaded !== saved) fail("the record changed across the reload:\n" + saved + "\n---\n" + reloaded);
-if (contentRequests !== 0) fail(`the second visit downloaded ${contentRequests} content files`);
-if (lines.some((l) => l.startsWith("PAGE ERROR"))) fail("the page raised an error");
-console.log("record kept across the reload; second visit downloaded nothing");
-await browser.close();
-console.log("browser test passed");
+}

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 
 namespace tv {
 
@@ -16,6 +17,24 @@ std::shared_ptr<AudioClip> Fail(std::string* error, const std::string& name,
   return nullptr;
 }
 
+// Decodes the whole stream at once, so `mp3` may go after; null on failure.
+Mix_Chunk* Decode(const std::vector<std::uint8_t>& mp3) {
+  SDL_RWops* rw = SDL_RWFromConstMem(mp3.data(), static_cast<int>(mp3.size()));
+  return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+// What the music path says of the same bytes: it keeps the decoder's error.
+std::string DecoderReason(const std::vector<std::uint8_t>& mp3) {
+  SDL_RWops* rw = SDL_RWFromConstMem(mp3.data(), static_cast<int>(mp3.size()));
+  if (!rw) return SDL_GetError();
+  Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
+  if (music) {
+    Mix_FreeMusic(music);
+    return "the music decoder reads it";
+  }
+  return Mix_GetError();
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<std::uint8_t> mp3, std::string name,
@@ -23,11 +42,19 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<std::uint8_t> mp3, s
   if (!AudioSystem::initialized()) return Fail(error, name, "audio is not initialised");
   if (mp3.empty()) return Fail(error, name, "no data");
 
-  SDL_RWops* rw = SDL_RWFromConstMem(mp3.data(), static_cast<int>(mp3.size()));
-  if (!rw) return Fail(error, name, SDL_GetError());
-  // Decodes the whole stream at once (and closes rw), so `mp3` may go after.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-  if (!chunk) return Fail(error, name, Mix_GetError());
+  Mix_Chunk* chunk = Decode(mp3);
+  if (!chunk) {
+    // A decode of good bytes has been seen to fail, rarely, on a loaded
+    // machine; one more try is cheap, and the decoder's own reason (which
+    // Mix_LoadWAV_RW replaces with a generic one) goes into the log.
+    const std::string first = Mix_GetError();
+    chunk = Decode(mp3);
+    if (chunk) {
+      Log::Warning("Audio clip \"" + name + "\" decoded on a second try; the first said: " + first);
+    } else {
+      return Fail(error, name, first + " (decoder: " + DecoderReason(mp3) + ")");
+    }
+  }
 
   int frameBytes = AudioSystem::channels() * AudioSystem::bytesPerSample();
   if (frameBytes <= 0 || chunk->alen < static_cast<Uint32>(frameBytes)) {

@@ -407,6 +407,12 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
     }
   }
 
+  if (img.edged && Image::strongContrast() && img.fillMethod() == Image::FillMethod::None) {
+    // The picture's own silhouette, a little larger and black, under it.
+    const float e = Image::kEdge;
+    const LocalRect grown{r.x - e, r.y - e, r.width + 2 * e, r.height + 2 * e};
+    Quad(tex, layout.toCanvas, grown, u0, v0, u1, v1, {0, 0, 0, color.a}, blend, source, blurred);
+  }
   const float fill = img.fillAmount();
   switch (img.fillMethod()) {
     case Image::FillMethod::None:

@@ -283,6 +283,11 @@ class FetchPool {
 
 void bundlefetch::StartTransfer(std::shared_ptr<State> state) { FetchPool::Get().Submit(std::move(state)); }
 
+// The workers watch for stalls and cancellation themselves (curl's low-speed
+// limit, the cancel flag).
+void bundlefetch::Poll(State&) {}
+void bundlefetch::Cancel(State&) {}
+
 void bundlefetch::NoteEnded() {
   {
     std::lock_guard<std::mutex> lock(gEndedMutex);

@@ -15,10 +15,14 @@ BundleFetch::BundleFetch(std::shared_ptr<State> state) : state_(std::move(state)
 
 BundleFetch::~BundleFetch() {
   state_->cancel.store(true, std::memory_order_relaxed);
+  bundlefetch::Cancel(*state_);
   LogNotes();
 }
 
-bool BundleFetch::isDone() const { return state_->done.load(std::memory_order_acquire); }
+bool BundleFetch::isDone() const {
+  bundlefetch::Poll(*state_);
+  return state_->done.load(std::memory_order_acquire);
+}
 
 float BundleFetch::progress() const { return state_->progress.load(std::memory_order_relaxed); }
 

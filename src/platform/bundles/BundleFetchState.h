@@ -43,6 +43,10 @@ namespace bundlefetch {
 
 // Reads the cache or downloads, and finishes the state; each build has one.
 void StartTransfer(std::shared_ptr<BundleFetch::State> state);
+// Called as the main thread polls a fetch (the browser ends a stalled
+// transfer here) and when its BundleFetch goes (the browser stops it).
+void Poll(BundleFetch::State& state);
+void Cancel(BundleFetch::State& state);
 
 // The last segment of the address's path: the bundle's name ("bg").
 std::string LastSegment(const std::string& url);

@@ -48,6 +48,16 @@ bool EnsureTtf() {
 // otherwise have FreeType render glyphs of gigabytes.
 constexpr int kMaxPixelSize = 2048;
 
+std::function<void(char32_t)>& MissingGlyphHandler() {
+  static auto* handler = new std::function<void(char32_t)>();
+  return *handler;
+}
+
+unsigned& FontGeneration() {
+  static unsigned generation = 0;
+  return generation;
+}
+
 uint64_t BitmapKey(int pixelSize, int outline) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(pixelSize)) << 32) |
          static_cast<uint32_t>(outline);
@@ -92,6 +102,34 @@ std::vector<std::string> Font::MissingResources() {
     if (!font || !font->valid()) missing.push_back(std::string(r.name) + " (" + r.file + ")");
   }
   return missing;
+}
+
+void Font::SetMissingGlyphHandler(std::function<void(char32_t)> handler) {
+  MissingGlyphHandler() = std::move(handler);
+}
+
+void Font::ReplaceFile(const std::string& filePath, const std::string& newFilePath) {
+  Default();  // registered like the others
+  for (auto& [name, font] : Registry()) {
+    if (font && font->filePath_ == filePath) font->Reopen(newFilePath);
+  }
+  ++FontGeneration();
+}
+
+unsigned Font::Generation() { return FontGeneration(); }
+
+void Font::Reopen(std::string filePath) {
+  if (TTF_WasInit()) {
+    for (auto& [key, face] : faces_) {
+      if (face) TTF_CloseFont(face);
+    }
+  }
+  faces_.clear();
+  sizes_.clear();
+  provided_.clear();
+  bitmaps_.clear();
+  openFailed_ = false;
+  filePath_ = std::move(filePath);
 }
 
 Font::Font(std::string name, std::string filePath, std::shared_ptr<Font> fallback)
@@ -165,6 +203,7 @@ bool Font::Provides(char32_t c) {
 Font* Font::Owner(char32_t c) {
   if (c < 128 || ProvidesHere(c)) return this;
   if (fallback_ && fallback_->Provides(c)) return fallback_->Owner(c);
+  if (const auto& handler = MissingGlyphHandler()) handler(c);
   return this;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,15 @@ class Font {
   // The built-in font files that cannot be opened, as "name (file)" texts;
   // empty when every one is there. Without them every label would be blank.
   static std::vector<std::string> MissingResources();
+
+  // Told of each character that no font of a chain can draw, when it is
+  // laid out or drawn (the browser fetches a fuller font then); none by default.
+  static void SetMissingGlyphHandler(std::function<void(char32_t)> handler);
+  // Every font reading `filePath` reads `newFilePath` from now on (a superset
+  // of it, say), its caches dropped; texts lay out again (Generation).
+  static void ReplaceFile(const std::string& filePath, const std::string& newFilePath);
+  // Counts the ReplaceFile calls: a layout made under another generation is stale.
+  static unsigned Generation();
 
   Font(std::string name, std::string filePath, std::shared_ptr<Font> fallback = nullptr);
   ~Font();
@@ -76,6 +86,7 @@ class Font {
   // missing-glyph box when neither has it.
   Font* Owner(char32_t c);
   bool ProvidesHere(char32_t c);
+  void Reopen(std::string filePath);
 
   std::string name_;
   std::string filePath_;

@@ -17,6 +17,17 @@ void Change(T& field, T value) {
 }
 }  // namespace
 
+namespace {
+bool strong = false;
+}  // namespace
+
+void Image::SetStrongContrast(bool on) {
+  if (strong == on) return;
+  strong = on;
+  Engine::MarkCanvasDirty();
+}
+bool Image::strongContrast() { return strong; }
+
 void Image::SetSprite(std::shared_ptr<Sprite> s) {
   // A picture about to be shown starts decoding now, not at its first draw.
   if (s) s->texture()->Prefetch();

@@ -42,6 +42,13 @@ class Image : public Graphic {
 
   // Takes pointer hits (and so blocks buttons below it).
   bool raycastTarget = true;
+  // A card, key, cell or slot: with strong contrast on, it is drawn over a
+  // dark edge of its own shape, so that it stands out from whatever it lies on.
+  bool edged = false;
+  static void SetStrongContrast(bool on);
+  static bool strongContrast();
+  // The edge's width in canvas units.
+  static constexpr float kEdge = 6;
 
  private:
   std::shared_ptr<Sprite> sprite_;

@@ -165,7 +165,8 @@ TextLayoutSettings Text::Settings(Vector2 box, float size) const {
 
 const TextLayoutResult& Text::Layout() {
   Vector2 box = gameObject() ? transform().rectSize() : Vector2{};
-  if (layoutDirty_ || !(box == layoutBox_) || lookVersion_ != TheLook().version) {
+  if (layoutDirty_ || !(box == layoutBox_) || lookVersion_ != TheLook().version ||
+      layoutFonts_ != Font::Generation()) {
     drawnSize_ = fontSize_;
     LayoutText(text_, Settings(box, fontSize_), layout_);
     // Large text: the biggest step up that loses no character and adds no line.
@@ -184,6 +185,7 @@ const TextLayoutResult& Text::Layout() {
       }
     }
     layoutBox_ = box;
+    layoutFonts_ = Font::Generation();
     layoutDirty_ = false;
     lookVersion_ = TheLook().version;
     ++layoutVersion_;
@@ -209,15 +211,16 @@ const TextRaster* Text::Raster(float pixelsPerUnit) {
   raster_.version = NextRasterVersion();
   if (layout.glyphs.empty() || !(pixelsPerUnit > 0) || !(fontSize_ > 0)) return nullptr;
 
-  // Strong contrast: dark ink goes black; light text gets a solid dark rim.
+  // Strong contrast: darker ink goes black; lighter text gets a solid dark
+  // rim (a mid tone such as coral reads on neither cream nor dark without one).
   Color base = color();
   Color rim = outlineColor_;
   float rimWidth = outlineWidth_;
   if (TheLook().look.strongContrast) {
     const float lum = Luminance(base);
-    if (lum < 0.3f) {
+    if (lum < 0.5f) {
       base = {0, 0, 0, base.a};
-    } else if (lum > 0.7f) {
+    } else {
       rim = Color::Black();
       rimWidth = std::max(rimWidth, 4.0f);
     }

@@ -69,7 +69,7 @@ class Text : public Graphic {
   // The player's reading options, for every text at once: small print
   // (under `kLargePrint`) grows by `smallScale`, up to that size, as far as
   // the text still fits its box on as many lines as before; strong contrast
-  // turns dark ink black and gives light text a dark rim.
+  // turns darker ink black and gives lighter text a dark rim.
   struct Look {
     float smallScale = 1;
     bool strongContrast = false;
@@ -109,6 +109,7 @@ class Text : public Graphic {
   bool layoutDirty_ = true;
   Vector2 layoutBox_{};
   int layoutVersion_ = 0;
+  unsigned layoutFonts_ = 0;  // Font::Generation() of the layout
   int lookVersion_ = 0;
   float drawnSize_ = 44;
 

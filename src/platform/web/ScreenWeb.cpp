@@ -1,6 +1,7 @@
 // A read-only look at the screen for the browser test: every shown object of
-// the scene with its path, text, picture, centre on the canvas and whether a
-// tap there would reach its button. The test reads it from JavaScript
+// the scene with its path, text, picture, centre on the canvas, whether a
+// tap there would reach its button, and how many of its text's characters no
+// font can draw. The test reads it from JavaScript
 // (Module._tolvane_screen) and then taps the page the way a player does.
 #include <emscripten/emscripten.h>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Sprite.h"
@@ -34,12 +36,26 @@ bool TakesTapAt(const GameObject& o, Vector2 c) {
   return false;
 }
 
+// Characters of the text that neither its font nor the fallback has: they
+// show as boxes. The layout is the text's own cache, brought up to date.
+int Undrawable(const Text& t) {
+  std::shared_ptr<Font> font = t.font();
+  int missing = 0;
+  for (char32_t c : const_cast<Text&>(t).Layout().displayText) {
+    if (c >= 0x80 && c != 0xA0 && c != 0x3000 && font && !font->Provides(c)) ++missing;
+  }
+  return missing;
+}
+
 void Walk(const GameObject& o, const std::string& path, nlohmann::json& out) {
   if (o.destroyed() || !o.activeInHierarchy()) return;
   auto corners = Canvas::GetWorldCorners(o);
   Vector2 c{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
   nlohmann::json item{{"p", path}, {"x", c.x}, {"y", c.y}};
-  if (const Text* t = o.GetComponent<Text>(); t && t->enabled() && t->alpha() > kInvisible) item["t"] = t->text();
+  if (const Text* t = o.GetComponent<Text>(); t && t->enabled() && t->alpha() > kInvisible) {
+    item["t"] = t->text();
+    if (int missing = Undrawable(*t)) item["m"] = missing;
+  }
   if (const Image* i = o.GetComponent<Image>(); i && i->enabled() && i->alpha() > kInvisible && i->sprite())
     item["s"] = i->sprite()->name();
   if (TakesTapAt(o, c)) item["b"] = true;

@@ -12,4 +12,11 @@ void PersistData();
 // A new tab (or window) at the address, with no way back to this page.
 void OpenUrl(const char* url);
 
+// The Japanese font is packed cut down to the characters the game itself
+// shows, which keeps the first load small. The first time a text needs a
+// character that only the whole font has (a player's name, say), the whole
+// font is fetched from `url` and replaces the cut one; `coverageFile` lists
+// the whole font's characters as hexadecimal ranges ("4e00-4e05"), one a line.
+void UseWholeFontOnDemand(const char* coverageFile, const char* url);
+
 }  // namespace tv::web

@@ -23,14 +23,6 @@ constexpr long kFrame = 30;
 const std::filesystem::path kReference =
     std::filesystem::path(TOLVANE_SOURCE_DIR) / "tests/platform/ui/reference/demo_frame_30.png";
 
-SDL_Surface* LoadRgba(const std::filesystem::path& file) {
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  return rgba;
-}
-
 TEST(DemoScreenshot, MatchesReferenceAtFrame30) {
   auto dir = testing::FreshDir("shots");
   BackendOptions options;
@@ -51,8 +43,8 @@ TEST(DemoScreenshot, MatchesReferenceAtFrame30) {
     std::filesystem::copy_file(shot, kReference, std::filesystem::copy_options::overwrite_existing);
   }
 
-  SDL_Surface* got = LoadRgba(shot);
-  SDL_Surface* want = LoadRgba(kReference);
+  SDL_Surface* got = testing::LoadRgba(shot);
+  SDL_Surface* want = testing::LoadRgba(kReference);
   ASSERT_NE(got, nullptr);
   ASSERT_NE(want, nullptr) << "missing reference " << kReference;
   ASSERT_EQ(got->w, 540);
@@ -87,8 +79,8 @@ TEST(DemoScreenshot, FramesDifferWhileThePanelPopsIn) {
   backend->Attach(engine);
   DemoScene demo = BuildDemoScene();
   engine.Run(static_cast<int>(kFrame) + 1);
-  SDL_Surface* early = LoadRgba(dir / "frame_2.png");
-  SDL_Surface* late = LoadRgba(dir / ("frame_" + std::to_string(kFrame) + ".png"));
+  SDL_Surface* early = testing::LoadRgba(dir / "frame_2.png");
+  SDL_Surface* late = testing::LoadRgba(dir / ("frame_" + std::to_string(kFrame) + ".png"));
   ASSERT_TRUE(early && late);
   // The panel's centre: faded in later, so it differs.
   SDL_Color e = testing::PixelAt(early, 270, 480 + 90), l = testing::PixelAt(late, 270, 480 + 90);

@@ -1,14 +1,20 @@
 // Fonts: the built-in resources, Japanese fallback of the English font, bad
-// names, and glyph bitmaps with their outlines.
+// names, glyph bitmaps with their outlines, and a font file replaced by a
+// fuller one while texts show it.
 #include "platform/ui/Font.h"
 
+#include <SDL2/SDL_surface.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 
 namespace tv {
@@ -134,6 +140,42 @@ TEST_F(FontTest, BlanksAndBadSizesDrawNothing) {
   EXPECT_EQ(font->Advance('a', 100000), 0);  // absurd sizes are refused, once
   EXPECT_EQ(font->Bitmap('b', 100000).width, 0);
   EXPECT_EQ(Errors(), 1);
+}
+
+TEST_F(FontTest, MissingCharactersAreToldAndAFullerFileTakesOver) {
+  // A font of its own (the English font's file under another name) that lacks
+  // kana, shown by a text; the Japanese font's file then takes its place.
+  std::ifstream in(Font::Default()->filePath(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cut = WriteFile("cut.ttf", bytes);
+  auto font = Font::Load(cut);
+  ASSERT_NE(font, nullptr);
+  std::vector<char32_t> missing;
+  Font::SetMissingGlyphHandler([&](char32_t c) { missing.push_back(c); });
+
+  GameObject* object = GameObject::Create("label");
+  object->transform().SetSize(800, 300);
+  Text* text = object->AddComponent<Text>();
+  text->SetFont(font);
+  text->SetText("aあ");
+  ASSERT_NE(text->Raster(1), nullptr);
+  const int before = text->Raster(1)->surface->w;
+  EXPECT_FALSE(font->Provides(U'あ'));
+  EXPECT_NE(std::find(missing.begin(), missing.end(), U'あ'), missing.end());
+  EXPECT_EQ(std::find(missing.begin(), missing.end(), U'a'), missing.end());
+
+  const unsigned generation = Font::Generation();
+  Font::ReplaceFile(cut, Font::Load("Fonts/hgp")->filePath());
+  Font::SetMissingGlyphHandler({});
+  EXPECT_EQ(Font::Generation(), generation + 1);
+  EXPECT_EQ(font->filePath(), Font::Load("Fonts/hgp")->filePath());
+  EXPECT_TRUE(font->Provides(U'あ'));
+  EXPECT_GT(InkedPixels(font->Bitmap(U'あ', 44)), 20);
+  // The text lays out again with the new file's glyphs, though it did not change.
+  ASSERT_NE(text->Raster(1), nullptr);
+  EXPECT_NE(text->Raster(1)->surface->w, before);
+  EXPECT_TRUE(Font::Default()->valid());  // other fonts keep their files
+  EXPECT_EQ(Errors(), 0);
 }
 
 }  // namespace

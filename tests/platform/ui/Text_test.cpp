@@ -227,9 +227,13 @@ TEST_F(TextTest, StrongContrastTurnsInkBlackAndRimsLightText) {
       {{0x52 / 255.f, 0x21 / 255.f, 0, 1}, true, [](const Pixels& p) { return p.strongDark > 100; }},
       {Color::White(), false, [](const Pixels& p) { return p.strongDark == 0; }},
       {Color::White(), true, [](const Pixels& p) { return p.strongDark > 100 && p.strongWhite > 100; }},
+      // A mid tone (coral) reads on neither light nor dark alone: it is rimmed too.
+      {{1, 0x6F / 255.f, 0x61 / 255.f, 1}, false, [](const Pixels& p) { return p.strongDark == 0; }},
+      {{1, 0x6F / 255.f, 0x61 / 255.f, 1}, true, [](const Pixels& p) { return p.strongDark > 100; }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.color == Color::White() ? "white" : "ink") + (c.strong ? ", strong" : ""));
+    SCOPED_TRACE(std::string(c.color == Color::White() ? "white" : c.color.g > 0.3f ? "coral" : "ink") +
+                 (c.strong ? ", strong" : ""));
     Text::SetLook({1, c.strong});
     text->SetColor(c.color);
     const TextRaster* r = text->Raster(1);

@@ -1,4 +1,4 @@
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 
 #include <filesystem>
 #include <map>

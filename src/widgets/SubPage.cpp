@@ -1,4 +1,4 @@
-#include "scenes/SubPage.h"
+#include "widgets/SubPage.h"
 
 #include "base/Localizer.h"
 #include "platform/core/GameObject.h"
@@ -6,8 +6,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
-#include "scenes/TitleLayout.h"
 #include "widgets/Layout.h"
+#include "widgets/UiParts.h"
 
 namespace tv::layout {
 namespace {

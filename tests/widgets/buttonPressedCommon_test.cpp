@@ -1,6 +1,6 @@
 // The plain press pulse: it only shrinks and grows back, ends exactly at rest,
 // and sits on the title's buttons whose press runs its own handler.
-#include "menus/buttonPressedCommon.h"
+#include "widgets/buttonPressedCommon.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The level table: the shipped one keeps every rule; a broken row is named.
-#include "scenes/LevelTable.h"
+#include "play/LevelTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "menus/buttonPressedCommon.h"
+#include "widgets/buttonPressedCommon.h"
 
 #include "base/PressPulse.h"
 #include "platform/core/GameObject.h"
