@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/TitleLayout.h"
 #include "widgets/Layout.h"
+#include "widgets/SubPage.h"
 #include "widgets/PageSlide.h"
 
 namespace tv {
@@ -37,10 +38,8 @@ Text* ButtonLabel(Button* b, const char* english, float size) {
 }  // namespace
 
 AccessScreen* BuildAccessPage(GameObject* canvas, GameObject* returnPage, const UiParts& parts, TitleKeyboard* keys) {
-  GameObject* page = Stretch(canvas, "Accessibility");
-  auto* screen = page->AddComponent<AccessScreen>();
-  screen->slide = page->AddComponent<PageSlide>();
-  screen->slide->returnPage = returnPage;
+  auto* screen = SlidingPage<AccessScreen>(canvas, "Accessibility", returnPage);
+  GameObject* page = screen->gameObject();
 
   Button* back = Action(page, "AccessBack", parts, "button_blue", kPeriwinkle, page, "AccessClose", {-330, 770},
                         {300, 140});

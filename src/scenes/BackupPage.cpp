@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/TitleLayout.h"
 #include "widgets/Layout.h"
+#include "widgets/SubPage.h"
 #include "widgets/PageSlide.h"
 
 namespace tv {
@@ -40,10 +41,8 @@ Text* ButtonLabel(Button* b, const char* english, const char* japanese, float si
 }  // namespace
 
 BackupScreen* BuildBackupPage(GameObject* canvas, GameObject* returnPage, const UiParts& parts, TitleKeyboard* keys) {
-  GameObject* page = Stretch(canvas, "Backups");
-  auto* screen = page->AddComponent<BackupScreen>();
-  screen->slide = page->AddComponent<PageSlide>();
-  screen->slide->returnPage = returnPage;
+  auto* screen = SlidingPage<BackupScreen>(canvas, "Backups", returnPage);
+  GameObject* page = screen->gameObject();
 
   Button* back = Action(page, "BackupBack", parts, "button_blue", kPeriwinkle, page, "BackupClose", {-330, 770},
                         {300, 140});

@@ -93,10 +93,8 @@ void BuildCalendar(GameObject* card, GameObject* page, HistoryScreen* screen, co
 
 HistoryScreen* BuildHistoryPage(GameObject* canvas, GameObject* returnPage, const UiParts& parts,
                                 TitleKeyboard* keys) {
-  GameObject* page = Stretch(canvas, "History");
-  auto* screen = page->AddComponent<HistoryScreen>();
-  screen->slide = page->AddComponent<PageSlide>();
-  screen->slide->returnPage = returnPage;
+  auto* screen = SlidingPage<HistoryScreen>(canvas, "History", returnPage);
+  GameObject* page = screen->gameObject();
 
   Button* back = PageHeader(page, parts, "HistoryBack", "HistoryClose", "History", "きろく");
   ModePicker picker = BuildModePicker(page, parts, "HistoryPrev", "HistoryNext", HistoryScreen::kModes);

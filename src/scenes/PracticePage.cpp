@@ -83,10 +83,8 @@ void BuildSpanCard(GameObject* card, GameObject* page, PracticeScreen* screen, c
 
 PracticeScreen* BuildPracticePage(GameObject* canvas, GameObject* returnPage, const UiParts& parts,
                                   TitleKeyboard* keys) {
-  GameObject* page = Stretch(canvas, "Practice");
-  auto* screen = page->AddComponent<PracticeScreen>();
-  screen->slide = page->AddComponent<PageSlide>();
-  screen->slide->returnPage = returnPage;
+  auto* screen = SlidingPage<PracticeScreen>(canvas, "Practice", returnPage);
+  GameObject* page = screen->gameObject();
 
   Button* back = PageHeader(page, parts, "PracticeBack", "PracticeClose", "Practice", "れんしゅう");
   ModePicker picker = BuildModePicker(page, parts, "PracticeModePrev", "PracticeModeNext", 6);

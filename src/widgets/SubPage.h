@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "widgets/Layout.h"
+#include "widgets/PageSlide.h"
 
 namespace tv {
 
@@ -18,6 +21,17 @@ class Text;
 namespace layout {
 
 class UiParts;
+
+// A full-canvas page `name` under `canvas`, run by the component `Screen`,
+// whose `slide` brings it in over `returnPage` and back.
+template <class Screen>
+Screen* SlidingPage(GameObject* canvas, std::string name, GameObject* returnPage) {
+  GameObject* page = Stretch(canvas, std::move(name));
+  auto* screen = page->AddComponent<Screen>();
+  screen->slide = page->AddComponent<PageSlide>();
+  screen->slide->returnPage = returnPage;
+  return screen;
+}
 
 // A pulsing button that sends `handler` (with `arg` when it is 0 or more) to `screen`.
 Button* PageButton(GameObject* parent, const std::string& name, const UiParts& parts, const char* sprite,
