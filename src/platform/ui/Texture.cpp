@@ -234,6 +234,22 @@ SDL_Surface* Texture::DecodeLogged(const std::uint8_t* data, std::size_t size, c
   return d.surface;
 }
 
+bool Texture::PngSize(const std::uint8_t* b, std::size_t size, int* w, int* h) {
+  // The signature, then the IHDR chunk, which a valid PNG has first.
+  static const std::uint8_t kHead[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (!b || size < 24 || !std::equal(kHead, kHead + 16, b)) return false;
+  auto be32 = [&](size_t at) {
+    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) |
+           std::uint32_t(b[at + 3]);
+  };
+  const std::uint32_t uw = be32(16), uh = be32(20);
+  if (uw == 0 || uh == 0 || uw > INT32_MAX || uh > INT32_MAX) return false;
+  *w = static_cast<int>(uw);
+  *h = static_cast<int>(uh);
+  return true;
+}
+
 std::shared_ptr<Texture> Texture::Encoded(const std::vector<std::uint8_t>& bytes, int width, int height,
                                           std::string name) {
   std::shared_ptr<Texture> t(new Texture(width, height, std::move(name)));

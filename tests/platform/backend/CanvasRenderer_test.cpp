@@ -302,6 +302,9 @@ TEST_F(RenderTest, AFrameWithAPictureStillDecodingIsGivenUpUnlessItMustBeDrawn) 
   ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Release {
+    ~Release() { Texture::HoldDecoding(false); }  // even when an assertion ends the test
+  } release;
   for (auto make : {&Texture::DecodeInBackground, &Texture::DecodeWhenShown}) {
     // One picture is in already: it is uploaded while the frame waits.
     auto decoded = Texture::DecodeInBackground(bytes, 8, 4, "in");
