@@ -499,12 +499,19 @@ class Bench {
   void Level(int level, bool finish) {
     const std::string scene = "Level" + std::to_string(level);
     SceneManager::LoadScene(scene);
-    StepUntil([&] { return SceneName() == scene; }, 10);
-    StepUntil([] { return GameObject::Find("StartButton") != nullptr; }, 60);
+    // The level's first half second, and on to a START button that takes
+    // taps: the scene's build, its music and its pictures, at whatever
+    // frames they cost.
+    std::vector<double> starting;
+    for (int i = 0; i < 190 && (i < 30 || !(SceneName() == scene && Interactable("StartButton"))); ++i) {
+      double total = 0;
+      Step(nullptr, nullptr, &total);
+      starting.push_back(total);
+    }
     GameManager* gm = Manager();
     if (!gm) return;
     std::string mode = "L" + std::to_string(level) + " " + ModeName(gm->gameMode);
-    StepUntil([] { return Interactable("StartButton"); }, 120);
+    NoteStart(mode, starting);
     Tap(GameObject::Find("StartButton"));
     StepUntil([gm] { return gm->QusstionCountDownOK; }, 400);
     Phase(mode + " question", 40, [gm] { return gm->AnswerCountDownOK; });
@@ -527,6 +534,15 @@ class Bench {
     }
     Phase("result panel, figures", 90);
   }
+
+  void NoteStart(const std::string& mode, const std::vector<double>& frames) {
+    const double worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    char line[160];
+    std::snprintf(line, sizeof line, "%s, first %zu frames: worst %.0f ms, %ld over 33 ms\n", mode.c_str(),
+                  frames.size(), worst, std::count_if(frames.begin(), frames.end(), [](double f) { return f > 33; }));
+    levelStarts_ += line;
+  }
+  void PrintLevelStarts() const { std::printf("%s", levelStarts_.c_str()); }
 
   void Answer(GameManager& gm) {
     bool grid = gm.gameMode == GameMode::Place || gm.gameMode == GameMode::MovementFlash;
@@ -555,6 +571,7 @@ class Bench {
   DrawList captured_;
   SDL_Renderer* renderer_ = nullptr;
   std::set<std::string> shown_;  // every picture a measured frame showed
+  std::string levelStarts_;        // a line per level, printed under the table
   std::map<std::string, std::unique_ptr<ContentBundle>> bundles_;
 };
 
@@ -591,5 +608,6 @@ int main(int argc, char** argv) {
   bench.StepUntil([] { return false; }, 30);  // past the title's entrance
   bench.Phase("Title, returning player", 60);
   bench.MemoryRow("after six levels", bareLoop);
+  bench.PrintLevelStarts();
   return 0;
 }
