@@ -1,7 +1,6 @@
 // The decode threads: started as jobs queue up, at most three, never stopped.
 #include "platform/core/Workers.h"
 
-#include <SDL.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -11,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "platform/SdlThreads.h"
 
 namespace tv {
 namespace {
@@ -24,14 +25,7 @@ class Pool {
     return *pool;
   }
   Pool() {
-    // SDL works out the CPU's features, and from them its audio converters,
-    // on first use and without a lock: a thread reading them while another
-    // is still filling them in finds no SSE2 and no converter ("No conversion
-    // from source format to float available"), so a sound fails to decode.
-    // Both are settled here, on the main thread, before any worker starts.
-    SDL_HasSSE2();
-    SDL_AudioCVT cvt;
-    SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 44100, AUDIO_S16SYS, 2, 44100);
+    PrepareSdlForThreads();  // before any worker exists
 #if defined(__GLIBC__)
     // What is decoded here is freed on the main thread. glibc raises its mmap
     // threshold after each large free, so later pictures would land in the
