@@ -375,6 +375,14 @@ SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, boo
   return t;
 }
 
+float CanvasRenderer::Detail(const Affine2D& m, const LocalRect& r, float w, float h) const {
+  const Affine2D full = toPixels_ * m;
+  float d = fit_.scale;
+  if (w > 0) d = std::max(d, std::hypot(full.a, full.b) * std::fabs(r.width) / w);
+  if (h > 0) d = std::max(d, std::hypot(full.c, full.d) * std::fabs(r.height) / h);
+  return d;
+}
+
 void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_Color color) {
   LocalRect r = layout.rect;
   SDL_Texture* tex = nullptr;
@@ -385,8 +393,6 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
   const Texture* source = sprite ? sprite->texture().get() : nullptr;
   if (sprite) {
     const Texture& t = *sprite->texture();
-    tex = sprite->texture()->Upload(renderer_, blurred);
-    if (!tex) return;
     const PixelRect& pr = sprite->rect();
     const auto tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
     u0 = static_cast<float>(pr.x) / tw;
@@ -405,6 +411,9 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
         r.height = h;
       }
     }
+    tex = sprite->texture()->Upload(renderer_, blurred,
+                                    Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h)));
+    if (!tex) return;
   }
 
   if (img.edged && Image::strongContrast() && img.fillMethod() == Image::FillMethod::None) {
@@ -470,11 +479,13 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
 void CanvasRenderer::DrawRawImage(const RawImage& img, const RectLayout& layout, SDL_Color color) {
   SDL_Texture* tex = nullptr;
   const bool blurred = img.material() == Material::Blur;
-  if (img.texture()) {
-    tex = img.texture()->Upload(renderer_, blurred);
+  const UvRect& uv = img.uvRect();
+  if (const Texture* t = img.texture().get()) {
+    tex = img.texture()->Upload(renderer_, blurred,
+                                Detail(layout.toCanvas, layout.rect, std::fabs(uv.w) * static_cast<float>(t->width()),
+                                       std::fabs(uv.h) * static_cast<float>(t->height())));
     if (!tex) return;
   }
-  const UvRect& uv = img.uvRect();
   Quad(tex, layout.toCanvas, layout.rect, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, color, BlendFor(img.material()),
        img.texture().get(), blurred);
 }
@@ -484,11 +495,12 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layo
   SDL_Color color = ToSdl(sr.color());
   if (!s || color.a == 0) return;
   Texture& t = *s->texture();
-  SDL_Texture* tex = t.Upload(renderer_);
-  if (!tex) return;
   // One canvas unit per sprite pixel, placed by the sprite's pivot.
   LocalRect r{-s->pivot().x * s->width(), -s->pivot().y * s->height(), s->width(), s->height()};
   const PixelRect& pr = s->rect();
+  SDL_Texture* tex = t.Upload(renderer_, false,
+                              Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h)));
+  if (!tex) return;
   // Quad copies unturned pictures plainly, as a background wants.
   const auto tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
   Quad(tex, layout.toCanvas, r, static_cast<float>(pr.x) / tw, static_cast<float>(pr.y) / th,
@@ -517,8 +529,10 @@ void CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
+  // At the output's scale, as most pictures are drawn; one drawn larger is
+  // made again at its first drawing.
   auto upload = [this](Texture* t, bool blurred) {
-    if (t && t->ready()) t->Upload(renderer_, blurred);
+    if (t && t->ready()) t->Upload(renderer_, blurred, fit_.scale);
   };
   for (const auto* items : {&world_, &canvas_}) {
     for (const Item& item : *items) {
