@@ -173,6 +173,7 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   for (const Item& item : world_) DrawItem(item);
   for (const Item& item : canvas_) DrawItem(item);
   Submit();
+  Texture::DropRetired(renderer_);
 
   // Texts not drawn this time have gone (or are hidden): free their textures.
   for (auto it = texts_.begin(); it != texts_.end();) {
@@ -376,11 +377,15 @@ SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, boo
 }
 
 float CanvasRenderer::Detail(const Affine2D& m, const LocalRect& r, float w, float h) const {
+  if (w <= 0 || h <= 0) return fit_.scale;
   const Affine2D full = toPixels_ * m;
-  float d = fit_.scale;
-  if (w > 0) d = std::max(d, std::hypot(full.a, full.b) * std::fabs(r.width) / w);
-  if (h > 0) d = std::max(d, std::hypot(full.c, full.d) * std::fabs(r.height) / h);
-  return d;
+  const float sx = std::hypot(full.a, full.b) * std::fabs(r.width) / w;
+  const float sy = std::hypot(full.c, full.d) * std::fabs(r.height) / h;
+  // Stretched out of its proportions (a panel, a wide button), a picture is
+  // copied from all its pixels, as ever: shrunk first and stretched again,
+  // its thin edges would come out stronger than drawn.
+  if (std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) return 1;
+  return std::max({fit_.scale, sx, sy});
 }
 
 void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_Color color) {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -26,6 +27,13 @@ namespace {
 std::vector<Texture*>& Live() {
   static auto* live = new std::vector<Texture*>();
   return *live;
+}
+
+// Copies replaced by more detailed ones while a frame is being drawn: the
+// frame's list may still name them. Never destroyed, like Live().
+std::vector<std::pair<SDL_Renderer*, SDL_Texture*>>& Retired() {
+  static auto* retired = new std::vector<std::pair<SDL_Renderer*, SDL_Texture*>>();
+  return *retired;
 }
 
 // Three box passes approximate a Gaussian; radius follows the picture size so
@@ -331,9 +339,14 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale) 
   const bool held = u.texture && u.renderer == renderer;
   // A little less detail than asked is rounding, not worth a new copy.
   if (held && u.scale >= scale * 0.98f) return u.texture;
-  // Asked again for more: a picture growing in an animation, which would
-  // otherwise be made again at every step of it.
-  if (held) scale = std::min(1.0f, scale * 1.25f);
+  if (held) {
+    // Asked again for more: a picture growing in an animation, which would
+    // otherwise be made again at every step of it.
+    scale = std::min(1.0f, scale * 1.25f);
+    // Another sprite of this picture may already be in the frame being drawn.
+    Retired().emplace_back(u.renderer, u.texture);
+    u = {};
+  }
   Release(u);
   SDL_Surface* source = surface();
   if (!source) return nullptr;
@@ -382,7 +395,16 @@ void Texture::Release(Upload_& u) {
   u = {};
 }
 
+void Texture::DropRetired(SDL_Renderer* renderer) {
+  std::erase_if(Retired(), [renderer](const std::pair<SDL_Renderer*, SDL_Texture*>& r) {
+    if (r.first != renderer) return false;
+    SDL_DestroyTexture(r.second);
+    return true;
+  });
+}
+
 void Texture::ReleaseUploads(SDL_Renderer* renderer) {
+  DropRetired(renderer);
   for (Texture* t : Live()) {
     if (t->plain_.renderer == renderer) t->Release(t->plain_);
     if (t->blurred_.renderer == renderer) t->Release(t->blurred_);

@@ -78,6 +78,9 @@ class Texture {
   SDL_Texture* Upload(SDL_Renderer* renderer, bool blurred = false, float scale = 1);
   // Drops every upload made for `renderer`; called before it is destroyed.
   static void ReleaseUploads(SDL_Renderer* renderer);
+  // Destroys the copies that more detailed ones replaced; called once a
+  // frame, whose list may have named them, has been drawn.
+  static void DropRetired(SDL_Renderer* renderer);
   static int liveCount();
 
  private:

@@ -288,6 +288,23 @@ TEST_F(RenderTest, APictureIsHeldAtItsShownSizeAndLooksAsStretched) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
+// One picture shown small and then, later in the same frame, large: the
+// large one makes a more detailed copy, and the small one, already listed
+// with the old copy, is still drawn.
+TEST_F(RenderTest, APictureShownSmallThenLargeInOneFrameDrawsBoth) {
+  Close();
+  Open(540, 960);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 40, 40, 255));
+  auto sprite = Sprite::Create(Texture::FromSurface(s, "button"));
+  Rect(Color::White(), {-300, 600}, {100, 100})->SetSprite(sprite);
+  Rect(Color::White(), {0, -300}, {400, 400})->SetSprite(sprite);
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(At(-300, 600).r, 250) << frame;
+    EXPECT_EQ(At(0, -300).r, 250) << frame;
+  }
+}
+
 // A scaled copy belongs to its picture, not to an address: a new picture of
 // the same size in the same place shows its own pixels.
 TEST_F(RenderTest, ANewPictureOfTheSameSizeIsNotShownWithTheOldCopy) {
