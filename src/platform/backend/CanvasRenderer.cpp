@@ -384,7 +384,7 @@ float CanvasRenderer::Detail(const Affine2D& m, const LocalRect& r, float w, flo
   // Stretched out of its proportions (a panel, a wide button), a picture is
   // copied from all its pixels, as ever: shrunk first and stretched again,
   // its thin edges would come out stronger than drawn.
-  if (std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) return 1;
+  if (std::fabs(sx - sy) > 0.005f * std::max(sx, sy)) return 1;
   return std::max({fit_.scale, sx, sy});
 }
 
