@@ -1,7 +1,8 @@
-// One class per game mode: what the round controller does differently in each
-// (setting up, drawing and showing the question, the answer phase, judging,
-// showing what was asked, the next round), chosen from GameManager::gameMode.
-// The controller keeps the round's flow and state; a mode only fills in its part.
+// One class per game mode: what the round differs in (setting up, drawing and
+// showing the question, the answer phase, judging, showing what was asked, the
+// next round; how an entry shows and is taken back, what its press effect
+// covers), chosen from GameManager::gameMode. The controller keeps the round's
+// flow and state and the components keep theirs; a mode only fills in its part.
 #pragma once
 
 #include "play/GameManager.h"
