@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SdlThreads.h"
 #include "platform/core/Log.h"
 
 namespace tv {
@@ -94,6 +95,7 @@ class DecodePool {
     return *pool;
   }
   DecodePool() {
+    PrepareSdlForThreads();  // before any worker exists
 #if defined(__GLIBC__)
     // Pixels decoded here are freed on the main thread. glibc raises its mmap
     // threshold after each large free, so later pictures would land in the
