@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "play/GameManager.h"
 #include "play/LevelTable.h"
 
@@ -17,6 +18,26 @@ bool GridMode(int mode) { return mode == GameMode::Place || mode == GameMode::Mo
 // Values a question draws from outside the grid modes: ten digits or
 // pictures, four shape variants.
 int ValuesOf(int mode) { return mode == GameMode::Shape ? 4 : 10; }
+
+// The practice setup in the stored settings; the showing time in tenths of a
+// second, since the settings hold whole numbers only.
+constexpr const char* kModeKey = "PracticeMode";
+constexpr const char* kItemsKey = "PracticeItems";
+constexpr const char* kGridKey = "PracticeGrid";
+constexpr const char* kTurnKey = "PracticeTurn";
+constexpr const char* kMirrorKey = "PracticeMirror";
+constexpr const char* kRepeatKey = "PracticeRepeat";
+constexpr const char* kShowingKey = "PracticeShowing";
+constexpr const char* kPicturesKey = "PracticePictures";
+constexpr const char* kShapesKey = "PracticeShapes";
+
+int StoredWhole(const char* key, int lowest, int highest, int fallback) {
+  const int v = PlayerPrefs::GetInt(key, fallback);
+  return v >= lowest && v <= highest ? v : fallback;
+}
+
+// As the other switches: only 1 is on.
+bool StoredFlag(const char* key) { return PlayerPrefs::GetInt(key, 0) == 1; }
 
 }  // namespace
 
@@ -71,6 +92,43 @@ bool DrillSetup::RepeatFits(int mode) {
   return mode == GameMode::Numbers || mode == GameMode::Geometry || mode == GameMode::Flash;
 }
 
+DrillSetup DrillSetup::Stored(const DrillSizes& sizes) {
+  DrillSetup s;
+  // Items and grid as any mode has them: the page keeps a choice for the mode
+  // it was made in, and fits it to the mode shown.
+  int mostItems = 1;
+  for (const ModeSizes& m : sizes.modes) mostItems = std::max(mostItems, m.maxItems);
+  s.mode = StoredWhole(kModeKey, 0, 5, s.mode);
+  s.items = StoredWhole(kItemsKey, 1, mostItems, s.items);
+  const int grid = PlayerPrefs::GetInt(kGridKey, s.grid);
+  for (int mode : {GameMode::Place, GameMode::MovementFlash}) {
+    const std::vector<int>& grids = sizes.modes[mode].grids;
+    if (std::find(grids.begin(), grids.end(), grid) != grids.end()) s.grid = grid;
+  }
+  s.turn = StoredFlag(kTurnKey);
+  s.mirror = StoredFlag(kMirrorKey);
+  s.repeat = StoredFlag(kRepeatKey);
+  const int tenths = static_cast<int>(std::lround(s.showing * 10));
+  s.showing = static_cast<float>(StoredWhole(kShowingKey, static_cast<int>(std::lround(kMinShowing * 10)),
+                                             static_cast<int>(std::lround(kMaxShowing * 10)), tenths)) / 10;
+  s.pictures = StoredFlag(kPicturesKey);
+  s.shapes = StoredWhole(kShapesKey, 0, kShapeSets - 1, s.shapes);
+  return s;
+}
+
+bool DrillSetup::Store() const {
+  PlayerPrefs::SetInt(kModeKey, mode);
+  PlayerPrefs::SetInt(kItemsKey, items);
+  PlayerPrefs::SetInt(kGridKey, grid);
+  PlayerPrefs::SetInt(kTurnKey, turn ? 1 : 0);
+  PlayerPrefs::SetInt(kMirrorKey, mirror ? 1 : 0);
+  PlayerPrefs::SetInt(kRepeatKey, repeat ? 1 : 0);
+  PlayerPrefs::SetInt(kShowingKey, static_cast<int>(std::lround(showing * 10)));
+  PlayerPrefs::SetInt(kPicturesKey, pictures ? 1 : 0);
+  PlayerPrefs::SetInt(kShapesKey, shapes);
+  return PlayerPrefs::Save();
+}
+
 void DrillSetup::Fit(const DrillSizes& sizes) {
   mode = std::clamp(mode, 0, 5);
   const ModeSizes& m = sizes.modes[mode];
@@ -85,6 +143,8 @@ void DrillSetup::Fit(const DrillSizes& sizes) {
   turn = turn && TurnFits(mode);
   mirror = mirror && MirrorFits(mode);
   repeat = repeat && RepeatFits(mode);
+  pictures = pictures && mode == GameMode::Flash;
+  shapes = mode == GameMode::Shape ? std::clamp(shapes, 0, kShapeSets - 1) : 0;
   if (!std::isfinite(showing)) showing = 1;
   showing = std::clamp(std::round(showing * 10) / 10, kMinShowing, kMaxShowing);
 }
@@ -109,6 +169,8 @@ LevelConfig DrillSetup::Level(int rounds) const {
   // Digits turn up mirrored or not at random, as in the levels that mirror them.
   c.MirrorMix = mirror && mode == GameMode::Numbers;
   c.showing = showing;
+  c.FlashGeo = pictures && mode == GameMode::Flash;
+  c.gameLevel = mode == GameMode::Shape ? shapes : 0;
   return c;
 }
 
@@ -151,11 +213,6 @@ void SpanStaircase::Record(bool right) {
 Drill& Drill::Current() {
   static Drill current;
   return current;
-}
-
-DrillSetup& Drill::LastSetup() {
-  static DrillSetup last;
-  return last;
 }
 
 void Drill::StartPractice(DrillSetup setup) {

@@ -43,15 +43,24 @@ struct DrillSetup {
   bool mirror = false;
   bool repeat = false;
   float showing = 1;      // seconds, kMinShowing .. kMaxShowing
+  bool pictures = false;  // the flash mode flashes pictures instead of digits
+  std::int32_t shapes = 0;  // the shape mode's set of figures, 0 .. kShapeSets - 1
 
   static constexpr float kMinShowing = 0.3f;
   static constexpr float kMaxShowing = 3.0f;
   static constexpr int kPracticeRounds = 10;
+  static constexpr int kShapeSets = 4;
 
   // Which twists the levels of `mode` know.
   static bool TurnFits(int mode);
   static bool MirrorFits(int mode);
   static bool RepeatFits(int mode);
+
+  // The setup last chosen on the practice page, from the stored settings; a
+  // missing, damaged or out-of-range value reads as its default.
+  static DrillSetup Stored(const DrillSizes& sizes);
+  // Keeps it there for the next start (and flushes); false when the write failed.
+  bool Store() const;
 
   // Brings every field within what `sizes` allows the mode (items, a grid
   // that holds them, twists the mode knows, the showing time).
@@ -109,8 +118,6 @@ class Drill {
   std::optional<double> fastest;
 
   static Drill& Current();
-  // The setup that the practice page shows, remembered while the game runs.
-  static DrillSetup& LastSetup();
 
   // Start a practice round of `setup` / a span test of `mode`: the session
   // is set and its scene loaded.

@@ -12,6 +12,8 @@
 #include "history/History.h"
 #include "history/HistoryStats.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Image.h"
+#include "play/shape.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/DrillScene.h"
 #include "scenes/Scenes.h"
@@ -133,6 +135,36 @@ TEST_P(DrillPlay, PracticeShowsForTheChosenTimeAndLeavesTheRecordAlone) {
   Entered("Practice");
   EXPECT_FLOAT_EQ(gm->showing, 0.5f);
   EXPECT_EQ(gm->MaxNum, 5);
+}
+
+// Flashed pictures and a shape set play as the levels that have them do.
+TEST_P(DrillPlay, PracticeFlashesPicturesAndTakesTheShapeSet) {
+  DrillSetup flash;
+  flash.mode = GameMode::Flash;
+  flash.pictures = true;
+  DrillSetup shapes;
+  shapes.mode = GameMode::Shape;
+  shapes.shapes = 2;
+  Drill::StartPractice(flash);
+  Entered("Practice");
+  EXPECT_TRUE(gm->FlashGeo);
+  StartPlay();
+  ASSERT_FALSE(gm->QuestionGeometry2.empty());
+  StepUntil([this] { return gm->QuestionGeometry2[0]->sprite() != nullptr; }, 20);
+  EXPECT_EQ(gm->QuestionGeometry2[0]->sprite(), gm->GeoSprites[static_cast<size_t>(gm->Num[0])]);
+  Look("practice_flash_pictures");
+
+  Drill::StartPractice(shapes);
+  Frames(1);
+  Entered("Practice");
+  EXPECT_FALSE(gm->FlashGeo);
+  auto* figures = gm->gameObject()->GetComponent<shape>();
+  ASSERT_NE(figures, nullptr);
+  EXPECT_EQ(figures->gameLevel, 2);
+  StartPlay();
+  Round(true);
+  EXPECT_EQ(gm->corrects, 1);
+  EXPECT_TRUE(Untouched());
 }
 
 TEST_P(DrillPlay, SpanTrialsGrowTheGridAndEndWithTheSpan) {
