@@ -4,11 +4,13 @@
 #include <cmath>
 #include <numeric>
 
+#include "history/History.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "play/GameManager.h"
 #include "play/LevelTable.h"
+#include "results/Scoring.h"
 
 namespace tv {
 namespace {
@@ -224,13 +226,17 @@ void Drill::StartPractice(DrillSetup setup) {
   SceneManager::LoadScene(kPracticeScene);
 }
 
-void Drill::StartSpan(int mode) {
-  if (!GameMode::HasSpan(mode)) return;
-  Drill& d = Current();
-  d = Drill{};
+Drill Drill::FreshSpan(int mode) {
+  Drill d;
   d.kind = Kind::Span;
   d.setup.mode = mode;
   d.staircase = SpanStaircase(1, DrillSizes::Shipped().modes[mode].maxItems);
+  return d;
+}
+
+void Drill::StartSpan(int mode) {
+  if (!GameMode::HasSpan(mode)) return;
+  Current() = FreshSpan(mode);
   SceneManager::LoadScene(kSpanScene);
 }
 
@@ -250,6 +256,39 @@ bool Drill::SpanTrial(bool right, double reaction) {
   if (right && (!fastest || reaction < *fastest)) fastest = reaction;
   staircase.Record(right);
   return staircase.Done();
+}
+
+HistoryEntry Drill::SpanLine(const GameManager& gm) const {
+  const SpanStaircase& s = staircase;
+  HistoryEntry e = HistoryEntry::FromLevel(gm, AccuracyOf(s.rights(), s.trials()), AverageOf(reactionTotal, s.trials()),
+                                           "", 0);
+  e.kind = "span";
+  e.mode = setup.mode;
+  e.items = s.longestRight();
+  e.grid = 0;
+  if (const int cells = DrillSizes::Shipped().GridFor(setup.mode, std::max(1, e.items)); cells > 0) {
+    e.grid = static_cast<std::int32_t>(std::lround(std::sqrt(cells)));
+  }
+  e.twists.clear();
+  e.corrects = s.rights();
+  e.rounds = s.trials();
+  e.fastest = fastest ? std::optional<double>(std::round(*fastest * 1000) / 1000) : std::nullopt;
+  e.span = std::round(s.Span() * 100) / 100;
+  return e;
+}
+
+bool Drill::KeepsPartialSpan() const {
+  return kind == Kind::Span && !staircase.Done() && !staircase.reversals().empty();
+}
+
+void Drill::LeaveSpan(const GameManager& gm) {
+  if (kind != Kind::Span || staircase.Done()) return;
+  if (KeepsPartialSpan()) {
+    HistoryEntry e = SpanLine(gm);
+    e.partial = true;
+    History::Append(e);
+  }
+  *this = FreshSpan(setup.mode);
 }
 
 }  // namespace tv

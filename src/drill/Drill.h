@@ -8,10 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "history/HistoryEntry.h"
 #include "play/LevelConfig.h"
 
 namespace tv {
 
+class GameManager;
 class LevelTable;
 
 // What the levels of one mode use: the most items a question has, and the
@@ -128,9 +130,22 @@ class Drill {
   LevelConfig Level() const;
   // After a span trial: records it; true when the test is over.
   bool SpanTrial(bool right, double reaction);
+  // The span test's history line as it stands, from the scene's round
+  // controller `gm` (the date, the mode).
+  HistoryEntry SpanLine(const GameManager& gm) const;
+  // Whether leaving now keeps anything: a span test keeps its line, marked
+  // partial, once its items have turned at least once.
+  bool KeepsPartialSpan() const;
+  // The span test was left before its end (Home, Retry, a closed game): its
+  // partial line goes into the history where it keeps one, and the session
+  // starts the test afresh, so Retry means from the first trial.
+  void LeaveSpan(const GameManager& gm);
 
   static constexpr const char* kPracticeScene = "Practice";
   static constexpr const char* kSpanScene = "Span";
+
+ private:
+  static Drill FreshSpan(int mode);
 };
 
 }  // namespace tv
