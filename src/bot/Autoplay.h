@@ -169,6 +169,7 @@ class Autoplay {
     bool practicePictured = false;  // the practice page, on the first visit
     bool pagePictured = false;      // in a tour, the settings page shown now
     int settingsPages = 0;          // in a tour: the settings' pages pictured after the history
+    int pageStep = 0;               // the step on the settings page shown now
     static constexpr int kSettingsPages = 2;
     bool Over(bool tour) const { return historyShown && (!tour || settingsPages >= kSettingsPages); }
     // Practice rounds or span tests begun, of the kind being played.

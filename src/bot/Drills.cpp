@@ -3,6 +3,9 @@
 // mode picker names each), a line for each, and at the end the history page;
 // in a tour, then the backups and accessibility pages of the settings.
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "bot/Autoplay.h"
@@ -109,6 +112,8 @@ void Autoplay::ActOnDrillEnd(GameObject* end) {
   GameObject* done = Child(card, drills_.playing == "span" ? "SpanDone" : "PracticeDone");
   if (!done || !Pressable(done)) return;
   if (!drills_.reported) {
+    // The card is pictured once it has come in, not while it grows.
+    if (shot_ && !Settled()) return;
     drills_.reported = true;
     nlohmann::json line;
     line["drill"] = drills_.playing;
@@ -125,14 +130,24 @@ void Autoplay::ActOnDrillEnd(GameObject* end) {
 }
 
 bool Autoplay::ActOnSettingsPages() {
+  // On each page, steps of a picture (once it has settled) and then a tap;
+  // the last tap goes back.
+  struct Step {
+    const char* shot;
+    const char* tap;
+  };
   struct Page {
     const char* button;
     const char* page;
-    const char* back;
-    const char* shot;
+    std::vector<Step> steps;
   };
-  static const Page kPages[] = {{"BackupsButton", "Canvas/Backups", "BackupBack", "title_backups"},
-                                {"AccessButton", "Canvas/Accessibility", "AccessBack", "title_accessibility"}};
+  static const Page kPages[] = {
+      {"BackupsButton", "Canvas/Backups",
+       {{"title_backups", "SaveCard/BackUpNow"},
+        {"title_backups_made", "ListCard/Backup0"},
+        {"title_backups_restore", "Confirm/Card/RestoreNo"},
+        {nullptr, "BackupBack"}}},
+      {"AccessButton", "Canvas/Accessibility", {{"title_accessibility", "AccessBack"}}}};
   static_assert(std::size(kPages) == DrillsSeen::kSettingsPages);
   if (drills_.settingsPages >= DrillsSeen::kSettingsPages) return true;
   const Page& p = kPages[drills_.settingsPages];
@@ -144,14 +159,18 @@ bool Autoplay::ActOnSettingsPages() {
     return false;
   };
   if (OnScreen(p.page)) {
-    if (!drills_.pagePictured) {
+    const Step& step = p.steps[static_cast<size_t>(drills_.pageStep)];
+    if (step.shot && !drills_.pagePictured) {
       if (!Settled()) return false;
-      if (shot_) shot_(p.shot);
+      if (shot_) shot_(step.shot);
       drills_.pagePictured = true;
     }
-    if (press(Find(std::string(p.page) + "/" + p.back))) {
-      ++drills_.settingsPages;
+    if (press(Find(std::string(p.page) + "/" + step.tap))) {
       drills_.pagePictured = false;
+      if (++drills_.pageStep == static_cast<int>(p.steps.size())) {
+        drills_.pageStep = 0;
+        ++drills_.settingsPages;
+      }
     }
   } else if (OnScreen("Canvas/GameSetting")) {
     press(Find(std::string("Canvas/GameSetting/") + p.button));

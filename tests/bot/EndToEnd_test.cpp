@@ -222,7 +222,8 @@ TEST(Autoplay, TheTourNamesEveryPictureInBothLanguages) {
     // each mode, and the settings' backups and accessibility pages.
     for (const char* name : {"title_practice", "practice_1_question", "practice_1_answer", "practice_1_judgement",
                              "practice_1_end", "span_1_question", "span_1_answer", "span_1_judgement", "span_1_end",
-                             "history_0", "history_5", "title_backups", "title_accessibility"}) {
+                             "history_0", "history_5", "title_backups", "title_backups_made", "title_backups_restore",
+                             "title_accessibility"}) {
       EXPECT_TRUE(fs::exists(fs::path(dir) / language / (std::string(name) + ".png"))) << language << "/" << name;
     }
     // The greeting is pictured once its card has come to rest: its orange
