@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One tour pass per language in a real window, on a virtual X display
-# (Debian's xvfb): the title pages, a level, a practice round and a span test
-# of each mode, the history, backups and accessibility pages, pictured from
-# the window into DIR/en and DIR/ja. Usage: bash scripts/window-tour.sh [DIR]
+# (Debian's xvfb), in real time: the title pages, the first level, a practice
+# round and a span test of each mode, the history, backups and accessibility
+# pages, pictured from the window into DIR/en and DIR/ja (some minutes a
+# language). Usage: bash scripts/window-tour.sh [DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/window-tour}"
@@ -20,7 +21,7 @@ status=0
 for language in en ja; do
   rm -rf "$out/$language"
   mkdir -p "$out/$language"
-  DISPLAY="$display" SDL_AUDIODRIVER=dummy build/tolvane --autoplay --tour "$out/$language" --drills \
+  DISPLAY="$display" SDL_AUDIODRIVER=dummy build/tolvane --autoplay --tour "$out/$language" --drills --levels 1 \
     --window 540x960 --system-language "$language" --data-dir "$tmp/data-$language" --date 2024-06-15 \
     --seed 1 >"$tmp/$language.log" 2>&1 || { status=1; tail -n 5 "$tmp/$language.log" >&2; }
   echo "window-tour ($language): $(ls "$out/$language" | wc -l) pictures in $out/$language"
