@@ -33,8 +33,6 @@ void Usable(const std::vector<Button*>& buttons, bool on) {
 
 constexpr Color kOff{0.72f, 0.72f, 0.72f, 1};
 
-bool GridMode(int mode) { return mode == GameMode::Place || mode == GameMode::MovementFlash; }
-
 }  // namespace
 
 PracticeScreen::PracticeScreen() {
@@ -112,7 +110,7 @@ void PracticeScreen::PracticeVariantDown() {
   Change([](DrillSetup& s, const DrillSetup& f) {
     if (f.mode == GameMode::Flash) s.pictures = false;
     if (f.mode == GameMode::Shape) s.shapes = std::max(0, f.shapes - 1);
-    if (!GridMode(f.mode)) return;
+    if (!GameMode::Grid(f.mode)) return;
     const std::vector<int>& grids = DrillSizes::Shipped().modes[f.mode].grids;
     auto it = std::lower_bound(grids.begin(), grids.end(), f.grid);
     if (it != grids.begin()) s.grid = *(it - 1);
@@ -122,7 +120,7 @@ void PracticeScreen::PracticeVariantUp() {
   Change([](DrillSetup& s, const DrillSetup& f) {
     if (f.mode == GameMode::Flash) s.pictures = true;
     if (f.mode == GameMode::Shape) s.shapes = std::min(DrillSetup::kShapeSets - 1, f.shapes + 1);
-    if (!GridMode(f.mode)) return;
+    if (!GameMode::Grid(f.mode)) return;
     const std::vector<int>& grids = DrillSizes::Shipped().modes[f.mode].grids;
     auto it = std::upper_bound(grids.begin(), grids.end(), f.grid);
     if (it != grids.end()) s.grid = *it;
@@ -186,7 +184,7 @@ void PracticeScreen::RefreshVariant(const DrillSetup& shown) {
     return;
   }
   SetWording(variantCaption, "Grid", "マス目");
-  const bool grid = GridMode(shown.mode);
+  const bool grid = GameMode::Grid(shown.mode);
   int side = 0;
   while ((side + 1) * (side + 1) <= shown.grid) ++side;
   if (variantText) variantText->SetText(grid ? std::to_string(side) + "×" + std::to_string(side) : "-");
