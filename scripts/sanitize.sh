@@ -3,7 +3,8 @@
 # any report fails the run.
 #   bash scripts/sanitize.sh          AddressSanitizer + UndefinedBehaviorSanitizer, every test
 #   bash scripts/sanitize.sh thread   ThreadSanitizer, the tests that run other threads
-#                                     (downloads, audio, the advert provider)
+#                                     (downloads, audio, the advert provider, picture
+#                                     and clip decoding on the workers)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-address}"
@@ -23,7 +24,7 @@ case "$kind" in
     dir=build-tsan
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_SANITIZE_THREAD=ON >/dev/null
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/support/tsan.supp"
-    filter=(-R 'Bundle|Download|Fetch|Content|Audio|Ads|Advert|Banner|Interstitial|Reward|GoogleAds|LocalServer|Opening')
+    filter=(-R 'Bundle|Download|Fetch|Content|Audio|Ads|Advert|Banner|Interstitial|Reward|GoogleAds|LocalServer|Opening|^Texture\.|^LevelPlay\.|^ResourcesTest\.')
     ;;
   *)
     echo "usage: $0 [address|thread]" >&2

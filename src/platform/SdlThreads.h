@@ -7,7 +7,8 @@ namespace tv {
 // read before it has read them: a thread that asks meanwhile stores "no SSE2"
 // for the rest of the process, and SDL then has no audio converters, so every
 // clip fails to decode. Call this before starting any thread that calls SDL;
-// it reads them once, here.
+// it reads them once, here. It also makes the pixel-format records that the
+// picture decoders share.
 void PrepareSdlForThreads();
 
 }  // namespace tv
