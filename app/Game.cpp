@@ -20,7 +20,6 @@
 #include "bot/Autoplay.h"
 #include "content/AssetBundleManager.h"
 #include "diagnostics/DiagnosticsOverlay.h"
-#include "platform/ProcessState.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
@@ -196,8 +195,7 @@ int RunTour(const Options& opt) {
 
 int RunGame(const Options& opt) {
   if (!opt.tourDir.empty() && !opt.autoplay) return RunTour(opt);
-  ResetProcessState();
-  SetAppIdentity(GameConfig::Identity());  // before anything reads the data folder or settings file
+  ResetGameState();  // the game's names too, before anything reads the data folder or settings file
   Runner::InstallSignalHandlers();
   Log::SetEcho(opt.log);
   Device::SetHeadless(opt.headless);

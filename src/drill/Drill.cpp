@@ -12,8 +12,6 @@
 namespace tv {
 namespace {
 
-bool GridMode(int mode) { return mode == GameMode::Place || mode == GameMode::MovementFlash; }
-
 // Values a question draws from outside the grid modes: ten digits or
 // pictures, four shape variants.
 int ValuesOf(int mode) { return mode == GameMode::Shape ? 4 : 10; }
@@ -23,10 +21,10 @@ int ValuesOf(int mode) { return mode == GameMode::Shape ? 4 : 10; }
 DrillSizes DrillSizes::FromTable(const LevelTable& table) {
   DrillSizes sizes;
   for (const LevelConfig& row : table.rows()) {
-    if (row.gameMode < 0 || row.gameMode > 5) continue;
+    if (!GameMode::Valid(row.gameMode)) continue;
     ModeSizes& m = sizes.modes[row.gameMode];
     m.maxItems = std::max(m.maxItems, row.MaxNum);
-    if (!GridMode(row.gameMode)) continue;
+    if (!GameMode::Grid(row.gameMode)) continue;
     auto it = std::lower_bound(m.grids.begin(), m.grids.end(), row.randomNum);
     const size_t at = static_cast<size_t>(it - m.grids.begin());
     if (it == m.grids.end() || *it != row.randomNum) {
@@ -56,7 +54,7 @@ const DrillSizes& DrillSizes::Shipped() {
 }
 
 int DrillSizes::GridFor(int mode, int items) const {
-  if (!GridMode(mode)) return 0;
+  if (!GameMode::Grid(mode)) return 0;
   const std::vector<int>& grids = modes[mode].grids;
   if (grids.empty()) return 9;
   for (size_t i = 0; i < grids.size(); ++i) {
@@ -75,7 +73,7 @@ void DrillSetup::Fit(const DrillSizes& sizes) {
   mode = std::clamp(mode, 0, 5);
   const ModeSizes& m = sizes.modes[mode];
   items = mode == GameMode::Shape ? 1 : std::clamp(items, 1, std::max(1, m.maxItems));
-  if (GridMode(mode)) {
+  if (GameMode::Grid(mode)) {
     // A picked grid too small for the items gives way to the one that holds them.
     const int least = sizes.GridFor(mode, items);
     if (std::find(m.grids.begin(), m.grids.end(), grid) == m.grids.end() || grid < least) grid = least;
@@ -95,10 +93,10 @@ LevelConfig DrillSetup::Level(int rounds) const {
   c.gameMode = mode;
   c.MaxRound = rounds;
   c.MaxNum = items;
-  c.randomNum = GridMode(mode) ? grid : ValuesOf(mode);
+  c.randomNum = GameMode::Grid(mode) ? grid : ValuesOf(mode);
   c.RepeatOk = repeat;
   if (turn) {
-    if (GridMode(mode)) {
+    if (GameMode::Grid(mode)) {
       c.PlaceRotate = true;
     } else {
       c.RotateOk = true;

@@ -33,8 +33,6 @@ void Usable(const std::vector<Button*>& buttons, bool on) {
 
 constexpr Color kOff{0.72f, 0.72f, 0.72f, 1};
 
-bool GridMode(int mode) { return mode == GameMode::Place || mode == GameMode::MovementFlash; }
-
 }  // namespace
 
 PracticeScreen::PracticeScreen() {
@@ -172,7 +170,7 @@ void PracticeScreen::Refresh() {
   }
   if (itemsText) itemsText->SetText(std::to_string(shown.items));
   Usable(itemButtons, shown.mode != GameMode::Shape);
-  const bool grid = GridMode(shown.mode);
+  const bool grid = GameMode::Grid(shown.mode);
   if (gridText) {
     int side = 0;
     while ((side + 1) * (side + 1) <= shown.grid) ++side;

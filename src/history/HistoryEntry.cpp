@@ -94,7 +94,7 @@ HistoryEntry HistoryEntry::FromLevel(const GameManager& gm, double accuracy, dou
   e.number = gm.level;
   e.mode = gm.gameMode;
   e.items = gm.MaxNum;
-  if (gm.gameMode == GameMode::Place || gm.gameMode == GameMode::MovementFlash) {
+  if (GameMode::Grid(gm.gameMode)) {
     e.grid = static_cast<std::int32_t>(std::lround(std::sqrt(std::max(0, gm.randomNum))));
   }
   if (gm.RotateOk || gm.PlaceRotate) e.twists.push_back("turn");

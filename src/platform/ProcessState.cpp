@@ -16,6 +16,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLanguage.h"
@@ -31,6 +33,7 @@ void ResetProcessState() {
   Random::InitState(std::random_device{}());
   Log::SetEcho(false);
   Storage::SetPersistentDataPath({});
+  Storage::SetFaultHook({});
   PlayerPrefs::Reload();  // read again, lazily, from whatever folder is set next
   Device::SetHeadless(false);
   Device::SetFixedDate(std::nullopt);
@@ -42,6 +45,8 @@ void ResetProcessState() {
   Input::Reset();
   UiLanguage::SetJapanese(false);
   Text::SetLook({});
+  Image::SetStrongContrast(false);
+  Font::SetMissingGlyphHandler({});
   Animator::SetReducedMotion(false);
 }
 

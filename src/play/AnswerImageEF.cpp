@@ -2,13 +2,12 @@
 #include "play/AnswerImageEF.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "play/AnswerImageSetting.h"
-#include "play/GameManager.h"
+#include "play/GameModes.h"
 
 namespace tv {
 
@@ -22,30 +21,7 @@ void AnswerImageEF::SetUp() {
   if (GameObject* o = GameObject::FindWithTag("GameController")) gamemanager = o->GetComponent<GameManager>();
   GameObject* parent = gameObject()->parent();
   parentButton = parent ? parent->GetComponent<Image>() : nullptr;
-  AnswerImageSetting* parts = parent ? parent->GetComponent<AnswerImageSetting>() : nullptr;
-  auto pictures = [&](bool on) {
-    for (Image* image : _image) {
-      if (image) image->SetEnabled(on);
-    }
-  };
-  const int mode = gamemanager ? gamemanager->gameMode : -1;
-  switch (mode) {
-    case GameMode::Numbers:
-    case GameMode::Flash:
-      brotherText = parts ? parts->_text : nullptr;
-      pictures(false);
-      if (gamemanager->FlashGeo) {
-        brotherImage = parts ? parts->_image : nullptr;
-        pictures(true);
-      }
-      break;
-    case GameMode::Geometry:
-      brotherImage = parts ? parts->_image : nullptr;
-      pictures(true);
-      break;
-    case GameMode::MovementFlash: brotherText = parts ? parts->_text : nullptr; break;
-    default: break;
-  }
+  if (gamemanager) gamemanager->mode().EffectSetUp(*this, parent ? parent->GetComponent<AnswerImageSetting>() : nullptr);
   ButtonSet();
 }
 
@@ -65,24 +41,7 @@ void AnswerImageEF::FinishNow() {
 void AnswerImageEF::EffectAnimeFinish() {
   finished_ = true;
   if (!gamemanager) return;
-  switch (gamemanager->gameMode) {
-    case GameMode::Numbers:
-    case GameMode::MovementFlash:
-    case GameMode::Flash:
-      if (brotherText) brotherText->SetEnabled(true);
-      if (gamemanager->FlashGeo && brotherImage) brotherImage->SetEnabled(true);
-      break;
-    case GameMode::Geometry:
-      if (brotherImage) {
-        brotherImage->SetEnabled(true);
-        Log::Info("effect Anime end!!" + (brotherImage->sprite() ? brotherImage->sprite()->name() : std::string()));
-      }
-      break;
-    case GameMode::Shape:
-      if (gamemanager->ShapeModeImage) gamemanager->ShapeModeImage->SetEnabled(true);
-      break;
-    default: break;
-  }
+  gamemanager->mode().EffectEnded(*this);
   if (parentButton && static_cast<size_t>(num) < gamemanager->buttons2.size()) {
     parentButton->SetSprite(gamemanager->buttons2[static_cast<size_t>(num)]);
   }

@@ -11,26 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Template.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/AnswerImageEF.h"
-#include "play/AnswerImageSetting.h"
-#include "play/GameManager.h"
-#include "play/shape.h"
+#include "play/GameModes.h"
 
 namespace tv {
-namespace {
-
-template <class T>
-T* At(const std::vector<T*>& v, int i) {
-  return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : nullptr;
-}
-
-std::shared_ptr<Sprite> Picture(const std::vector<std::shared_ptr<Sprite>>& sprites, int n) {
-  return n >= 0 && static_cast<size_t>(n) < sprites.size() ? sprites[static_cast<size_t>(n)] : nullptr;
-}
-
-}  // namespace
 
 ButtonManager::ButtonManager() {
   RegisterHandler("ButtonPressed", &ButtonManager::ButtonPressed);
@@ -53,14 +38,7 @@ void ButtonManager::Start() {
   }
   MaxNum = gamemanager->MaxNum;
   InputNumArray.assign(static_cast<size_t>(std::max(0, MaxNum)), -1);
-  if (gamemanager->gameMode == GameMode::MovementFlash) {
-    MoveText.clear();
-    for (int i = 0; i < gamemanager->randomNum; ++i) {
-      GameObject* cell = At(gamemanager->AnserButtons, i);
-      AnswerImageSetting* parts = cell ? cell->GetComponent<AnswerImageSetting>() : nullptr;
-      MoveText.push_back(parts ? parts->_text : nullptr);
-    }
-  }
+  gamemanager->mode().Attach(*this);
 }
 
 void ButtonManager::SEPlay(int number) {
@@ -70,12 +48,13 @@ void ButtonManager::SEPlay(int number) {
 void ButtonManager::ButtonPressed(int PressedNum) {
   if (!gamemanager) return;
   GameManager& gm = *gamemanager;
-  const int mode = gm.gameMode;
+  GameManager::Mode& mode = gm.mode();
   if (NumCount >= MaxNum) {
     SEPlay(12);
     return;
   }
-  if ((mode == GameMode::Place || mode == GameMode::MovementFlash) &&
+  // A cell of a grid is pressed once.
+  if (mode.Grid() &&
       std::find(InputNumArray.begin(), InputNumArray.begin() + NumCount, PressedNum) != InputNumArray.begin() + NumCount) {
     SEPlay(12);
     return;
@@ -84,72 +63,18 @@ void ButtonManager::ButtonPressed(int PressedNum) {
   InputNumArray[static_cast<size_t>(k)] = PressedNum;
   Answer += std::to_string(PressedNum);
   gm.AnswerText = Answer;
-
-  auto makeEffect = [&](GameObject* parent) -> AnswerImageEF* {
-    if (!answerButtonEffect || !parent) return nullptr;
-    GameObject* o = GameObject::Instantiate(*answerButtonEffect, parent);
-    o->transform().SetLocalPosition({0, 0, 0});
-    o->SetAsFirstSibling();
-    o->transform().SetLocalScale({1, 1, 1});
-    return o->GetComponent<AnswerImageEF>();
-  };
-  auto showDigit = [&] {
-    if (Text* t = At(gm.AnswerText2, k)) {
-      t->SetText(std::to_string(PressedNum));
-      t->SetEnabled(false);
-    }
-    if (AnswerImageEF* ef = makeEffect(At(gm.AnswerImage, k))) {
-      for (Text* t : ef->_text) {
-        if (t) t->SetText(std::to_string(PressedNum));
-      }
-    }
-  };
-  auto showPicture = [&] {
-    std::shared_ptr<Sprite> picture = Picture(gm.GeoSprites, PressedNum);
-    if (Image* image = At(gm.AnswerImage2, k)) {
-      image->SetSprite(picture);
-      image->SetEnabled(false);
-    }
-    if (AnswerImageEF* ef = makeEffect(At(gm.AnswerImage, k))) {
-      for (Image* image : ef->_image) {
-        if (image) image->SetSprite(picture);
-      }
-    }
-  };
-  switch (mode) {
-    case GameMode::Numbers: showDigit(); break;
-    case GameMode::Flash: gm.FlashGeo ? showPicture() : showDigit(); break;
-    case GameMode::Geometry: showPicture(); break;
-    case GameMode::Place: makeEffect(At(gm.AnserButtons, PressedNum)); break;
-    case GameMode::Shape: {
-      std::shared_ptr<Sprite> picture = gm.sp ? gm.sp->Load(PressedNum) : nullptr;
-      if (gm.ShapeModeImage) {
-        gm.ShapeModeImage->SetSprite(picture);
-        gm.ShapeModeImage->SetEnabled(false);
-      }
-      if (AnswerImageEF* ef = makeEffect(At(gm.AnswerImage, k))) {
-        for (Image* image : ef->_image) {
-          if (image) image->SetSprite(picture);
-        }
-      }
-      break;
-    }
-    case GameMode::MovementFlash: {
-      if (AnswerImageEF* ef = makeEffect(At(gm.AnserButtons, PressedNum))) {
-        for (Text* t : ef->_text) {
-          if (t) t->SetText(std::to_string(k + 1));
-        }
-      }
-      if (Text* t = At(MoveText, PressedNum)) {
-        t->SetText(std::to_string(k + 1));
-        t->SetEnabled(false);
-      }
-      break;
-    }
-    default: break;
-  }
+  mode.ShowEntry(*this, k, PressedNum);
   NumCount += 1;
   SEPlay(1);
+}
+
+AnswerImageEF* ButtonManager::PressEffect(GameObject* parent) {
+  if (!answerButtonEffect || !parent) return nullptr;
+  GameObject* o = GameObject::Instantiate(*answerButtonEffect, parent);
+  o->transform().SetLocalPosition({0, 0, 0});
+  o->SetAsFirstSibling();
+  o->transform().SetLocalScale({1, 1, 1});
+  return o->GetComponent<AnswerImageEF>();
 }
 
 void ButtonManager::NumDelete() {
@@ -165,39 +90,7 @@ void ButtonManager::NumDelete() {
   DestroyEffects();
   NumCount -= 1;
   const int k = NumCount;
-  auto cellBack = [&] {
-    int cell = InputNumArray[static_cast<size_t>(k)];
-    if (GameObject* o = At(gm.AnserButtons, cell)) {
-      if (Image* image = o->GetComponent<Image>()) image->SetSprite(gm.defaultAnswerButton);
-    }
-    InputNumArray[static_cast<size_t>(k)] = -1;
-  };
-  auto slotBack = [&] {
-    if (Image* image = At(gm.AnswerButton2Image, k)) image->SetSprite(gm.defaultAnswerButton);
-  };
-  auto digitBack = [&] {
-    if (Text* t = At(gm.AnswerText2, k)) t->SetText("");
-    slotBack();
-  };
-  auto pictureBack = [&] {
-    if (Image* image = At(gm.AnswerImage2, k)) image->SetEnabled(false);
-    slotBack();
-  };
-  switch (gm.gameMode) {
-    case GameMode::Place: cellBack(); break;
-    case GameMode::MovementFlash:
-      if (Text* t = At(MoveText, InputNumArray[static_cast<size_t>(k)])) t->SetText("");
-      cellBack();
-      break;
-    case GameMode::Shape:
-      if (gm.ShapeModeImage) gm.ShapeModeImage->SetEnabled(false);
-      slotBack();
-      break;
-    case GameMode::Numbers: digitBack(); break;
-    case GameMode::Flash: gm.FlashGeo ? pictureBack() : digitBack(); break;
-    case GameMode::Geometry: pictureBack(); break;
-    default: break;
-  }
+  gm.mode().TakeBackEntry(*this, k);
   if (static_cast<size_t>(k) < Answer.size()) Answer.erase(static_cast<size_t>(k), 1);
   gm.AnswerText = Answer;
 }
@@ -207,11 +100,7 @@ void ButtonManager::CheckAnswer() {
   GameManager& gm = *gamemanager;
   NumCount = 0;
   Answer.clear();
-  const int mode = gm.gameMode;
-  if (mode == GameMode::Geometry || mode == GameMode::Place || mode == GameMode::MovementFlash ||
-      (mode == GameMode::Flash && gm.FlashGeo)) {
-    gm.A_number = InputNumArray;
-  }
+  if (gm.mode().ByKeyNumber()) gm.A_number = InputNumArray;
   InputNumArray.assign(static_cast<size_t>(std::max(0, MaxNum)), -1);
   gm.CheckAnswer();
   DestroyEffects();

@@ -10,6 +10,7 @@
 
 namespace tv {
 
+class AnswerImageEF;
 class GameManager;
 class GameObject;
 class SESystem;
@@ -41,6 +42,10 @@ class ButtonManager : public Component {
   void Next();
   void GoTitle();
   void Quit();
+
+  // Starts the press effect of an entry over `parent` (a slot or a cell);
+  // nullptr without the effect's template or a place for it.
+  AnswerImageEF* PressEffect(GameObject* parent);
 
  private:
   // Shows the interstitial that `_ad` has loaded, if any, before the level is left.

@@ -32,19 +32,6 @@ class Text;
 class informationUI;
 class shape;
 
-// The integer game mode of a level (`GameManager.gameMode`); any other value
-// does nothing in every switch.
-struct GameMode {
-  static constexpr std::int32_t Numbers = 0;
-  static constexpr std::int32_t Geometry = 1;
-  static constexpr std::int32_t Place = 2;
-  static constexpr std::int32_t Shape = 3;
-  static constexpr std::int32_t MovementFlash = 4;
-  static constexpr std::int32_t Flash = 5;
-  // Whether a span test fits the mode: the shape mode shows one figure a question.
-  static constexpr bool HasSpan(std::int32_t mode) { return mode >= Numbers && mode <= Flash && mode != Shape; }
-};
-
 // The level configuration (challenge, level, gameMode, MaxRound, MaxNum,
 // randomNum, RepeatOk, RotateOk, RotateDegree, MirrorOK, MirrorMix,
 // PlaceRotate, FlashGeo) is the row of the level table it plays: LevelConfig.
@@ -170,8 +157,12 @@ class GameManager : public Component, public LevelConfig {
   // The speed rating (0 slow .. 2 fast) of a correct answer with `totalTime` left.
   int SpeedRating() const;
 
- private:
+  // The current mode's class (GameModes.h): the answer keys, their press
+  // effect and the key animation ask it what their mode does.
   class Mode;
+  Mode& mode();
+
+ private:
   class NoMode;
   class NumbersMode;
   class GeometryMode;
@@ -181,7 +172,6 @@ class GameManager : public Component, public LevelConfig {
   class FlashMode;
   // The class of the current `gameMode`, made again only when it changes.
   static std::unique_ptr<Mode> MakeMode(GameManager& gm, std::int32_t gameMode);
-  Mode& mode();
   std::unique_ptr<Mode> mode_;
   std::int32_t modeFor_ = 0;
 

@@ -11,6 +11,8 @@
 #include "platform/core/Random.h"
 #include "platform/ui/Text.h"
 #include "play/AccessLooks.h"
+#include "play/AnswerImageEF.h"
+#include "play/AnswerImageSetting.h"
 #include "play/ButtonManager.h"
 #include "play/RoundParts.h"
 #include "play/shape.h"
@@ -18,6 +20,77 @@
 namespace tv {
 
 using namespace roundparts;
+
+namespace {
+
+std::shared_ptr<Sprite> Picture(const std::vector<std::shared_ptr<Sprite>>& sprites, int n) {
+  return n >= 0 && static_cast<size_t>(n) < sprites.size() ? sprites[static_cast<size_t>(n)] : nullptr;
+}
+
+// An entry's own text or picture stays hidden under its press effect, which
+// shows the same thing until it ends.
+void ShowDigitEntry(GameManager& gm, ButtonManager& keys, int k, int pressed) {
+  if (Text* t = At(gm.AnswerText2, k)) {
+    t->SetText(std::to_string(pressed));
+    t->SetEnabled(false);
+  }
+  if (AnswerImageEF* ef = keys.PressEffect(At(gm.AnswerImage, k))) {
+    for (Text* t : ef->_text) {
+      if (t) t->SetText(std::to_string(pressed));
+    }
+  }
+}
+
+void ShowPictureEntry(GameManager& gm, ButtonManager& keys, int k, Image* slotPicture,
+                      const std::shared_ptr<Sprite>& picture) {
+  if (slotPicture) {
+    slotPicture->SetSprite(picture);
+    slotPicture->SetEnabled(false);
+  }
+  if (AnswerImageEF* ef = keys.PressEffect(At(gm.AnswerImage, k))) {
+    for (Image* image : ef->_image) {
+      if (image) image->SetSprite(picture);
+    }
+  }
+}
+
+void ShowKeyPicture(GameManager& gm, ButtonManager& keys, int k, int pressed) {
+  ShowPictureEntry(gm, keys, k, At(gm.AnswerImage2, k), Picture(gm.GeoSprites, pressed));
+}
+
+void SlotBack(GameManager& gm, int k) { SetSprite(At(gm.AnswerButton2Image, k), gm.defaultAnswerButton); }
+
+void DigitBack(GameManager& gm, int k) {
+  if (Text* t = At(gm.AnswerText2, k)) t->SetText("");
+  SlotBack(gm, k);
+}
+
+void PictureBack(GameManager& gm, int k) {
+  Enable(At(gm.AnswerImage2, k), false);
+  SlotBack(gm, k);
+}
+
+void CellBack(GameManager& gm, ButtonManager& keys, int k) {
+  int& cell = keys.InputNumArray[static_cast<size_t>(k)];
+  SetSprite(ImageOf(At(gm.AnserButtons, cell)), gm.defaultAnswerButton);
+  cell = -1;
+}
+
+void EffectPictures(AnswerImageEF& ef, bool on) {
+  for (Image* image : ef._image) Enable(image, on);
+}
+
+void EffectOverText(AnswerImageEF& ef, AnswerImageSetting* parts) {
+  ef.brotherText = parts ? parts->_text : nullptr;
+  EffectPictures(ef, false);
+}
+
+void EffectOverPicture(AnswerImageEF& ef, AnswerImageSetting* parts) {
+  ef.brotherImage = parts ? parts->_image : nullptr;
+  EffectPictures(ef, true);
+}
+
+}  // namespace
 
 class GameManager::NoMode final : public Mode {
  public:
@@ -28,7 +101,6 @@ class GameManager::NoMode final : public Mode {
 class GameManager::NumbersMode final : public Mode {
  public:
   using Mode::Mode;
-  bool SlotRow() const override { return true; }
   void DrawQuestion() override {
     gm.WriteQuestionTexts(true);
     for (int i = 0; i < gm.MaxNum; ++i) {
@@ -55,6 +127,11 @@ class GameManager::NumbersMode final : public Mode {
     gm.HideSlots();
     gm.NewKeyLooks();
   }
+  void ShowEntry(ButtonManager& keys, int k, int pressed) override { ShowDigitEntry(gm, keys, k, pressed); }
+  void TakeBackEntry(ButtonManager&, int k) override { DigitBack(gm, k); }
+  bool KeyLooks() const override { return true; }
+  void EffectSetUp(AnswerImageEF& ef, AnswerImageSetting* parts) override { EffectOverText(ef, parts); }
+  void EffectEnded(AnswerImageEF& ef) override { Enable(ef.brotherText, true); }
 
   // Every slot mode starts a round the same way.
   static void SlotsNextRound(GameManager& manager) {
@@ -67,7 +144,6 @@ class GameManager::NumbersMode final : public Mode {
 class GameManager::GeometryMode final : public Mode {
  public:
   using Mode::Mode;
-  bool SlotRow() const override { return true; }
   void Prepare() override {
     gm.LoadGeoSprites();
     gm.CollectSlotImages();
@@ -100,13 +176,22 @@ class GameManager::GeometryMode final : public Mode {
     gm.HideSlots();
     gm.NewKeyLooks();
   }
+  void ShowEntry(ButtonManager& keys, int k, int pressed) override { ShowKeyPicture(gm, keys, k, pressed); }
+  void TakeBackEntry(ButtonManager&, int k) override { PictureBack(gm, k); }
+  bool ByKeyNumber() const override { return true; }
+  bool KeyLooks() const override { return true; }
+  void EffectSetUp(AnswerImageEF& ef, AnswerImageSetting* parts) override { EffectOverPicture(ef, parts); }
+  void EffectEnded(AnswerImageEF& ef) override {
+    if (!ef.brotherImage) return;
+    ef.brotherImage->SetEnabled(true);
+    Log::Info("effect Anime end!!" + (ef.brotherImage->sprite() ? ef.brotherImage->sprite()->name() : std::string()));
+  }
 };
 
 // Marked cells of a grid, pressed back in any order.
 class GameManager::PlaceMode final : public Mode {
  public:
   using Mode::Mode;
-  bool Grid() const override { return true; }
   void Prepare() override {
     gm.sprites = gm.buttons2;
     gm.CollectCellImages();
@@ -155,13 +240,15 @@ class GameManager::PlaceMode final : public Mode {
     gm.PlaceIncorrectNum.clear();
   }
   void ResetDisplay() override { gm.WhiteCells(); }
+  void ShowEntry(ButtonManager& keys, int, int pressed) override { keys.PressEffect(At(gm.AnserButtons, pressed)); }
+  void TakeBackEntry(ButtonManager& keys, int k) override { CellBack(gm, keys, k); }
+  bool ByKeyNumber() const override { return true; }
 };
 
 // One shape; the player picks the variant that was shown.
 class GameManager::ShapeMode final : public Mode {
  public:
   using Mode::Mode;
-  bool SlotRow() const override { return true; }
   void Prepare() override {
     gm.sp = gm.gameObject()->GetComponent<shape>();
     if (gm.sp) {
@@ -204,13 +291,22 @@ class GameManager::ShapeMode final : public Mode {
       for (Image* picture : gm.sp->a_image) Enable(picture, true);
     }
   }
+  // The one slot shows the variant picked.
+  void ShowEntry(ButtonManager& keys, int k, int pressed) override {
+    ShowPictureEntry(gm, keys, k, gm.ShapeModeImage, gm.sp ? gm.sp->Load(pressed) : nullptr);
+  }
+  void TakeBackEntry(ButtonManager&, int k) override {
+    Enable(gm.ShapeModeImage, false);
+    SlotBack(gm, k);
+  }
+  bool KeyLooks() const override { return true; }
+  void EffectEnded(AnswerImageEF&) override { Enable(gm.ShapeModeImage, true); }
 };
 
 // Cells of a grid lit one after another, pressed back in that order.
 class GameManager::MovementFlashMode final : public Mode {
  public:
   using Mode::Mode;
-  bool Grid() const override { return true; }
   void Prepare() override {
     gm.sprites = {looks::DrawnCells() && !gm.buttons2.empty() ? gm.buttons2[0] : gm.GetSprite("buttons2", "0")};
     gm.CollectCellImages();
@@ -260,6 +356,7 @@ class GameManager::MovementFlashMode final : public Mode {
     gm.GridToDefault();
     gm.FlashNum = 0;
   }
+  // The order labels go blank in their usual colour for the next round.
   void ResetDisplay() override {
     if (gm.buttonmanager) {
       for (Text* t : gm.buttonmanager->MoveText) {
@@ -267,14 +364,43 @@ class GameManager::MovementFlashMode final : public Mode {
       }
     }
     gm.WhiteCells();
+    if (gm.buttonmanager) gm.buttonmanager->MoveTextReset();
   }
+  // Each cell has an order label, which shows the place of its press.
+  void Attach(ButtonManager& keys) override {
+    keys.MoveText.clear();
+    for (int i = 0; i < gm.randomNum; ++i) {
+      GameObject* cell = At(gm.AnserButtons, i);
+      AnswerImageSetting* parts = cell ? cell->GetComponent<AnswerImageSetting>() : nullptr;
+      keys.MoveText.push_back(parts ? parts->_text : nullptr);
+    }
+  }
+  void ShowEntry(ButtonManager& keys, int k, int pressed) override {
+    if (AnswerImageEF* ef = keys.PressEffect(At(gm.AnserButtons, pressed))) {
+      for (Text* t : ef->_text) {
+        if (t) t->SetText(std::to_string(k + 1));
+      }
+    }
+    if (Text* t = At(keys.MoveText, pressed)) {
+      t->SetText(std::to_string(k + 1));
+      t->SetEnabled(false);
+    }
+  }
+  void TakeBackEntry(ButtonManager& keys, int k) override {
+    if (Text* t = At(keys.MoveText, keys.InputNumArray[static_cast<size_t>(k)])) t->SetText("");
+    CellBack(gm, keys, k);
+  }
+  bool ByKeyNumber() const override { return true; }
+  void EffectSetUp(AnswerImageEF& ef, AnswerImageSetting* parts) override {
+    ef.brotherText = parts ? parts->_text : nullptr;
+  }
+  void EffectEnded(AnswerImageEF& ef) override { Enable(ef.brotherText, true); }
 };
 
 // Digits (or pictures) flashed one after another in one place.
 class GameManager::FlashMode final : public Mode {
  public:
   using Mode::Mode;
-  bool SlotRow() const override { return true; }
   void Prepare() override {
     gm.CollectSlotImages();
     gm.FlashNum = 0;
@@ -322,6 +448,23 @@ class GameManager::FlashMode final : public Mode {
     gm.HideSlots();
     gm.NewKeyLooks();
     if (gm.FlashGeo) gm.ClearAnswerPictures();
+  }  void ShowEntry(ButtonManager& keys, int k, int pressed) override {
+    if (gm.FlashGeo) {
+      ShowKeyPicture(gm, keys, k, pressed);
+    } else {
+      ShowDigitEntry(gm, keys, k, pressed);
+    }
+  }
+  void TakeBackEntry(ButtonManager&, int k) override { gm.FlashGeo ? PictureBack(gm, k) : DigitBack(gm, k); }
+  bool ByKeyNumber() const override { return gm.FlashGeo; }
+  // The effect of a picture entry reveals the slot's text as well as its picture.
+  void EffectSetUp(AnswerImageEF& ef, AnswerImageSetting* parts) override {
+    EffectOverText(ef, parts);
+    if (gm.FlashGeo) EffectOverPicture(ef, parts);
+  }
+  void EffectEnded(AnswerImageEF& ef) override {
+    Enable(ef.brotherText, true);
+    if (gm.FlashGeo) Enable(ef.brotherImage, true);
   }
 };
 

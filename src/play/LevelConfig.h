@@ -27,4 +27,29 @@ struct LevelConfig {
   float showing = 1;
 };
 
+// The integer game mode of a level (`LevelConfig::gameMode`); any other value
+// plays nothing. What a mode's row alone decides (for the scene builder, the
+// level table's check, practice and the history) is answered here; what it
+// does in play is its class in GameModes.cpp.
+struct GameMode {
+  static constexpr std::int32_t Numbers = 0;
+  static constexpr std::int32_t Geometry = 1;
+  static constexpr std::int32_t Place = 2;
+  static constexpr std::int32_t Shape = 3;
+  static constexpr std::int32_t MovementFlash = 4;
+  static constexpr std::int32_t Flash = 5;
+  static constexpr bool Valid(std::int32_t mode) { return mode >= Numbers && mode <= Flash; }
+  // Whether a span test fits the mode: the shape mode shows one figure a question.
+  static constexpr bool HasSpan(std::int32_t mode) { return Valid(mode) && mode != Shape; }
+  // The answer is pressed on a grid of cells; every other mode fills a row of slots.
+  static constexpr bool Grid(std::int32_t mode) { return mode == Place || mode == MovementFlash; }
+  // What the keys and slots show: digits, or pictures (a flash level shows either).
+  static constexpr bool Digits(const LevelConfig& row) {
+    return row.gameMode == Numbers || (row.gameMode == Flash && !row.FlashGeo);
+  }
+  static constexpr bool Pictures(const LevelConfig& row) {
+    return row.gameMode == Geometry || (row.gameMode == Flash && row.FlashGeo);
+  }
+};
+
 }  // namespace tv

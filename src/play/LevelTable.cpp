@@ -116,12 +116,12 @@ std::vector<std::string> LevelTable::Check(int maxLevel, int maxChallenge, const
     const LevelConfig& c = rows_[i];
     auto fail = [&](const std::string& rule) { problems.push_back(RowName(i, c) + ": " + rule); };
     const int mode = c.gameMode;
-    const bool shapeMode = mode == 3;
+    const bool shapeMode = mode == GameMode::Shape;
     // The shape mode plays one item of four variants whatever the row says.
     const int items = shapeMode ? 1 : c.MaxNum;
     const int values = shapeMode ? 4 : c.randomNum;
 
-    if (mode < 0 || mode > 5) fail("gameMode must be 0 to 5");
+    if (!GameMode::Valid(mode)) fail("gameMode must be 0 to 5");
     if (c.MaxRound < 1) fail("MaxRound must be at least 1");
     if (!shapeMode && c.MaxNum < 1) fail("MaxNum must be at least 1");
     if (!shapeMode && c.randomNum < 1) fail("randomNum must be at least 1");
@@ -134,18 +134,16 @@ std::vector<std::string> LevelTable::Check(int maxLevel, int maxChallenge, const
       }
     }
     if (c.RotateOk && c.RotateDegree.empty()) fail("RotateOk needs at least one angle in RotateDegree");
-    if (c.RotateOk && mode == 4 && c.RotateDegree.size() > 1) fail("MovementFlash turns by one angle at most");
-    if (mode == 4 && c.RepeatOk) fail("MovementFlash never repeats a cell (RepeatOk)");
-    if (mode != 2 && mode >= 0 && mode <= 5 && values > 10) {
+    if (c.RotateOk && mode == GameMode::MovementFlash && c.RotateDegree.size() > 1) fail("MovementFlash turns by one angle at most");
+    if (mode == GameMode::MovementFlash && c.RepeatOk) fail("MovementFlash never repeats a cell (RepeatOk)");
+    if (mode != GameMode::Place && GameMode::Valid(mode) && values > 10) {
       fail("modes judged as texts keep randomNum at most 10, so every value is one character");
     }
-    const bool digits = mode == 0 || (mode == 5 && !c.FlashGeo);
-    const bool pictures = mode == 1 || (mode == 5 && c.FlashGeo);
-    if (digits && values > 10) fail("digit modes have at most 10 keys");
-    if (pictures && limits.geometryPictures >= 0 && values > limits.geometryPictures) {
+    if (GameMode::Digits(c) && values > 10) fail("digit modes have at most 10 keys");
+    if (GameMode::Pictures(c) && limits.geometryPictures >= 0 && values > limits.geometryPictures) {
       fail("randomNum exceeds the " + std::to_string(limits.geometryPictures) + " pictures");
     }
-    if ((mode == 2 || mode == 4) && values != 9 && values != 16 && values != 25) {
+    if (GameMode::Grid(mode) && values != 9 && values != 16 && values != 25) {
       fail("grid modes need a square grid of 9, 16 or 25 cells");
     }
     if (shapeMode) {

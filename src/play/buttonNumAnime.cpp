@@ -6,17 +6,9 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "play/ButtonManager.h"
-#include "play/GameManager.h"
+#include "play/GameModes.h"
 
 namespace tv {
-namespace {
-
-bool KeysWithLooks(int mode) {
-  return mode == GameMode::Numbers || mode == GameMode::Geometry || mode == GameMode::Shape;
-}
-
-}  // namespace
-
 buttonNumAnime::buttonNumAnime() {
   RegisterHandler("animeEnd", &buttonNumAnime::animeEnd);
   RegisterHandler("not_clear_animeEnd", &buttonNumAnime::not_clear_animeEnd);
@@ -34,7 +26,7 @@ void buttonNumAnime::Start() {
   }
   Buttons.clear();
   ButtonAdd.clear();
-  if (!_gameManager || !KeysWithLooks(_gameManager->gameMode)) return;
+  if (!_gameManager || !_gameManager->mode().KeyLooks()) return;
   for (int i = 0; i < gameObject()->childCount(); ++i) {
     GameObject* key = gameObject()->GetChild(i);
     Buttons.push_back(key);
@@ -59,7 +51,7 @@ void buttonNumAnime::showupEnd() {
   // A round confirmed while the keys were still showing up stays closed.
   if (_gameManager && _gameManager->AnswerCountDownOK) _gameManager->ButtonActivate(true);
   if (buttonAnime) buttonAnime->SetEnabled(false);
-  if (_gameManager && KeysWithLooks(_gameManager->gameMode)) {
+  if (_gameManager && _gameManager->mode().KeyLooks()) {
     for (size_t i = 0; i < Buttons.size(); ++i) {
       Buttons[i]->transform().SetRotation(0);
       if (Image* image = Buttons[i]->GetComponent<Image>()) image->SetMaterial(Material::None);

@@ -32,10 +32,7 @@ void buttonPressedGame::PulseEnded() {
       if (buttonManager) buttonManager->Next();
       break;
     case 3:
-      if (_gameManager) {
-        _gameManager->CheckAnswerCountDown();
-        if (_gameManager->gameMode == GameMode::MovementFlash && buttonManager) buttonManager->MoveTextReset();
-      }
+      if (_gameManager) _gameManager->CheckAnswerCountDown();
       GameObject::Destroy(gameObject());
       break;
     case 4:

@@ -23,28 +23,13 @@ using namespace layout;
 
 constexpr Color kTangerine{1.0f, 0x9F / 255.f, 0x43 / 255.f, 1};
 
-Button* Action(GameObject* parent, const std::string& name, const UiParts& parts, const char* sprite, Color fallback,
-               GameObject* screen, const char* handler, Vector2 at, Vector2 size, int arg = 0) {
-  Image* image = Part(parent, name, parts, sprite, at, size, fallback);
-  Button* button = PulseButton(image->gameObject());
-  button->BindClick(screen, handler, arg);
-  return button;
-}
-
-Text* ButtonLabel(Button* b, const char* english, float size) {
-  return OnColourLabel(b->gameObject(), "Label", english, size, {0, 4}, b->gameObject()->transform().sizeDelta());
-}
-
 }  // namespace
 
 AccessScreen* BuildAccessPage(GameObject* canvas, GameObject* returnPage, const UiParts& parts, TitleKeyboard* keys) {
   auto* screen = SlidingPage<AccessScreen>(canvas, "Accessibility", returnPage);
   GameObject* page = screen->gameObject();
 
-  Button* back = Action(page, "AccessBack", parts, "button_blue", kPeriwinkle, page, "AccessClose", {-330, 770},
-                        {300, 140});
-  Ja(ButtonLabel(back, "Back", 56), "もどる");
-  Ja(Label(page, "Title", "Accessibility", 72, kInk, {170, 770}, {620, 140}), "みやすさ・そうさ");
+  Button* back = PageHeader(page, parts, "AccessBack", "AccessClose", "Accessibility", "みやすさ・そうさ", 72);
 
   // The switches: each row a name and a button that shows ON or OFF.
   struct Row {
@@ -63,8 +48,8 @@ AccessScreen* BuildAccessPage(GameObject* canvas, GameObject* returnPage, const 
     const float y = 280 - 140.0f * static_cast<float>(i);
     Ja(Label(c, rows[i].name, rows[i].english, 44, kInk, {-150, y}, {580, 120}, TextAnchor::MiddleLeft),
        rows[i].japanese);
-    Button* b = Action(c, std::string(rows[i].name) + "Switch", parts, "button_orange", kTangerine, page,
-                       "AccessToggle", {290, y}, {240, 120}, i);
+    Button* b = PageButton(c, std::string(rows[i].name) + "Switch", parts, "button_orange", page, "AccessToggle",
+                           {290, y}, {240, 120}, kTangerine, i);
     screen->switchTexts[static_cast<size_t>(i)] = ButtonLabel(b, "", 52);
   }
 
@@ -77,14 +62,14 @@ AccessScreen* BuildAccessPage(GameObject* canvas, GameObject* returnPage, const 
       {"Action", "OK", "けってい"}, {"Action", "Delete", "けす"}, {"Action", "Next", "つぎへ"}, {"Action", "Back", "もどる"}};
   for (int i = 0; i < AccessOptions::kActions; ++i) {
     Vector2 at{i % 2 == 0 ? -215.0f : 215.0f, 120 - 140.0f * static_cast<float>(i / 2)};
-    Button* b = Action(k, binds[i], parts, "button_blue", kPeriwinkle, page, "AccessBind", at, {400, 120}, i);
+    Button* b = PageButton(k, binds[i], parts, "button_blue", page, "AccessBind", at, {400, 120}, kPeriwinkle, i);
     // The action above, the key it has below.
     Ja(OnColourLabel(b->gameObject(), "Action", actions[i].english, 32, {0, 28}, {380, 50}), actions[i].japanese);
     screen->keyTexts[static_cast<size_t>(i)] = OnColourLabel(b->gameObject(), "Label", "", 44, {0, -20}, {380, 64});
   }
   screen->status = Label(k, "Status", "", 36, kInk, {0, -120}, {880, 60});
-  Ja(ButtonLabel(Action(k, "BindReset", parts, "button_green", kMint, page, "AccessResetKeys", {0, -220},
-                        {400, 110}),
+  Ja(ButtonLabel(PageButton(k, "BindReset", parts, "button_green", page, "AccessResetKeys", {0, -220}, {400, 110},
+                            kMint),
                  "Usual keys", 48),
      "もとのキー");
 

@@ -25,45 +25,30 @@ constexpr Color kDim{0.12f, 0.06f, 0.1f, 0.5f};
 constexpr Color kCreamDeep{0xF3 / 255.f, 0xE3 / 255.f, 0xC6 / 255.f, 1};
 constexpr Color kTangerine{1.0f, 0x9F / 255.f, 0x43 / 255.f, 1};
 
-Button* Action(GameObject* parent, const std::string& name, const UiParts& parts, const char* sprite, Color fallback,
-               GameObject* screen, const char* handler, Vector2 at, Vector2 size, int arg = 0) {
-  Image* image = Part(parent, name, parts, sprite, at, size, fallback);
-  Button* button = PulseButton(image->gameObject());
-  button->BindClick(screen, handler, arg);
-  return button;
-}
-
-Text* ButtonLabel(Button* b, const char* english, const char* japanese, float size) {
-  return Ja(OnColourLabel(b->gameObject(), "Label", english, size, {0, 4}, b->gameObject()->transform().sizeDelta()),
-            japanese);
-}
-
 }  // namespace
 
 BackupScreen* BuildBackupPage(GameObject* canvas, GameObject* returnPage, const UiParts& parts, TitleKeyboard* keys) {
   auto* screen = SlidingPage<BackupScreen>(canvas, "Backups", returnPage);
   GameObject* page = screen->gameObject();
 
-  Button* back = Action(page, "BackupBack", parts, "button_blue", kPeriwinkle, page, "BackupClose", {-330, 770},
-                        {300, 140});
-  ButtonLabel(back, "Back", "もどる", 56);
-  Ja(Label(page, "Title", "Backups", 84, kInk, {170, 770}, {620, 140}), "バックアップ");
+  Button* back = PageHeader(page, parts, "BackupBack", "BackupClose", "Backups", "バックアップ");
 
   Image* saveCard = Part(page, "SaveCard", parts, "panel_dialog", {0, 470}, {984, 420}, kCream);
   GameObject* s = saveCard->gameObject();
   Ja(Label(s, "Text", "Keep your record, settings and history in a file of the game's folder.", 40, kInk, {0, 115},
            {860, 120}),
      "きろく・せってい・りれきを\nファイルにのこします。");
-  ButtonLabel(Action(s, "BackUpNow", parts, "button_green", kMint, page, "BackUpNow", {0, -25}, {480, 150}),
-              "Back up", "バックアップ", 64);
+  Ja(ButtonLabel(PageButton(s, "BackUpNow", parts, "button_green", page, "BackUpNow", {0, -25}, {480, 150}, kMint),
+                 "Back up", 64),
+     "バックアップ");
   screen->folder = Label(s, "Folder", "", 32, kInk, {0, -150}, {880, 90});
 
   Image* listCard = Part(page, "ListCard", parts, "panel_result", {0, -300}, {984, 1000}, kCream);
   GameObject* l = listCard->gameObject();
   Ja(Label(l, "Title", "Restore from a backup", 48, kInk, {0, 420}, {860, 80}), "バックアップからもどす");
   for (int i = 0; i < BackupScreen::kRows; ++i) {
-    Button* row = Action(l, "Backup" + std::to_string(i), parts, "panel_info", kCreamDeep, page, "RestorePick",
-                         {0, 290 - static_cast<float>(i) * 150}, {860, 130}, i);
+    Button* row = PageButton(l, "Backup" + std::to_string(i), parts, "panel_info", page, "RestorePick",
+                             {0, 290 - static_cast<float>(i) * 150}, {860, 130}, kCreamDeep, i);
     row->gameObject()->GetComponent<Image>()->SetColor(kCreamDeep);
     screen->rows.push_back(row->gameObject());
     Text* name = Label(row->gameObject(), "Name", "", 36, kInk, {0, 0}, {800, 110});
@@ -84,11 +69,10 @@ BackupScreen* BuildBackupPage(GameObject* canvas, GameObject* returnPage, const 
   screen->confirmText = Label(c, "Holds", "", 48, kInk, {0, 80}, {800, 240});
   Ja(Label(c, "Note", "What you have now is kept as a backup first.", 36, kInk, {0, -110}, {800, 90}),
      "いまのデータは、さきにバックアップされます。");
-  Button* no = Action(c, "RestoreNo", parts, "button_blue", kPeriwinkle, page, "RestoreNo", {-190, -260}, {340, 150});
-  ButtonLabel(no, "No", "いいえ", 64);
-  ButtonLabel(Action(c, "RestoreYes", parts, "button_orange", kTangerine, page, "RestoreYes", {190, -260},
-                     {340, 150}),
-              "Yes", "はい", 64);
+  Button* no = PageButton(c, "RestoreNo", parts, "button_blue", page, "RestoreNo", {-190, -260}, {340, 150}, kPeriwinkle);
+  Ja(ButtonLabel(no, "No", 64), "いいえ");
+  Button* yes = PageButton(c, "RestoreYes", parts, "button_orange", page, "RestoreYes", {190, -260}, {340, 150}, kTangerine);
+  Ja(ButtonLabel(yes, "Yes", 64), "はい");
   confirm->SetActive(false);
   screen->confirm = confirm;
 

@@ -538,17 +538,13 @@ struct Built {
 
 float SlotWidth(int items) { return std::min(160.0f, (kPanelSize.x - 60) / static_cast<float>(std::max(1, items)) - 16); }
 
-bool DigitMode(const LevelConfig& row) { return row.gameMode == GameMode::Numbers || (row.gameMode == GameMode::Flash && !row.FlashGeo); }
-bool PictureMode(const LevelConfig& row) { return row.gameMode == GameMode::Geometry || (row.gameMode == GameMode::Flash && row.FlashGeo); }
-bool GridMode(const LevelConfig& row) { return row.gameMode == GameMode::Place || row.gameMode == GameMode::MovementFlash; }
-
 // The question's hint line, in the game's language.
 std::string HintFor(const LevelConfig& row) {
   if (row.gameMode == GameMode::Place) return Wording("Remember the cells!", "マスをおぼえよう!");
   if (row.gameMode == GameMode::MovementFlash) return Wording("Follow the lights!", "光る順番をおぼえよう!");
   if (row.gameMode == GameMode::Shape) return Wording("Remember the shape!", "形をおぼえよう!");
-  return PictureMode(row) ? Wording("Remember the pictures!", "絵をおぼえよう!")
-                          : Wording("Remember the numbers!", "数字をおぼえよう!");
+  return GameMode::Pictures(row) ? Wording("Remember the pictures!", "絵をおぼえよう!")
+                                 : Wording("Remember the numbers!", "数字をおぼえよう!");
 }
 
 // The information bar, and the pause button beside it in the top corner
@@ -624,7 +620,7 @@ void ShapeQuestion(GameObject* p, GameManager& gm);
 
 // The question panel: digit or picture places, or the question grid.
 void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) {
-  const bool grid = GridMode(row);
+  const bool grid = GameMode::Grid(row.gameMode);
   Image* panel = Deco(gameUI, "QuestionImage", Part(grid ? "panel_grid" : "panel_question"), {0, grid ? kGridY : kPanelY},
                       grid ? Vector2{kGridFrame, kGridFrame} : kPanelSize);
   panel->edged = true;
@@ -662,13 +658,13 @@ void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int plac
   const float step = std::min(200.0f, (kPanelSize.x - 80) / static_cast<float>(places));
   for (int i = 0; i < places; ++i) {
     float x = FromCentre(i, places) * step;
-    if (PictureMode(row) || row.gameMode == GameMode::Shape) {
+    if (GameMode::Pictures(row) || row.gameMode == GameMode::Shape) {
       Image* place = Deco(p, "Picture" + std::to_string(i), nullptr, {x, -20}, {step * 0.85f, step * 0.85f});
       place->SetPreserveAspect(true);
       place->SetEnabled(false);
       gm.QuestionGeometry2.push_back(place);
     }
-    if (!PictureMode(row)) {
+    if (!GameMode::Pictures(row)) {
       Text* digit = Label(p, "Digit" + std::to_string(i), "", std::min(180.0f, step * 1.1f), kInk, {x, -20}, {step, 240});
       gm.QuestionNumber2.push_back(digit);
     }
@@ -771,7 +767,7 @@ void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const
   o->SetTag("Buttons");
   o->AddComponent<RandomButtonSet>();
   o->AddComponent<Button>()->BindClick(controller, "ButtonPressed", value);
-  if (PictureMode(row)) {
+  if (GameMode::Pictures(row)) {
     Image* picture = Deco(o, "Picture", Resources::LoadSprite(gm.GeoPath + std::to_string(value)), {0, 6},
                           {size.y * 0.72f, size.y * 0.72f});
     picture->SetPreserveAspect(true);
@@ -815,7 +811,7 @@ void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameOb
   keys->AddComponent<buttonNumAnime>();
   keys->AddComponent<Animator>(KeysController(false, row.gameMode == GameMode::Shape));
   const float cols3[3] = {-280, 0, 280};
-  if (DigitMode(row)) {
+  if (GameMode::Digits(row)) {
     for (int d = 1; d <= 9; ++d) {
       ValueKey(keys, d, {cols3[(d - 1) % 3], kKeyRows[(d - 1) / 3]}, kKeySize, row, gm, controller);
     }
@@ -953,17 +949,17 @@ GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& part
   if (parts.advert) controller->AddComponent<ad>();
   auto* notice = controller->AddComponent<RoundNotice>();
   auto* keyboard = controller->AddComponent<KeyboardInput>();
-  keyboard->digits = DigitMode(row);
+  keyboard->digits = GameMode::Digits(row);
   keyboard->shapeKeys = row.gameMode == GameMode::Shape;
   if (row.gameMode == GameMode::Shape) controller->AddComponent<shape>()->gameLevel = row.gameLevel;
   gm->SetLevel(row);
   gm->bg = bg;
-  gm->defaultAnswerButton = Part(GridMode(row) ? "cell" : "slot");
+  gm->defaultAnswerButton = Part(GameMode::Grid(row.gameMode) ? "cell" : "slot");
   auto* templates = controller->AddComponent<OwnedTemplates>();
   gm->countDownAnime = templates->Keep(CountDownTemplate());
   // A grid's banners wait for the judged grid to leave the place they show in;
   // the next-round button comes up a little after them, as the banner settles.
-  const float celebrate = GridMode(row) ? kGridLeftSeconds : 0;
+  const float celebrate = GameMode::Grid(row.gameMode) ? kGridLeftSeconds : 0;
   gm->NumRoundButton = templates->Keep(NextRoundTemplate(celebrate + kKeysLeftSeconds));
   for (int r = 0; r < 3; ++r) {
     gm->correctEffect.push_back(templates->Keep(BannerTemplate(r, celebrate)));
@@ -972,7 +968,7 @@ GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& part
   gm->Combo = templates->Keep(ComboTemplate(celebrate));
   // The copy of an entry takes the size of the entry in its slot.
   const float slot = row.gameMode == GameMode::Shape ? kShapeSlot : SlotWidth(row.MaxNum);
-  bm->answerButtonEffect = templates->Keep(PressEffectTemplate(std::min(120.0f, slot * 0.8f), slot * 0.8f, GridMode(row)));
+  bm->answerButtonEffect = templates->Keep(PressEffectTemplate(std::min(120.0f, slot * 0.8f), slot * 0.8f, GameMode::Grid(row.gameMode)));
 
   GameObject* canvas = layout::Canvas("Canvas");
   GameObject* gameUI = Stretch(canvas, "gameUI");
@@ -984,7 +980,7 @@ GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& part
   Gauge(gameUI, *gm);
   GameObject* answers = Stretch(gameUI, "AnswerButtons");
   gm->AnswerButtons = answers;
-  if (GridMode(row)) {
+  if (GameMode::Grid(row.gameMode)) {
     AnswerGrid(answers, row, *gm, controller);
   } else {
     SlotRow(answers, row, *gm);

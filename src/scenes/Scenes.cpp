@@ -5,6 +5,10 @@
 #include "base/AccessSettings.h"
 #include "base/GameConfig.h"
 #include "base/Setting.h"
+#include "content/AssetBundleManager.h"
+#include "drill/Drill.h"
+#include "platform/ProcessState.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,6 +24,15 @@
 #include "scenes/TitleScene.h"
 
 namespace tv {
+
+void ResetGameState() {
+  ResetProcessState();
+  SetAppIdentity(GameConfig::Identity());
+  access::Apply({});
+  Drill::Current() = Drill{};
+  Drill::LastSetup() = DrillSetup{};
+  AssetBundleManager::sceneAfterDownload = "Title";
+}
 
 GameObject* CreateSettingObject() {
   // Every scene starts with the player's accessibility options and the

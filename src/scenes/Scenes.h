@@ -5,6 +5,13 @@ namespace tv {
 
 class LevelTable;
 
+// Everything process-wide back to how the game's process starts: the engine's
+// state (ResetProcessState), the game's names, and the game's own (the
+// accessibility options applied, the drill in play and the practice page's
+// last choice, the scene after the download). The game's start and every test
+// fixture call it.
+void ResetGameState();
+
 // With the level table the caller has already read and checked; without,
 // the shipped table is read here.
 void RegisterScenes(const LevelTable& levels);

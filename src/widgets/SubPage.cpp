@@ -18,20 +18,21 @@ Button* PageButton(GameObject* parent, const std::string& name, const UiParts& p
                    GameObject* screen, const char* handler, Vector2 at, Vector2 size, Color fallback, int arg) {
   Image* image = Part(parent, name, parts, sprite, at, size, fallback);
   Button* button = PulseButton(image->gameObject());
-  if (arg >= 0) {
-    button->BindClick(screen, handler, arg);
-  } else {
-    button->BindClick(screen, handler);
-  }
+  button->BindClick(screen, handler, arg);
   return button;
 }
 
+Text* ButtonLabel(Button* button, const char* english, float size) {
+  GameObject* o = button->gameObject();
+  return OnColourLabel(o, "Label", english, size, {0, 4}, o->transform().sizeDelta());
+}
+
 Button* PageHeader(GameObject* page, const UiParts& parts, const std::string& backName, const char* closeHandler,
-                   const char* english, const char* japanese) {
+                   const char* english, const char* japanese, float titleSize) {
   Button* back = PageButton(page, backName, parts, "button_blue", page, closeHandler, {-330, 770}, {300, 140},
                             kPeriwinkle);
-  Ja(OnColourLabel(back->gameObject(), "Label", "Back", 56, {0, 4}, {300, 140}), "もどる");
-  Ja(Label(page, "Title", english, 84, kInk, {170, 770}, {620, 140}), japanese);
+  Ja(ButtonLabel(back, "Back", 56), "もどる");
+  Ja(Label(page, "Title", english, titleSize, kInk, {170, 770}, {620, 140}), japanese);
   return back;
 }
 

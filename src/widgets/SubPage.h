@@ -1,4 +1,5 @@
-// Pieces of the pages that open over a title page (history, practice): the
+// Pieces of the pages that open over a title page (history, practice,
+// accessibility, backups): the
 // header with its back button, buttons that send their screen a message, and
 // the mode picker with an arrow either side and a dot per mode.
 #pragma once
@@ -33,13 +34,17 @@ Screen* SlidingPage(GameObject* canvas, std::string name, GameObject* returnPage
   return screen;
 }
 
-// A pulsing button that sends `handler` (with `arg` when it is 0 or more) to `screen`.
+// A pulsing button that sends `handler` with `arg` to `screen`.
 Button* PageButton(GameObject* parent, const std::string& name, const UiParts& parts, const char* sprite,
-                   GameObject* screen, const char* handler, Vector2 at, Vector2 size, Color fallback, int arg = -1);
+                   GameObject* screen, const char* handler, Vector2 at, Vector2 size, Color fallback, int arg = 0);
 
-// The back button `backName` (sending `closeHandler` to `page`) and the title.
+// A white label over the whole of `button`.
+Text* ButtonLabel(Button* button, const char* english, float size);
+
+// The back button `backName` (sending `closeHandler` to `page`) and the title;
+// a long title takes a smaller `titleSize`.
 Button* PageHeader(GameObject* page, const UiParts& parts, const std::string& backName, const char* closeHandler,
-                   const char* english, const char* japanese);
+                   const char* english, const char* japanese, float titleSize = 84);
 
 // A button that cannot be used now fades and takes no presses; `tint` dims
 // one that is usable but off.

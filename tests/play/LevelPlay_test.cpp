@@ -181,6 +181,77 @@ TEST_F(LevelPlay, RefusedEntriesAndDeletes) {
   EXPECT_EQ(gm->AnswerText, "458");
 }
 
+// Every mode takes the last entry back to a blank slot or cell, and the entry
+// before it shows at once, its press effect cut short.
+TEST_F(LevelPlay, EveryModeTakesTheLastEntryBack) {
+  enum Shows { Digits, Pictures, ShapePicture, Cells, OrderedCells };
+  struct Case {
+    const char* name;
+    int mode;
+    bool flashGeo;
+    int values;
+    Shows shows;
+  };
+  const Case cases[] = {
+      {"numbers", GameMode::Numbers, false, 10, Digits},
+      {"geometry", GameMode::Geometry, false, 10, Pictures},
+      {"place", GameMode::Place, false, 9, Cells},
+      {"shape", GameMode::Shape, false, 4, ShapePicture},
+      {"movement flash", GameMode::MovementFlash, false, 9, OrderedCells},
+      {"flashed digits", GameMode::Flash, false, 10, Digits},
+      {"flashed pictures", GameMode::Flash, true, 10, Pictures},
+  };
+  bundles->CacheShape0 = GeneratedBundle("shape0");
+  int level = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool one = c.shows == ShapePicture;  // a shape level asks for one item
+    LevelConfig row = Row(c.mode, one ? 1 : 2, c.values, 1);
+    row.level = ++level;
+    row.FlashGeo = c.flashGeo;
+    Load(row);
+    StartPlay();
+    ToAnswer();
+    const int first = 2, second = 3;
+    Enter(first);
+    if (!one) Enter(second);
+    TapNamed("KeyDelete");
+    EXPECT_EQ(bm->NumCount, one ? 0 : 1);
+    EXPECT_EQ(gm->AnswerText, one ? "" : "2");
+    const size_t k = one ? 0 : 1;
+    switch (c.shows) {
+      case Digits:
+        EXPECT_EQ(gm->AnswerText2[1]->text(), "");
+        EXPECT_EQ(gm->AnswerText2[0]->text(), "2");
+        EXPECT_TRUE(gm->AnswerText2[0]->enabled());
+        break;
+      case Pictures:
+        EXPECT_FALSE(gm->AnswerImage2[1]->enabled());
+        EXPECT_TRUE(gm->AnswerImage2[0]->enabled());
+        EXPECT_EQ(gm->AnswerImage2[0]->sprite(), gm->GeoSprites[first]);
+        break;
+      case ShapePicture: EXPECT_FALSE(gm->ShapeModeImage->enabled()); break;
+      case OrderedCells:
+        EXPECT_EQ(bm->MoveText[second]->text(), "");
+        EXPECT_EQ(bm->MoveText[first]->text(), "1");
+        EXPECT_TRUE(bm->MoveText[first]->enabled());
+        [[fallthrough]];
+      case Cells:
+        EXPECT_EQ(gm->AnserButtons[second]->GetComponent<Image>()->sprite(), gm->defaultAnswerButton);
+        EXPECT_EQ(bm->InputNumArray[k], -1);
+        break;
+    }
+    if (c.shows != Cells && c.shows != OrderedCells) {
+      EXPECT_EQ(gm->AnswerButton2Image[k]->sprite(), gm->defaultAnswerButton);
+    }
+    // The same entry made again is judged as if never taken back.
+    Enter(second);
+    SetQuestion(*gm, one ? std::vector<int>{second} : std::vector<int>{first, second});
+    Confirm();
+    EXPECT_EQ(gm->corrects, 1);
+  }
+}
+
 TEST_F(LevelPlay, AOneRoundLevelFinishesAtOnce) {
   Load(Row(GameMode::Numbers, 3, 10, 1));
   StartPlay();

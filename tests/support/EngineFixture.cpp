@@ -3,12 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/GameConfig.h"
-#include "platform/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "scenes/Scenes.h"
 
 namespace tv::test {
 
@@ -21,8 +20,7 @@ std::string MakeTempDir(const std::string& prefix) {
 }
 
 void EngineFixture::SetUp() {
-  ResetProcessState();
-  SetAppIdentity(GameConfig::Identity());
+  ResetGameState();
   dataDir = MakeTempDir("tolvane-test");
   Storage::SetPersistentDataPath(dataDir);
   PlayerPrefs::Reload();
@@ -52,7 +50,7 @@ void EngineFixture::TearDown() {
   backend.reset();
   engine.reset();
   Log::Unsubscribe(logHandle_);
-  ResetProcessState();
+  ResetGameState();
   std::error_code ec;
   if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
 }

@@ -125,8 +125,7 @@ class PlayFixture : public EngineFixture {
 
   // The answer key of `value`: "Key<n>" on a keypad, "Cell<n>" of the answer grid.
   void Enter(int value) {
-    bool grid = gm->gameMode == GameMode::Place || gm->gameMode == GameMode::MovementFlash;
-    Tap(grid ? gm->AnserButtons[static_cast<size_t>(value)] : GameObject::Find("Key" + std::to_string(value)));
+    Tap(GameMode::Grid(gm->gameMode) ? gm->AnserButtons[static_cast<size_t>(value)] : GameObject::Find("Key" + std::to_string(value)));
   }
   void EnterQuestion() {
     for (int v : gm->Num) Enter(v);
