@@ -14,7 +14,7 @@ namespace {
 
 // Values a question draws from outside the grid modes: ten digits or
 // pictures, four shape variants.
-int ValuesOf(int mode) { return mode == GameMode::Shape ? 4 : 10; }
+int ValuesOf(int mode) { return GameMode::Values(mode, 10); }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ bool DrillSetup::RepeatFits(int mode) {
 void DrillSetup::Fit(const DrillSizes& sizes) {
   mode = std::clamp(mode, 0, 5);
   const ModeSizes& m = sizes.modes[mode];
-  items = mode == GameMode::Shape ? 1 : std::clamp(items, 1, std::max(1, m.maxItems));
+  items = GameMode::Items(mode, std::clamp(items, 1, std::max(1, m.maxItems)));
   if (GameMode::Grid(mode)) {
     // A picked grid too small for the items gives way to the one that holds them.
     const int least = sizes.GridFor(mode, items);
