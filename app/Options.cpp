@@ -165,6 +165,11 @@ bool SetDrills(Options& o, const std::string&, std::string&) {
   return true;
 }
 
+bool SetAccess(Options& o, const std::string&, std::string&) {
+  o.bot.access = true;
+  return true;
+}
+
 bool SetRepeat(Options& o, const std::string& v, std::string& error) {
   long long n = 0;
   if (!ToLong(v, n) || n < 1 || n > 1000) {
@@ -245,6 +250,11 @@ const std::vector<OptionSpec>& OptionTable() {
        "after the levels and challenges the bot plays a practice round and a\n"
        "span test of every mode, then opens the history page",
        SetDrills},
+      {"--access", nullptr,
+       "before the levels the bot tries every switch of the accessibility\n"
+       "page, chooses keys for OK, Delete, Next and Back, turns every switch\n"
+       "on and plays the levels (default 1) with those keys",
+       SetAccess},
       {"--repeat", "N", "the bot plays the levels and challenges N times over (soak runs)", SetRepeat},
       {"--ranks", "LETTERS",
        "ranks the bot aims for, one per level or challenge played, over and\n"
@@ -313,7 +323,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     o.levelsGiven = true;
   }
   // Practice and span tests need no level: with them alone the bot plays none.
-  if (o.autoplay && !o.levelsGiven && o.bot.challenges.empty()) o.bot.levels = o.bot.drills ? bot::Range{} : bot::Range{1, 5};
+  if (o.autoplay && !o.levelsGiven && o.bot.challenges.empty()) {
+    o.bot.levels = o.bot.drills ? bot::Range{} : o.bot.access ? bot::Range{1, 1} : bot::Range{1, 5};
+  }
   if (o.seed) o.bot.seed = *o.seed;
   return o;
 }

@@ -155,7 +155,7 @@ Autoplay::Autoplay(AutoplayOptions options, Output out, Shot shot)
   if (!options_.ranks.empty()) {
     for (size_t i = 0; i < goals_.size(); ++i) goals_[i].rank = options_.ranks[i % options_.ranks.size()];
   }
-  if (goals_.empty() && !options_.drills) status_ = Status::Done;
+  if (goals_.empty() && !options_.drills && !options_.access) status_ = Status::Done;
 }
 
 Autoplay::~Autoplay() { Detach(); }
@@ -444,7 +444,8 @@ void Autoplay::ActOnOpening() {
 
 void Autoplay::ActOnTitle() {
   const bool drillsLeft = options_.drills && !drills_.historyShown;
-  if (goal_ >= goals_.size() && !drillsLeft) {
+  const bool accessLeft = options_.access && !access_.done;
+  if (goal_ >= goals_.size() && !drillsLeft && !accessLeft) {
     Finish();
     return;
   }
@@ -468,6 +469,10 @@ void Autoplay::ActOnTitle() {
     std::fprintf(stderr, "autoplay: the download ended before its bar was seen part-way\n");
   }
   if (options_.tour && ActOnTour()) return;
+  if (accessLeft) {
+    ActOnAccess();
+    return;
+  }
   if (goal_ >= goals_.size()) {
     ActOnDrills();
     return;
@@ -771,7 +776,7 @@ void Autoplay::ActOnLevel() {
       judgementShot_ = true;
     }
     if (plan_.empty() || Now() < readyAt_) return;
-    if (Tap(plan_.front())) {
+    if (Press(plan_.front())) {
       plan_.erase(plan_.begin());
       readyAt_ = Now() + Delay(style.gap, style.gapSpread);
       if (!answerShot_.empty() && plan_.size() == 1) {
@@ -786,11 +791,11 @@ void Autoplay::ActOnLevel() {
       judgementShot_ = false;
       if (std::string name = RoundShotName("judgement"); !name.empty()) shot_(name);
     }
-    if (Wait(Delay(style.react * 0.7, style.reactSpread)) && Tap(next)) readyAt_ = 0;
+    if (Wait(Delay(style.react * 0.7, style.reactSpread)) && Press(next)) readyAt_ = 0;
     return;
   }
   if (GameObject* start = Find("Canvas/StartPanel/StartButton")) {
-    if (Wait(Delay(style.react, style.reactSpread)) && Tap(start)) readyAt_ = 0;
+    if (Wait(Delay(style.react, style.reactSpread)) && Press(start)) readyAt_ = 0;
   }
 }
 
@@ -862,6 +867,7 @@ void Autoplay::PlanAnswer(GameObject* answers) {
     while (wrong == plan_[at]) wrong = choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(random_)];
     plan_[at] = wrong;
   }
+  SlipAndMend(choices, keys);
   GameObject* ok = keys ? Child(keys, "KeyOK") : nullptr;
   if (!ok) {
     Fail("the answer has no confirm key");

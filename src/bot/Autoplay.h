@@ -4,6 +4,8 @@
 // path as the mouse and keyboard. It never reads the game's components.
 #pragma once
 
+#include <SDL_keycode.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +61,10 @@ struct AutoplayOptions {
   // After the levels and challenges, a practice round and a span test of
   // every mode from the practice page, then the history page (Drills.cpp).
   bool drills = false;
+  // Before the levels, the accessibility page: every switch on and off, a
+  // key chosen for each key action, then every switch on; the levels are
+  // then played with the keyboard and those keys (Access.cpp).
+  bool access = false;
   // Items the bot holds in mind in a span test: it answers longer ones
   // wrongly, as a person past their span does.
   int spanItems = 5;
@@ -164,6 +170,23 @@ class Autoplay {
     int historyModes = 0;
   };
   DrillsSeen drills_;
+
+  // The accessibility page and keyboard play (Access.cpp).
+  void ActOnAccess();
+  void ReportAccess();
+  // The chosen key that does what a tap on `o` does; SDLK_UNKNOWN when the
+  // bot taps it (no keyboard play, or no key for it).
+  SDL_Keycode KeyFor(const GameObject* o) const;
+  // A tap, or in keyboard play the key for it.
+  bool Press(GameObject* o);
+  // In keyboard play, a wrong key and Delete before the answer.
+  void SlipAndMend(const std::vector<GameObject*>& choices, GameObject* keys);
+  struct AccessSeen {
+    size_t move = 0;    // the step of the page's script under way
+    double since = -1;  // when its tap or key was made; -1 before
+    bool done = false;
+  };
+  AccessSeen access_;
 
   AutoplayOptions options_;
   Output out_;

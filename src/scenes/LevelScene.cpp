@@ -396,7 +396,7 @@ Template BannerTemplate(int rating, float wait) {
     root.SetTag("correctEffect");
     root.transform().SetSize(680, 220);
     const float peak = 1.05f + 0.1f * static_cast<float>(rating);
-    Deco(&root, "Word", WordSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220});
+    Deco(&root, "Word", WordSprite("letter", "letter_" + std::to_string(rating)), {0, 0}, {680, 220})->rimmed = true;
     auto c = std::make_shared<AnimatorController>("Banner");
     AnimationClip pop("pop", 0.35f);
     pop.AddTrack("", TrackProperty::LocalScale).Key(0, 0.3f, Ease::OutBack).Key(0.25f, peak, Ease::InOutQuad).Key(0.35f, 1.0f);
@@ -600,7 +600,7 @@ void InfoBar(GameObject* canvas, GameManager& gm, GameObject* controller) {
   // Left-aligned inside the bar's rounded end: "10/10" is wider than "1/10".
   info->round = Label(o, "Round", "1/10", 60, kInk, {-295, 4}, {170, 100}, TextAnchor::MiddleLeft);
   info->gameMode = Label(o, "Title", "", 64, kInk, {-15, 4}, {430, 100});  // the round controller names the level
-  Deco(o, "CheckBadge", Part("check"), {255, 4}, {64, 64});
+  Deco(o, "CheckBadge", Part("check"), {255, 4}, {64, 64})->edged = true;
   info->correct = Label(o, "Correct", "0", 60, kInk, {345, 4}, {110, 100});
   gm.i_Ui = o;
   Image* pause = Picture(o, "PauseButton", "", {494, 0}, {140, 140});
@@ -757,9 +757,12 @@ void SlotRow(GameObject* answers, const LevelConfig& row, const ModeLayout& layo
   }
   // The verdict in the panel's top corner, clear of the caption and the slots.
   const Vector2 verdictAt{kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45};
+  // The round icons stand out in high contrast like the cards they lie on.
   Image* check = Deco(p, "Check", Part(looks::Verdict(true)), verdictAt, {80, 80});
+  check->edged = true;
   check->gameObject()->SetActive(false);
   Image* cross = Deco(p, "Cross", Part(looks::Verdict(false)), verdictAt, {80, 80});
+  cross->edged = true;
   cross->gameObject()->SetActive(false);
   const int items = std::max(1, GameMode::Items(row));
   const auto [w, h] = SlotSize(row, layout);
@@ -917,6 +920,7 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
   g->AddComponent<Animator>(KeysController(false, true, true));
   // Over the grid's top edge, where the right answer's caption shows after a miss.
   Image* check = Deco(g, "Check", Part("check"), {0, kGridFrame / 2 + 34}, {60, 60});
+  check->edged = true;
   check->gameObject()->SetActive(false);
   const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(row.randomNum)))));
   const float step = kGridSide / static_cast<float>(side);
@@ -940,7 +944,9 @@ void AnswerGrid(GameObject* answers, const LevelConfig& row, GameManager& gm, Ga
     if (access::Current().patterns) {
       // Wrong is told by a cross as well as by grey.
       const float mark = (step - 24) * 0.4f;
-      Deco(o, "WrongMark", Part("cross"), {(step - 24) * 0.3f, (step - 24) * 0.3f}, {mark, mark})->gameObject()->SetActive(false);
+      Image* wrong = Deco(o, "WrongMark", Part("cross"), {(step - 24) * 0.3f, (step - 24) * 0.3f}, {mark, mark});
+      wrong->edged = true;
+      wrong->gameObject()->SetActive(false);
     }
     gm.AnserButtons.push_back(o);
   }

@@ -75,13 +75,16 @@ void BuildOpeningScene() {
 
   // Progress bar: a track with a fill that grows from the left.
   Image* track = Picture(canvas, "ProgressTrack", "texture/ui/bar_back", {0, -420}, {760, 48});
+  track->edged = true;
   Image* fill = Picture(track->gameObject(), "ProgressBar", "texture/ui/bar_fill", {0, 0}, {760, 48});
   fill->SetFillMethod(Image::FillMethod::Horizontal);
   fill->SetFillAmount(0);
 
   // Ask dialog: shown only by a build whose manager does not start on its own.
   // The panels carry their contents, so that what is on them keeps to them.
-  GameObject* ask = Picture(canvas, "AskAnime", "texture/ui/panel", {0, -200}, {880, 720})->gameObject();
+  Image* askPanel = Picture(canvas, "AskAnime", "texture/ui/panel", {0, -200}, {880, 720});
+  askPanel->edged = true;
+  GameObject* ask = askPanel->gameObject();
   Text* askText = Ja(Label(ask, "AskText", "Download the pictures and sounds of the game now?", 44, kInk, {0, 110},
                            {760, 300}),
                      "ゲームの画像と音を\nいまダウンロードしますか?");
@@ -93,7 +96,9 @@ void BuildOpeningScene() {
   ask->SetActive(false);
 
   // Error panel.
-  GameObject* errorSet = Picture(canvas, "ErrorSet", "texture/ui/panel", {0, -200}, {880, 720})->gameObject();
+  Image* errorPanel = Picture(canvas, "ErrorSet", "texture/ui/panel", {0, -200}, {880, 720});
+  errorPanel->edged = true;
+  GameObject* errorSet = errorPanel->gameObject();
   Ja(Label(errorSet, "Title", "Download failed", 84, kCoral, {0, 250}, {800, 120}), "ダウンロード失敗");
   // A plain sentence for the player; the technical reason goes small below it.
   Ja(Label(errorSet, "ErrorMessage",

@@ -100,6 +100,7 @@ Image* Deco(GameObject* parent, std::string name, std::shared_ptr<Sprite> sprite
 Button* PushButton(GameObject* parent, std::string name, std::string_view resource, std::string label,
                    Vector2 position, Vector2 size, Color tint) {
   Image* image = Picture(parent, std::move(name), resource, position, size, tint);
+  image->edged = true;  // a control, whatever its picture
   Button* button = image->gameObject()->AddComponent<Button>();
   if (!label.empty()) {
     Text* t = Label(image->gameObject(), "Label", std::move(label), 64, Color::White(), {0, 4}, size);

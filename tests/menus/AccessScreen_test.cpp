@@ -149,6 +149,29 @@ TEST_F(AccessPage, ChosenKeysTakeTheActionAndTheUsualKeyNoLongerDoes) {
   EXPECT_FALSE(Shown("Accessibility"));
 }
 
+// A page a clip brings in is set up by its own Starts, a frame after the clip
+// turns it on: with reduced motion it must not be seen in that frame, or the
+// stage list shows every stage locked for a moment.
+TEST_F(AccessPage, APageIsNeverSeenBeforeItIsSetUpWithOrWithoutMotion) {
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "usual motion");
+    AccessOptions o;
+    o.reducedMotion = reduced;
+    ASSERT_TRUE(access::Store(o));
+    OpenTitle();
+    Tap("MainUI/StagesButton", 1);
+    bool seen = false;
+    for (int i = 0; i < 60; ++i, Frames(1)) {
+      if (!Shown("StageSelect/Grid/Stage1")) continue;
+      auto c = Canvas::GetWorldCorners(*At("StageSelect/Grid/Stage1"));
+      if (c[0].x >= Canvas::kWidth / 2) continue;  // still beyond the right edge
+      seen = true;
+      EXPECT_FALSE(Shown("StageSelect/Grid/Stage1/lock")) << "frame " << i;
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
 // What each page offers by Tab: the named controls are all reached, and none
 // of the page below a dialog is.
 TEST_F(AccessPage, TabReachesEveryControlOfEachPage) {

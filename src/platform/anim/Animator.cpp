@@ -210,6 +210,7 @@ void Animator::EnterState(int index) {
   passes_ = 0;
   nextEvent_ = 0;
   posed_ = false;
+  opened_ = false;
   ++serial_;
 }
 
@@ -290,9 +291,11 @@ bool Animator::Advance(const std::shared_ptr<bool>& alive, double delta) {
   }
 
   // A held pose is not written again, so a finished clip costs nothing.
-  if (!posed_ || finalTime != time_ || wraps > 0) {
+  if (!posed_ || finalTime != time_ || wraps > 0 || opened_) {
+    const bool opening = !posed_ && reducedMotion();
     posed_ = true;
-    if (!ApplyPose(alive, *clip, static_cast<float>(finalTime))) return false;
+    opened_ = opening;
+    if (!ApplyPose(alive, *clip, static_cast<float>(finalTime), opening)) return false;
   }
 
   long skipped = std::max(0L, wraps - kMaxPassesPerStep);
@@ -327,14 +330,15 @@ bool Moves(TrackProperty p) {
 void Animator::SetReducedMotion(bool on) { gReducedMotion = on; }
 bool Animator::reducedMotion() { return gReducedMotion; }
 
-bool Animator::ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip& clip, float time) {
+bool Animator::ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip& clip, float time, bool opening) {
   unsigned serial = serial_;
   const auto& tracks = clip.tracks();
   for (size_t i = 0; i < tracks.size(); ++i) {
     const AnimationTrack& track = tracks[i];
     std::array<float, 4> v{};
     const bool still = gReducedMotion && Moves(track.property()) && !track.keys().empty();
-    if (!track.Sample(still ? track.keys().back().time : time, v)) continue;
+    const float at = !still ? time : opening ? track.keys().front().time : track.keys().back().time;
+    if (!track.Sample(at, v)) continue;
     GameObject* target = Resolve(*gameObject(), track.pathNames());
     if (!target) {
       if (FirstReport(clip, i)) Warn(clip, "no object at '" + track.path() + "'");

@@ -43,8 +43,11 @@ class Animator : public Component {
   void Play(std::string_view stateName);
 
   // For players who get unwell from motion: every animator shows moves,
-  // scales and turns at their last key at once (no shakes, pops, slides or
-  // flights); fades, colours and timings, and so every event, stay as they are.
+  // scales and turns at their last key (no shakes, pops, slides or flights)
+  // from a state's second frame on; its first frame keeps the first key, so
+  // that a page activated by a clip is first drawn where it starts (off
+  // screen for a slide) and shows only once its Starts have set it up.
+  // Fades, colours and timings, and so every event, stay as they are.
   static void SetReducedMotion(bool on);
   static bool reducedMotion();
 
@@ -75,7 +78,8 @@ class Animator : public Component {
   // Both return false when this animator must stop for this frame: it was
   // destroyed, paused or sent to another state by a hook or handler.
   bool Advance(const std::shared_ptr<bool>& alive, double delta);
-  bool ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip& clip, float time);
+  // `opening`: the state's first pose, where reduced motion keeps moves at their first key.
+  bool ApplyPose(const std::shared_ptr<bool>& alive, const AnimationClip& clip, float time, bool opening);
   static bool Running(const std::shared_ptr<bool>& alive, const Animator* self, unsigned serial);
   // A track without a target is reported once, and costs nothing after that.
   bool FirstReport(const AnimationClip& clip, size_t track);
@@ -90,6 +94,7 @@ class Animator : public Component {
   size_t nextEvent_ = 0;     // first event of this pass not yet fired
   unsigned serial_ = 0;      // counts state entries, so a handler's Play is noticed
   bool posed_ = false;       // the pose at time_ has been applied
+  bool opened_ = false;      // that pose was the state's first, moves still at their start
   bool handlersChecked_ = false;
   // Set to false on destruction; held across event calls, which may destroy us.
   std::shared_ptr<bool> alive_;

@@ -407,11 +407,25 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
     }
   }
 
-  if (img.edged && Image::strongContrast() && img.fillMethod() == Image::FillMethod::None) {
-    // The picture's own silhouette, a little larger and black, under it.
+  if (Image::strongContrast() && img.fillMethod() == Image::FillMethod::None) {
     const float e = Image::kEdge;
-    const LocalRect grown{r.x - e, r.y - e, r.width + 2 * e, r.height + 2 * e};
-    Quad(tex, layout.toCanvas, grown, u0, v0, u1, v1, {0, 0, 0, color.a}, blend, source, blurred);
+    if (img.rimmed) {
+      // The picture's silhouette in black, moved out in eight directions, under it.
+      constexpr float kDiagonal = 0.7071f;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if (dx == 0 && dy == 0) continue;
+          const float step = dx != 0 && dy != 0 ? e * kDiagonal : e;
+          const LocalRect moved{r.x + static_cast<float>(dx) * step, r.y + static_cast<float>(dy) * step, r.width,
+                                r.height};
+          Quad(tex, layout.toCanvas, moved, u0, v0, u1, v1, {0, 0, 0, color.a}, blend, source, blurred);
+        }
+      }
+    } else if (img.edged) {
+      // The picture's own silhouette, a little larger and black, under it.
+      const LocalRect grown{r.x - e, r.y - e, r.width + 2 * e, r.height + 2 * e};
+      Quad(tex, layout.toCanvas, grown, u0, v0, u1, v1, {0, 0, 0, color.a}, blend, source, blurred);
+    }
   }
   const float fill = img.fillAmount();
   switch (img.fillMethod()) {

@@ -45,6 +45,9 @@ class Image : public Graphic {
   // A card, key, cell or slot: with strong contrast on, it is drawn over a
   // dark edge of its own shape, so that it stands out from whatever it lies on.
   bool edged = false;
+  // A picture of a word: with strong contrast it gets a dark rim that follows
+  // its letters (a grown copy would miss the letters near its middle).
+  bool rimmed = false;
   static void SetStrongContrast(bool on);
   static bool strongContrast();
   // The edge's width in canvas units.

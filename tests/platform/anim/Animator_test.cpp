@@ -381,6 +381,38 @@ TEST_F(AnimatorTest, TracksTweenTheirTargetsWithEasingAtKnownTimes) {
   EXPECT_NEAR(cardGraphic->color().r, 0.0625f, 1e-4);
 }
 
+TEST_F(AnimatorTest, ReducedMotionShowsTheFirstKeyForOneFrameThenTheLastWhileFadesRun) {
+  // A slide that also turns its page on: the page is drawn where it starts
+  // in the frame it is switched on, before its own Starts have run.
+  struct Case {
+    float length;  // a clip shorter than a frame is over in its first step
+  } cases[] = {{1.0f}, {0.005f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    AnimationClip clip("slide", c.length);
+    clip.AddTrack("Page", TrackProperty::Active).Key(0, 1.0f);
+    clip.AddTrack("Page", TrackProperty::LocalPosition).Key(0, Vector2{1080, 0}).Key(c.length, Vector2{0, 0});
+    clip.AddTrack("Page", TrackProperty::Alpha).Key(0, 0.0f).Key(c.length, 1.0f);
+    Animator::SetReducedMotion(true);
+    Make(OneState(std::move(clip)));
+    GameObject* page = GameObject::Create("Page", object);
+    auto* graphic = page->AddComponent<Graphic>();
+    page->SetActive(false);
+    Steps(1);
+    EXPECT_TRUE(page->activeSelf());
+    EXPECT_FLOAT_EQ(page->transform().localPosition().x, 1080);
+    Steps(1);
+    EXPECT_FLOAT_EQ(page->transform().localPosition().x, 0);
+    if (c.length > 0.5f) EXPECT_NEAR(graphic->color().a, 2 * kDt, 1e-4);  // the fade keeps its time
+    Steps(60);
+    EXPECT_FLOAT_EQ(page->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(graphic->color().a, 1);
+    Animator::SetReducedMotion(false);
+    GameObject::Destroy(object);
+    Steps(1);
+  }
+}
+
 TEST_F(AnimatorTest, ActiveTrackSwitchesAChildAtItsKey) {
   AnimationClip clip("reveal", 1.0f);
   clip.AddTrack("Check", TrackProperty::Active).Key(0, 0.0f).Key(0.5f, 1.0f).Key(0.75f, 0.0f);
