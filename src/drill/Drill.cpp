@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 #include "platform/core/Log.h"
@@ -23,7 +24,7 @@ DrillSizes DrillSizes::FromTable(const LevelTable& table) {
   for (const LevelConfig& row : table.rows()) {
     if (!GameMode::Valid(row.gameMode)) continue;
     ModeSizes& m = sizes.modes[row.gameMode];
-    m.maxItems = std::max(m.maxItems, row.MaxNum);
+    m.maxItems = std::max(m.maxItems, GameMode::Items(row));
     if (!GameMode::Grid(row.gameMode)) continue;
     auto it = std::lower_bound(m.grids.begin(), m.grids.end(), row.randomNum);
     const size_t at = static_cast<size_t>(it - m.grids.begin());
@@ -42,8 +43,9 @@ const DrillSizes& DrillSizes::Shipped() {
     if (std::optional<LevelTable> table = LevelTable::Load(LevelTable::DefaultPath(), error)) return FromTable(*table);
     Log::Error("Practice: no level table (" + error + "); sizes of the first levels used");
     DrillSizes fallback;
-    for (ModeSizes& m : fallback.modes) m.maxItems = 3;
-    fallback.modes[GameMode::Shape].maxItems = 1;
+    for (int mode = 0; mode < static_cast<int>(std::size(fallback.modes)); ++mode) {
+      fallback.modes[mode].maxItems = GameMode::Items(mode, 3);
+    }
     for (int mode : {GameMode::Place, GameMode::MovementFlash}) {
       fallback.modes[mode].grids = {9};
       fallback.modes[mode].gridItems = {3};
