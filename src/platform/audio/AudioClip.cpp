@@ -5,7 +5,6 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Log.h"
 
 namespace tv {
 
@@ -44,16 +43,9 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<std::uint8_t> mp3, s
 
   Mix_Chunk* chunk = Decode(mp3);
   if (!chunk) {
-    // A decode of good bytes has been seen to fail, rarely, on a loaded
-    // machine; one more try is cheap, and the decoder's own reason (which
-    // Mix_LoadWAV_RW replaces with a generic one) goes into the log.
-    const std::string first = Mix_GetError();
-    chunk = Decode(mp3);
-    if (chunk) {
-      Log::Warning("Audio clip \"" + name + "\" decoded on a second try; the first said: " + first);
-    } else {
-      return Fail(error, name, first + " (decoder: " + DecoderReason(mp3) + ")");
-    }
+    // Mix_LoadWAV_RW replaces the decoder's own reason with a generic one.
+    const std::string generic = Mix_GetError();
+    return Fail(error, name, generic + " (decoder: " + DecoderReason(mp3) + ")");
   }
 
   int frameBytes = AudioSystem::channels() * AudioSystem::bytesPerSample();

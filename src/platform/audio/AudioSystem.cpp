@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/SdlThreads.h"
 #include "platform/core/Log.h"
 
 namespace tv {
@@ -69,6 +70,7 @@ bool Owns(int channel, std::uint64_t voice) {
 
 bool AudioSystem::Init(Mode mode) {
   Shutdown();
+  PrepareSdlForThreads();  // before SDL's audio thread starts
   State& s = S();
   std::string error;
   bool ok = false;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/SdlThreads.h"
 #include "platform/core/Log.h"
 
 namespace tv {
@@ -85,6 +86,7 @@ class DecodePool {
     return *pool;
   }
   DecodePool() {
+    PrepareSdlForThreads();  // before any worker exists
 #if defined(__GLIBC__)
     // Pixels decoded here are freed on the main thread. glibc raises its mmap
     // threshold after each large free, so later pictures would land in the
