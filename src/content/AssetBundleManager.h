@@ -51,7 +51,7 @@ class AssetBundleManager : public Component {
   GameObject* ErrorSet = nullptr;
 
   // The version every bundle is asked for.
-  static constexpr int kVersion = 5;
+  static constexpr int kVersion = 6;
   // The content server's base address: the setting, or the generated content
   // folder of this build.
   static std::string BaseAddress();

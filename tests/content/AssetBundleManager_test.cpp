@@ -174,6 +174,26 @@ TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest)
   EXPECT_EQ(Scene(), "Title");
   EXPECT_EQ(server->Requests(), 14);
   EXPECT_EQ(CountLogged("UI Done!!"), 1);
+
+  // The game was updated: the cache holds the earlier version's copies. Each
+  // bundle is fetched again, and its new copy replaces the old one.
+  const std::string now = "v" + std::to_string(AssetBundleManager::kVersion);
+  const std::string before = "v" + std::to_string(AssetBundleManager::kVersion - 1);
+  int addresses = 0;
+  for (const auto& address : fs::directory_iterator(BundleCache::Root())) {
+    fs::rename(address.path() / now, address.path() / before);
+    ++addresses;
+  }
+  EXPECT_EQ(addresses, 14);
+  RestartEngine();
+  LoadScene("Opening");
+  RunSequence();
+  EXPECT_EQ(Scene(), "Title");
+  EXPECT_EQ(server->Requests(), 28);
+  for (const auto& address : fs::directory_iterator(BundleCache::Root())) {
+    EXPECT_TRUE(fs::exists(address.path() / now / "bundle")) << address.path();
+    EXPECT_FALSE(fs::exists(address.path() / before)) << address.path();
+  }
 }
 
 TEST_F(OpeningDownload, AMissingBundleShowsTheErrorAndTheRestStillComeIn) {
@@ -232,7 +252,7 @@ TEST_F(OpeningDownload, DamagedBundlesFailAndRetryAfterTheFixKeepsOneManager) {
   EXPECT_EQ(first->CacheUI, nullptr);
   EXPECT_EQ(first->CacheSE, nullptr);
   EXPECT_EQ(first->ErrorText->text().rfind("damaged bundle", 0), 0u) << first->ErrorText->text();
-  EXPECT_FALSE(fs::exists(BundleCache::CachePath(server->Url("Android/ui"), 5)));
+  EXPECT_FALSE(fs::exists(BundleCache::CachePath(server->Url("Android/ui"), AssetBundleManager::kVersion)));
 
   WriteBundle("ui");
   WriteBundle("se");
@@ -333,7 +353,7 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
   server = test::LocalServer::WithFaults(served, dataDir, faults);
   ASSERT_GT(server->port(), 0);
   Config::Set(ContentKeys::kBaseUrl, server->Url(""));
-  const std::string cachedUi = BundleCache::CachePath(server->Url("Android/ui"), 5);
+  const std::string cachedUi = BundleCache::CachePath(server->Url("Android/ui"), AssetBundleManager::kVersion);
   const std::vector<std::uint8_t> bomb(ContentBundle::kMaxEntryBytes + 1, 0);
 
   struct Case {

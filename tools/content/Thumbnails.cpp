@@ -60,10 +60,20 @@ void BuildChallengeThumbnails(Job& job) {
   AddSheet(job, "challengeButtonSet", v);
 }
 
+// Menu pictures are designed at 320 x 200 and drawn at the 210 x 131 the
+// title shows them at: more would be decoded and never seen.
+namespace {
+std::unique_ptr<Surface> MenuPicture() {
+  auto s = std::make_unique<Surface>(210, 131);
+  cairo_scale(s->cr, 210.0 / 320, 131.0 / 200);
+  return s;
+}
+}  // namespace
+
 void BuildMenuPictures(Job& job) {
   std::vector<Sprite> v;
   for (int band = 0; band < kStagePictures; ++band) {
-    auto s = std::make_unique<Surface>(320, 200);
+    auto s = MenuPicture();
     CandyTile(s->cr, 320, 200, 12, 8, 296, 176, 36, BandColour(band, 0), 7);
     for (int i = 0; i < 3; ++i) Watermark(s->cr, (band + i * 4) % 12, 70 + i * 90, 60 + (i % 2) * 70, 70);
     DrawText(s->cr, std::to_string(band * 5 + 1) + "-" + std::to_string(band * 5 + 5), 160, 92, White(64));
@@ -71,7 +81,7 @@ void BuildMenuPictures(Job& job) {
   }
   // One picture per game mode: digits, pictures, cells, shapes, a lit sweep, a flash.
   for (int mode = 0; mode < kModePictures; ++mode) {
-    auto s = std::make_unique<Surface>(320, 200);
+    auto s = MenuPicture();
     cairo_t* cr = s->cr;
     CandyTile(cr, 320, 200, 12, 8, 296, 176, 36, pal::kCream, 7);
     switch (mode) {

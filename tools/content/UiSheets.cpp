@@ -486,9 +486,9 @@ SurfacePtr CellLook(int colour, int size) {
 }
 
 void BuildUi(Job& ui) {
-  {  // Answer keys: the ten candy colours at key size.
+  {  // Answer keys: the ten candy colours at the size a level shows its keys.
     std::vector<Sprite> v;
-    for (int i = 0; i < 10; ++i) v.push_back({"buttons_" + std::to_string(i), Key(pal::Candy(i), 260, 190)});
+    for (int i = 0; i < 10; ++i) v.push_back({"buttons_" + std::to_string(i), Key(pal::Candy(i), 250, 180)});
     AddSheet(ui, "buttons", v);
   }
   {
@@ -517,7 +517,7 @@ void BuildUi(Job& ui) {
         cairo_paint(s->cr);
         v.push_back({"letter_" + std::to_string(i++), std::move(s)});
       }
-      AddSheet(ui, japanese ? "letter_ja" : "letter", v);
+      AddSpriteFolder(ui, japanese ? "letter_ja" : "letter", v);
     }
   }
   {  // Combo digits and their glow, 0 to 9 in order.
@@ -528,8 +528,8 @@ void BuildUi(Job& ui) {
                         BigGlyph(t, 130, 170, 150, pal::Candy(2), Hex(0xC0560F), 9, true)});
       glow.push_back({"ComboNumsetEff_" + t, Glow(t, 130, 170, 150, Hex(0xFFE27A))});
     }
-    AddSheet(ui, "ComboNumset", digits);
-    AddSheet(ui, "ComboNumsetEff", glow);
+    AddSpriteFolder(ui, "ComboNumset", digits);
+    AddSpriteFolder(ui, "ComboNumsetEff", glow);
   }
   {  // Countdown: looked up by the bare digit.
     std::vector<Sprite> v;
@@ -537,7 +537,7 @@ void BuildUi(Job& ui) {
     for (int d = 0; d <= 3; ++d)
       v.push_back({std::to_string(d), BigGlyph(std::to_string(d), 360, 440, 400, Rgb{1, 1, 1},
                                                Shade(pal::Candy(colours[d]), 0.9), 16, true)});
-    AddSheet(ui, "countdownNum", v);
+    AddSpriteFolder(ui, "countdownNum", v);
   }
   {  // Rank letters, best to worst; gold for S, cooling towards G.
     const char* names[8] = {"s", "a", "b", "c", "d", "e", "f", "g"};
@@ -548,13 +548,13 @@ void BuildUi(Job& ui) {
       std::string letter(1, static_cast<char>(names[i][0] - 'a' + 'A'));
       v.push_back({names[i], BigGlyph(letter, 380, 420, 360, Hex(fills[i]), Hex(0x8A6A4F), 14, true)});
     }
-    AddSheet(ui, "rank_set", v);
+    AddSpriteFolder(ui, "rank_set", v);
   }
   {
     std::vector<Sprite> v;
     for (int i = 0; i < kPlayerPictures; ++i)
       v.push_back({"playerPictures_" + std::to_string(i), Face(i, 256)});
-    AddSheet(ui, "playerPictures", v);
+    AddSpriteFolder(ui, "playerPictures", v);
   }
   {  // Parts the scenes are built from.
     std::vector<Sprite> v;

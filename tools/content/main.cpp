@@ -19,7 +19,7 @@
 //   "se"                 "0.mp3" .. "15.mp3"; see EffectName() for each use Synth
 //   "shape0".."shape3"   sheets "0" .. "11" (families), sprites "0".."3"    Shapes
 //   "ui" sheets (UiSheets):
-//     "buttons"          "buttons_0".."buttons_9": answer key looks, 260 x 190
+//     "buttons"          "buttons_0".."buttons_9": answer key looks, 250 x 180
 //     "buttons2"         "buttons2_0".."buttons2_9": cell looks in the ten candy colours
 //                        (GetSprite reads sheet + "_" + number)
 //     "letter"           "letter_0".."letter_7": Good, Great!, Perfect! (speed ratings

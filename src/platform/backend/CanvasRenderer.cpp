@@ -173,6 +173,7 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   for (const Item& item : world_) DrawItem(item);
   for (const Item& item : canvas_) DrawItem(item);
   Submit();
+  Texture::DropRetired(renderer_);
 
   // Texts not drawn this time have gone (or are hidden): free their textures.
   for (auto it = texts_.begin(); it != texts_.end();) {
@@ -375,6 +376,18 @@ SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, boo
   return t;
 }
 
+float CanvasRenderer::Detail(const Affine2D& m, const LocalRect& r, float w, float h) const {
+  if (w <= 0 || h <= 0) return fit_.scale;
+  const Affine2D full = toPixels_ * m;
+  const float sx = std::hypot(full.a, full.b) * std::fabs(r.width) / w;
+  const float sy = std::hypot(full.c, full.d) * std::fabs(r.height) / h;
+  // Stretched out of its proportions (a panel, a wide button), a picture is
+  // copied from all its pixels, as ever: shrunk first and stretched again,
+  // its thin edges would come out stronger than drawn.
+  if (std::fabs(sx - sy) > 0.005f * std::max(sx, sy)) return 1;
+  return std::max({fit_.scale, sx, sy});
+}
+
 void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_Color color) {
   LocalRect r = layout.rect;
   SDL_Texture* tex = nullptr;
@@ -385,8 +398,6 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
   const Texture* source = sprite ? sprite->texture().get() : nullptr;
   if (sprite) {
     const Texture& t = *sprite->texture();
-    tex = sprite->texture()->Upload(renderer_, blurred);
-    if (!tex) return;
     const PixelRect& pr = sprite->rect();
     const auto tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
     u0 = static_cast<float>(pr.x) / tw;
@@ -405,6 +416,9 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
         r.height = h;
       }
     }
+    tex = sprite->texture()->Upload(renderer_, blurred,
+                                    Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h)));
+    if (!tex) return;
   }
 
   if (Image::strongContrast() && img.fillMethod() == Image::FillMethod::None) {
@@ -484,11 +498,13 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
 void CanvasRenderer::DrawRawImage(const RawImage& img, const RectLayout& layout, SDL_Color color) {
   SDL_Texture* tex = nullptr;
   const bool blurred = img.material() == Material::Blur;
-  if (img.texture()) {
-    tex = img.texture()->Upload(renderer_, blurred);
+  const UvRect& uv = img.uvRect();
+  if (const Texture* t = img.texture().get()) {
+    tex = img.texture()->Upload(renderer_, blurred,
+                                Detail(layout.toCanvas, layout.rect, std::fabs(uv.w) * static_cast<float>(t->width()),
+                                       std::fabs(uv.h) * static_cast<float>(t->height())));
     if (!tex) return;
   }
-  const UvRect& uv = img.uvRect();
   Quad(tex, layout.toCanvas, layout.rect, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, color, BlendFor(img.material()),
        img.texture().get(), blurred);
 }
@@ -498,11 +514,12 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layo
   SDL_Color color = ToSdl(sr.color());
   if (!s || color.a == 0) return;
   Texture& t = *s->texture();
-  SDL_Texture* tex = t.Upload(renderer_);
-  if (!tex) return;
   // One canvas unit per sprite pixel, placed by the sprite's pivot.
   LocalRect r{-s->pivot().x * s->width(), -s->pivot().y * s->height(), s->width(), s->height()};
   const PixelRect& pr = s->rect();
+  SDL_Texture* tex = t.Upload(renderer_, false,
+                              Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h)));
+  if (!tex) return;
   // Quad copies unturned pictures plainly, as a background wants.
   const auto tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
   Quad(tex, layout.toCanvas, r, static_cast<float>(pr.x) / tw, static_cast<float>(pr.y) / th,
@@ -531,8 +548,10 @@ void CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
+  // At the output's scale, as most pictures are drawn; one drawn larger is
+  // made again at its first drawing.
   auto upload = [this](Texture* t, bool blurred) {
-    if (t && t->ready()) t->Upload(renderer_, blurred);
+    if (t && t->ready()) t->Upload(renderer_, blurred, fit_.scale);
   };
   for (const auto* items : {&world_, &canvas_}) {
     for (const Item& item : *items) {

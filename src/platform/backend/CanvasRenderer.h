@@ -92,6 +92,11 @@ class CanvasRenderer {
   // `budget`: uploads of the pictures that are decoded, and text rasters.
   void Prepare(std::chrono::steady_clock::duration budget);
   void DrawItem(const Item& item);
+  // The detail a picture needs where `r` (under `m`) shows `w` x `h` of its
+  // pixels, in output pixels per picture pixel; never below the output's
+  // scale, so one that grows in from nothing is not made again at each step,
+  // and all of it for one stretched out of its proportions.
+  float Detail(const Affine2D& m, const LocalRect& r, float w, float h) const;
   void DrawImage(const Image& img, const RectLayout& layout, SDL_Color color);
   void DrawRawImage(const RawImage& img, const RectLayout& layout, SDL_Color color);
   void DrawSprite(const SpriteRenderer& sr, const RectLayout& layout);

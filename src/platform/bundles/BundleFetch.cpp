@@ -174,8 +174,13 @@ void Download(CURL* curl, State& s) {
     return;
   }
   // A cache that cannot be written costs a download next time, not this bundle.
-  if (!s.cacheFile.empty() && !Abandoned(s) && !WriteAtomically(s.cacheFile, t.body, &why))
-    s.notes.push_back("Bundle cache: " + why);
+  if (!s.cacheFile.empty() && !Abandoned(s)) {
+    if (WriteAtomically(s.cacheFile, t.body, &why)) {
+      bundlefetch::DropOtherVersions(s.cacheFile);
+    } else {
+      s.notes.push_back("Bundle cache: " + why);
+    }
+  }
   s.Finish(std::move(bundle), "");
 }
 

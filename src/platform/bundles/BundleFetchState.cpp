@@ -3,6 +3,7 @@
 // has finished.
 #include "platform/bundles/BundleFetch.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "platform/bundles/BundleCache.h"
@@ -68,6 +69,19 @@ std::string LastSegment(const std::string& url) {
   while (!path.empty() && path.back() == '/') path.pop_back();
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void DropOtherVersions(const std::string& cacheFile) {
+  namespace fs = std::filesystem;
+  const fs::path kept = fs::path(cacheFile).parent_path();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(kept.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool version = name.size() > 1 && name[0] == 'v' &&
+                         name.find_first_not_of("0123456789", 1) == std::string::npos;
+    // A copy left behind costs only room on the disk.
+    if (version && entry.path() != kept && entry.is_directory(ec)) fs::remove_all(entry.path(), ec);
+  }
 }
 
 }  // namespace bundlefetch

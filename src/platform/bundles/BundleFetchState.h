@@ -51,5 +51,10 @@ void Cancel(BundleFetch::State& state);
 // The last segment of the address's path: the bundle's name ("bg").
 std::string LastSegment(const std::string& url);
 
+// Once `cacheFile` (<root>/<address key>/v<N>/bundle) holds a good copy, the
+// copies of that address at other versions are never read again: they go,
+// and nothing else in the address's folder is touched.
+void DropOtherVersions(const std::string& cacheFile);
+
 }  // namespace bundlefetch
 }  // namespace tv

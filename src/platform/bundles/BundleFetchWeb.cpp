@@ -92,9 +92,13 @@ void OnSuccess(emscripten_fetch_t* f) {
       s.Finish(nullptr, "damaged bundle: " + why);
     } else {
       // A cache that cannot be written costs a download next time, not this bundle.
-      if (!s.cacheFile.empty() && !s.cancel &&
-          !Storage::WriteAllText(s.cacheFile, std::string(body.begin(), body.end()), &why))
-        s.notes.push_back("Bundle cache: " + why);
+      if (!s.cacheFile.empty() && !s.cancel) {
+        if (Storage::WriteAllText(s.cacheFile, std::string(body.begin(), body.end()), &why)) {
+          bundlefetch::DropOtherVersions(s.cacheFile);
+        } else {
+          s.notes.push_back("Bundle cache: " + why);
+        }
+      }
       s.Finish(std::move(bundle), "");
     }
   }

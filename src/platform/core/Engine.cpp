@@ -2,6 +2,10 @@
 // The order of one frame lives here and nowhere else.
 #include "platform/core/Engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -221,6 +225,11 @@ void Engine::RunSceneLoad() {
     RunDestroys();  // OnDestroy hooks may have asked for more
   }
   activeScene_.reset();
+#if defined(__GLIBC__)
+  // The old scene's many small frees leave whole free pages inside the heap,
+  // which glibc keeps unless asked; about a millisecond, once per scene.
+  malloc_trim(0);
+#endif
 
   auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
   buildingScene_ = scene.get();

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/SdlThreads.h"
@@ -26,6 +28,13 @@ namespace {
 std::vector<Texture*>& Live() {
   static auto* live = new std::vector<Texture*>();
   return *live;
+}
+
+// Copies replaced by more detailed ones while a frame is being drawn: the
+// frame's list may still name them. Never destroyed, like Live().
+std::vector<std::pair<SDL_Renderer*, SDL_Texture*>>& Retired() {
+  static auto* retired = new std::vector<std::pair<SDL_Renderer*, SDL_Texture*>>();
+  return *retired;
 }
 
 // Three box passes approximate a Gaussian; radius follows the picture size so
@@ -326,9 +335,20 @@ SDL_Surface* Texture::surface() {
   return surface_;
 }
 
-SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred) {
+SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale) {
   Upload_& u = blurred ? blurred_ : plain_;
-  if (u.texture && u.renderer == renderer) return u.texture;
+  scale = std::clamp(scale, 1.0f / 64, 1.0f);
+  const bool held = u.texture && u.renderer == renderer;
+  // A little less detail than asked is rounding, not worth a new copy.
+  if (held && u.scale >= scale * 0.98f) return u.texture;
+  if (held) {
+    // Asked again for more: a picture growing in an animation, which would
+    // otherwise be made again at every step of it.
+    scale = std::min(1.0f, scale * 1.25f);
+    // Another sprite of this picture may already be in the frame being drawn.
+    Retired().emplace_back(u.renderer, u.texture);
+    u = {};
+  }
   Release(u);
   SDL_Surface* source = surface();
   if (!source) return nullptr;
@@ -340,12 +360,15 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred) {
     }
     source = blurredSurface_;
   }
-  u.texture = SDL_CreateTextureFromSurface(renderer, source);
+  SDL_Surface* shrunk = Shrunk(source, scale);
+  u.texture = SDL_CreateTextureFromSurface(renderer, shrunk ? shrunk : source);
+  SDL_FreeSurface(shrunk);
   if (!u.texture) {
     Log::Error("Texture " + name_ + ": upload failed: " + SDL_GetError());
     return nullptr;
   }
   u.renderer = renderer;
+  u.scale = shrunk ? scale : 1;
   SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
   // The renderer has its own copy; what can be decoded again need not stay.
   if (!encoded_.empty()) {
@@ -357,12 +380,33 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred) {
   return u.texture;
 }
 
+SDL_Surface* Texture::Shrunk(SDL_Surface* source, float scale) {
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(source->w) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(source->h) * scale)));
+  if (w >= source->w && h >= source->h) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  // The same smoothing as the renderer's stretch of the whole picture.
+  if (out && SDL_SoftStretchLinear(source, nullptr, out, nullptr) == 0) return out;
+  // Not worth failing the picture for: it is held whole instead.
+  SDL_FreeSurface(out);
+  return nullptr;
+}
+
 void Texture::Release(Upload_& u) {
   if (u.texture) SDL_DestroyTexture(u.texture);
   u = {};
 }
 
+void Texture::DropRetired(SDL_Renderer* renderer) {
+  std::erase_if(Retired(), [renderer](const std::pair<SDL_Renderer*, SDL_Texture*>& r) {
+    if (r.first != renderer) return false;
+    SDL_DestroyTexture(r.second);
+    return true;
+  });
+}
+
 void Texture::ReleaseUploads(SDL_Renderer* renderer) {
+  DropRetired(renderer);
   for (Texture* t : Live()) {
     if (t->plain_.renderer == renderer) t->Release(t->plain_);
     if (t->blurred_.renderer == renderer) t->Release(t->blurred_);

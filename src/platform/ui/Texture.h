@@ -70,10 +70,17 @@ class Texture {
   }
 
   // The renderer's copy, made on first use. `blurred` gives a softened copy
-  // for the Blur material, computed once.
-  SDL_Texture* Upload(SDL_Renderer* renderer, bool blurred = false);
+  // for the Blur material, computed once. `scale` (at most 1) is the detail
+  // the drawing needs, in output pixels per picture pixel: the copy is held
+  // at that size, so a window smaller than the canvas neither keeps nor
+  // shrinks every frame the pixels it cannot show. A later call that needs
+  // more detail makes the copy again, with some room to grow.
+  SDL_Texture* Upload(SDL_Renderer* renderer, bool blurred = false, float scale = 1);
   // Drops every upload made for `renderer`; called before it is destroyed.
   static void ReleaseUploads(SDL_Renderer* renderer);
+  // Destroys the copies that more detailed ones replaced; called once a
+  // frame, whose list may have named them, has been drawn.
+  static void DropRetired(SDL_Renderer* renderer);
   static int liveCount();
 
  private:
@@ -96,8 +103,11 @@ class Texture {
   struct Upload_ {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    float scale = 1;  // of the picture's size
   };
   void Release(Upload_& u);
+  // `source` at `scale` of its size, smoothed; null when that is not smaller.
+  static SDL_Surface* Shrunk(SDL_Surface* source, float scale);
 
   mutable SDL_Surface* surface_;
   mutable std::future<Decoded> pending_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -228,6 +230,79 @@ TEST_F(RenderTest, APictureAtASteadySizeIsScaledOnceWithTheSamePixels) {
     EXPECT_EQ(canvasRenderer->scaledCount(), 0) << i;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+// On an output smaller than the canvas a picture is held at the size it is
+// shown and copied 1:1, looking as the stretched whole picture did; one shown
+// larger than one unit per pixel is held with the detail that needs.
+TEST_F(RenderTest, APictureIsHeldAtItsShownSizeAndLooksAsStretched) {
+  Close();
+  Open(540, 960);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* px = static_cast<Uint32*>(picture->pixels);
+  for (int y = 0; y < 1920; ++y) {
+    for (int x = 0; x < 1080; ++x) {
+      px[y * 1080 + x] = SDL_MapRGBA(picture->format, static_cast<Uint8>(x * 255 / 1079),
+                                     static_cast<Uint8>(y * 255 / 1919), static_cast<Uint8>((x / 40 + y / 40) % 2 * 200), 255);
+    }
+  }
+  // The old way: the whole picture stretched onto the output.
+  SDL_Texture* whole = SDL_CreateTextureFromSurface(renderer, picture);
+  SDL_RenderCopy(renderer, whole, nullptr, nullptr);
+  SDL_RenderFlush(renderer);
+  std::vector<Uint32> stretched(static_cast<Uint32*>(surface->pixels),
+                                static_cast<Uint32*>(surface->pixels) + surface->w * surface->h);
+  SDL_DestroyTexture(whole);
+
+  GameObject* bg = GameObject::Create("Background");
+  bg->AddComponent<SpriteRenderer>()->SetSprite(Sprite::Create(Texture::FromSurface(picture, "bg")));
+  for (int frame = 0; frame < 2; ++frame) {
+    canvasRenderer->Draw();
+    const DrawList& list = canvasRenderer->lastDrawList();
+    ASSERT_EQ(list.ops.size(), 1u);
+    EXPECT_EQ(list.ops[0].src.w, 540);
+    EXPECT_EQ(list.ops[0].src.h, 960);
+    EXPECT_EQ(list.ops[0].dst.w, 540);
+    EXPECT_EQ(canvasRenderer->scaledCount(), 0) << frame;
+  }
+  int worst = 0;
+  const auto* now = static_cast<const Uint32*>(surface->pixels);
+  for (size_t i = 0; i < stretched.size(); ++i) {
+    for (int c = 0; c < 24; c += 8) {
+      worst = std::max(worst, std::abs(static_cast<int>((now[i] >> c) & 0xFF) - static_cast<int>((stretched[i] >> c) & 0xFF)));
+    }
+  }
+  EXPECT_LE(worst, 3);
+
+  // A 200-pixel picture in 400 units: at half a pixel per unit, all 200 are shown.
+  bg->SetActive(false);
+  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(small, nullptr, SDL_MapRGBA(small->format, 250, 40, 40, 255));
+  Rect(Color::White(), {0, 0}, {400, 400})->SetSprite(Sprite::Create(Texture::FromSurface(small, "icon")));
+  canvasRenderer->Draw();
+  const DrawList& list = canvasRenderer->lastDrawList();
+  ASSERT_EQ(list.ops.size(), 1u);
+  EXPECT_EQ(list.ops[0].src.w, 200);
+  EXPECT_EQ(list.ops[0].dst.w, 200);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+// One picture shown small and then, later in the same frame, large: the
+// large one makes a more detailed copy, and the small one, already listed
+// with the old copy, is still drawn.
+TEST_F(RenderTest, APictureShownSmallThenLargeInOneFrameDrawsBoth) {
+  Close();
+  Open(540, 960);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 40, 40, 255));
+  auto sprite = Sprite::Create(Texture::FromSurface(s, "button"));
+  Rect(Color::White(), {-300, 600}, {100, 100})->SetSprite(sprite);
+  Rect(Color::White(), {0, -300}, {400, 400})->SetSprite(sprite);
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(At(-300, 600).r, 250) << frame;
+    EXPECT_EQ(At(0, -300).r, 250) << frame;
+  }
 }
 
 // A scaled copy belongs to its picture, not to an address: a new picture of

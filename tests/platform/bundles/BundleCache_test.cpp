@@ -138,11 +138,25 @@ TEST_F(BundleCacheTest, DownloadsOnceThenLoadsFromCache) {
   ASSERT_NE(again->TakeBundle(), nullptr);
   EXPECT_EQ(server->Requests(), 1);
 
-  // A new version is a new download.
+  // A new version is a new download, and it replaces the old copy: that one
+  // goes, while what else lies in the address's folder, and other addresses'
+  // copies at the old version, stay.
+  const fs::path other = BundleCache::CachePath(server->Url("bg"), 5);
+  fs::create_directories(other.parent_path());
+  std::ofstream(other) << "bg";
+  const fs::path stray = cached.parent_path().parent_path() / "notes";
+  std::ofstream(stray) << "kept";
   std::string error;
   bool fromCache = true;
   EXPECT_NE(FetchNow(url, 6, &error, &fromCache), nullptr);
   EXPECT_FALSE(fromCache);
+  EXPECT_EQ(server->Requests(), 2);
+  EXPECT_FALSE(fs::exists(cached.parent_path()));
+  EXPECT_TRUE(fs::exists(BundleCache::CachePath(url, 6)));
+  EXPECT_TRUE(fs::exists(stray));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_NE(FetchNow(url, 6, &error, &fromCache), nullptr);
+  EXPECT_TRUE(fromCache);
   EXPECT_EQ(server->Requests(), 2);
 }
 

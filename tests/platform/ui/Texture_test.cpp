@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "support/PixelTools.h"
@@ -23,8 +24,8 @@ struct Offscreen {
     SDL_FreeSurface(surface);
   }
   // What `t` shows when copied over the whole output.
-  SDL_Color Shown(Texture& t, bool blurred = false) {
-    SDL_Texture* tex = t.Upload(renderer, blurred);
+  SDL_Color Shown(Texture& t, bool blurred = false, float scale = 1) {
+    SDL_Texture* tex = t.Upload(renderer, blurred, scale);
     if (!tex) return {};
     SDL_RenderCopy(renderer, tex, nullptr, nullptr);
     SDL_RenderFlush(renderer);
@@ -96,6 +97,41 @@ TEST(Texture, APictureDecodedWhenShownDrawsAtItsFirstUploadIfNotAskedForEarlier)
   EXPECT_TRUE(t->opaque());
   t->Prefetch();  // already decoded and uploaded: nothing to do
   EXPECT_FALSE(t->holdsPixels());
+}
+
+// A picture is held at the detail asked for: smaller but the same colours,
+// the same copy while that is enough, a larger one (decoded again from its
+// bytes) once more is wanted, and never larger than the picture itself.
+TEST(Texture, AnUploadIsHeldAtTheDetailAskedFor) {
+  auto file = testing::FreshDir("texture-scale") / "solid.png";
+  ASSERT_TRUE(testing::WriteSolidPng(file, 64, 32, {30, 160, 220, 255}));
+  auto t = Texture::LoadFromFile(file.string());
+  ASSERT_NE(t, nullptr);
+  Offscreen out;
+  auto size = [](SDL_Texture* tex) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    return std::pair{w, h};
+  };
+  SDL_Texture* half = t->Upload(out.renderer, false, 0.5f);
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(size(half), (std::pair{32, 16}));
+  EXPECT_FALSE(t->holdsPixels());
+  EXPECT_EQ(out.Shown(*t, false, 0.5f).g, 160);
+  EXPECT_EQ(t->Upload(out.renderer, false, 0.25f), half);
+  EXPECT_EQ(t->Upload(out.renderer, false, 0.495f), half);  // rounding, not more detail
+  SDL_Texture* more = t->Upload(out.renderer, false, 0.6f);
+  ASSERT_NE(more, nullptr);
+  EXPECT_GE(size(more).first, 39);
+  EXPECT_LE(size(more).first, 64);
+  SDL_Texture* whole = t->Upload(out.renderer, false, 3.0f);
+  EXPECT_EQ(size(whole), (std::pair{64, 32}));
+  EXPECT_EQ(t->Upload(out.renderer, false, 1.0f), whole);
+  // The blurred copy is held small too, and a sliver keeps a pixel.
+  EXPECT_EQ(size(t->Upload(out.renderer, true, 0.5f)), (std::pair{32, 16}));
+  EXPECT_EQ(size(Texture::FromSurface(SDL_CreateRGBSurfaceWithFormat(0, 1, 40, 32, SDL_PIXELFORMAT_RGBA32))
+                     ->Upload(out.renderer, false, 0.1f)),
+            (std::pair{1, 4}));
 }
 
 // Damaged bytes and a header that lies about the size: nothing drawn, one

@@ -224,20 +224,14 @@ std::unique_ptr<tv::ContentBundle> Open(const std::string& name) {
   return b;
 }
 
-std::set<std::string> SpriteNames(const tv::ContentBundle& b, const std::string& sheet) {
-  std::set<std::string> names;
-  if (const auto* rects = b.SheetSprites(sheet))
-    for (const auto& r : *rects) names.insert(r.name);
-  return names;
-}
-
 std::vector<std::string> Numbered(const std::string& prefix, int n, const std::string& suffix = "") {
   std::vector<std::string> v;
   for (int i = 0; i < n; ++i) v.push_back(prefix + std::to_string(i) + suffix);
   return v;
 }
 
-// The names as the reading code forms them.
+// The names as the reading code forms them, from a sheet or from a folder of
+// pictures alike.
 TEST(ContentOutput, HoldsEveryNameTheGameLooksUp) {
   struct Sheet {
     std::string bundle, sheet;
@@ -256,33 +250,28 @@ TEST(ContentOutput, HoldsEveryNameTheGameLooksUp) {
       {"ui", "countdownNum", Numbered("", 4)},
       {"ui", "rank_set", {"s", "a", "b", "c", "d", "e", "f", "g"}},
       {"ui", "playerPictures", Numbered("playerPictures_", 10)},
+      // The widget parts, a picture each.
+      {"ui", "parts", {"logo", "panel_info", "panel_question", "panel_grid", "panel_result", "panel_dialog",
+                       "slot", "cell", "gauge_back", "gauge_fill", "check", "cross", "star_on", "star_off",
+                       "cover", "icon_stages", "icon_challenges", "icon_player", "icon_settings", "icon_home",
+                       "icon_retry", "icon_next", "icon_music", "icon_sound", "icon_language", "icon_gift",
+                       "icon_lock", "button_play", "button_blue", "button_green", "button_orange",
+                       "button_next_round", "key_delete", "key_ok", "progress_back", "progress_fill"}},
   };
   for (int level = 0; level < 4; ++level)
     for (int f = 0; f < 10; ++f)
       sheets.push_back({"shape" + std::to_string(level), std::to_string(f), Numbered("", 4)});
-  std::map<std::string, std::unique_ptr<tv::ContentBundle>> open;
+  std::map<std::string, std::unique_ptr<tv::AssetBundle>> open;
   for (const auto& s : sheets) {
     auto& b = open[s.bundle];
-    if (!b) b = Open(s.bundle);
-    ASSERT_TRUE(b);
-    ASSERT_EQ(b->TypeOf(s.sheet), tv::AssetType::SpriteSheet) << s.bundle << "/" << s.sheet;
-    auto names = SpriteNames(*b, s.sheet);
-    for (const auto& n : s.sprites) EXPECT_TRUE(names.count(n)) << s.bundle << "/" << s.sheet << "/" << n;
-  }
-  {  // The widget parts, a picture each, read back as the one sheet the scenes ask for.
-    auto content = Open("ui");
-    ASSERT_TRUE(content);
-    tv::AssetBundle ui(std::move(content));
-    std::set<std::string> names;
-    for (const auto& s : ui.LoadAllSprites("parts")) names.insert(s->name());
-    for (const char* n : {"logo", "panel_info", "panel_question", "panel_grid", "panel_result", "panel_dialog",
-                          "slot", "cell", "gauge_back", "gauge_fill", "check", "cross", "star_on", "star_off",
-                          "cover", "icon_stages", "icon_challenges", "icon_player", "icon_settings", "icon_home",
-                          "icon_retry", "icon_next", "icon_music", "icon_sound", "icon_language", "icon_gift",
-                          "icon_lock", "button_play", "button_blue", "button_green", "button_orange",
-                          "button_next_round", "key_delete", "key_ok", "progress_back", "progress_fill"}) {
-      EXPECT_TRUE(names.count(n)) << "ui/parts/" << n;
+    if (!b) {
+      auto content = Open(s.bundle);
+      ASSERT_TRUE(content);
+      b = std::make_unique<tv::AssetBundle>(std::move(content));
     }
+    std::set<std::string> names;
+    for (const auto& sprite : b->LoadAllSprites(s.sheet)) names.insert(sprite->name());
+    for (const auto& n : s.sprites) EXPECT_TRUE(names.count(n)) << s.bundle << "/" << s.sheet << "/" << n;
   }
   struct Assets {
     std::string bundle;
