@@ -135,10 +135,13 @@ int RunSelf(const std::string& self, std::vector<std::string> args) {
 }
 
 // A tour: per language, a headless bot pass from an empty data folder (the
-// download, paced by a local server so that its bar is seen part-way; the introduction, the title's pages, the profile editor, a level
-// of each mode); on that record, a level for each rank from A to G; the next
-// day, for the login bonus; the console over the title; and a start whose
-// download fails, for the picture of the error panel.
+// download, paced by a local server so that its bar is seen part-way; the
+// introduction, the title's pages, the profile editor, a level of each mode;
+// the practice page, a practice round and a span test of every mode, the
+// history, the backups and accessibility pages); on that record, a level for
+// each rank from A to G; the next day, for the login bonus; the console over
+// the title; and a start whose download fails, for the picture of the error
+// panel.
 int RunTour(const Options& opt) {
   namespace fs = std::filesystem;
   const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -154,8 +157,8 @@ int RunTour(const Options& opt) {
   for (std::string language : {"en", "ja"}) {
     const fs::path dir = fs::path(opt.tourDir) / language;
     const std::string data = (tmp / language).string(), failing = (tmp / (language + "-failing")).string();
-    std::vector<std::string> first{"--autoplay", "--tour", dir.string(), "--system-language", language, "--data-dir",
-                                   data, "--date", "2024-06-15", "--seed", "1"};
+    std::vector<std::string> first{"--autoplay", "--tour", dir.string(), "--drills", "--system-language", language,
+                                   "--data-dir", data, "--date", "2024-06-15", "--seed", "1"};
     if (!slowly.Url().empty()) first.insert(first.end(), {"--content", slowly.Url()});
     if (RunSelf(self, first) != 0) status = 1;
     // Levels 1 to 7 are open now: one result of each rank below S.

@@ -131,6 +131,7 @@ bool SetWindow(Options& o, const std::string& v, std::string& error) {
   }
   o.windowWidth = static_cast<int>(w);
   o.windowHeight = static_cast<int>(h);
+  o.windowGiven = true;
   return true;
 }
 
@@ -262,8 +263,11 @@ const std::vector<OptionSpec>& OptionTable() {
        SetRanks},
       {"--name", "NAME", "the name the bot types at the first start (default Bot)", SetName},
       {"--tour", "DIR",
-       "headless: the bot visits every title page and plays a level of each\n"
-       "mode, in English and in Japanese, writing DIR/en/*.png and DIR/ja/*.png",
+       "headless: the bot visits every title page, plays a level, a practice\n"
+       "round and a span test of each mode and opens the history, backups and\n"
+       "accessibility pages, in English and in Japanese, writing DIR/en/*.png\n"
+       "and DIR/ja/*.png (with --autoplay one language's pass, in a window\n"
+       "when --window is given)",
        Text<&Options::tourDir>},
       {"--log", nullptr, "write the debug log to stderr", Flag<&Options::log>},
       {"--help", nullptr, "show this text", Flag<&Options::help>},
@@ -317,7 +321,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (!o.tourDir.empty() && o.autoplay) {
     // One language's pass of a tour: the bot's named pictures go to the folder.
     o.bot.tour = true;
-    o.headless = true;
+    if (!o.windowGiven) o.headless = true;
     o.screenshotDir = o.tourDir;
     if (!o.levelsGiven) o.bot.levels = {1, 6};
     o.levelsGiven = true;

@@ -26,6 +26,7 @@ struct Options {
   std::vector<long> screenshotFrames;
   bool softwareRenderer = false;
   int windowWidth = 540, windowHeight = 960;
+  bool windowGiven = false;    // --window: a tour's pass then plays in a window
   std::string untilScene;      // run until this scene has loaded, then `frames` more
   double timeoutSeconds = 120; // wall-time limit while waiting for untilScene
   std::string startScene;      // the scene after the download, instead of "Title"

@@ -220,6 +220,7 @@ void Autoplay::Step() {
     holding_ = false;
     return;
   }
+  ++looks_;
   Act();
 }
 
@@ -443,7 +444,7 @@ void Autoplay::ActOnOpening() {
 }
 
 void Autoplay::ActOnTitle() {
-  const bool drillsLeft = options_.drills && !drills_.historyShown;
+  const bool drillsLeft = options_.drills && !drills_.Over(options_.tour);
   const bool accessLeft = options_.access && !access_.done;
   if (goal_ >= goals_.size() && !drillsLeft && !accessLeft) {
     Finish();
@@ -502,9 +503,12 @@ bool Autoplay::Visit(const char* button, const char* page, const char* shot) {
 }
 
 // True once what is shown has had a moment to come to rest (its animations
-// played out), counted from the first call after the last true.
+// played out): asked at every look for 0.8 s of game time. A wait given up
+// (a look that did not ask) starts over at the next ask, so the timer of an
+// earlier screen never lets a new one through on its first frame.
 bool Autoplay::Settled() {
-  if (settleUntil_ < 0) settleUntil_ = Now() + 0.8;
+  if (settleUntil_ < 0 || settleAskedAt_ + 1 < looks_) settleUntil_ = Now() + 0.8;
+  settleAskedAt_ = looks_;
   if (Now() < settleUntil_) return false;
   settleUntil_ = -1;
   return true;
@@ -668,9 +672,14 @@ bool Autoplay::TypeInto(GameObject* field, const std::string& name) {
 }
 
 bool Autoplay::BackToMain() {
-  for (const char* page : {"Canvas/StageSelect", "Canvas/Challenge", "Canvas/UserInfo", "Canvas/GameSetting"}) {
+  // The pages that open over others first.
+  static const std::pair<const char*, const char*> kPages[] = {
+      {"Canvas/History", "HistoryBack"},  {"Canvas/Practice", "PracticeBack"}, {"Canvas/Backups", "BackupBack"},
+      {"Canvas/Accessibility", "AccessBack"}, {"Canvas/StageSelect", "Back"},  {"Canvas/Challenge", "Back"},
+      {"Canvas/UserInfo", "Back"},        {"Canvas/GameSetting", "Back"}};
+  for (const auto& [page, back] : kPages) {
     if (OnScreen(page)) {
-      if (Wait(Delay(0.3, 0.05)) && Tap(Find(std::string(page) + "/Back"))) readyAt_ = 0;
+      if (Wait(Delay(0.3, 0.05)) && Tap(Find(std::string(page) + "/" + back))) readyAt_ = 0;
       return true;
     }
   }
@@ -914,31 +923,41 @@ void Autoplay::ActOnResult(GameObject* panel) {
         retrying_ = true;
       }
     }
-    if (goal_ >= goals_.size()) {
+    // Practice and span tests come after the levels: home to them.
+    if (goal_ >= goals_.size() && !options_.drills) {
       Finish();
       return;
     }
   }
   GameObject* target = Child(panel, "HomeButton");
-  const Goal& g = goals_[goal_];
   if (retrying_) {
     target = retry;
-  } else if (!g.challenge && !challenge && g.number == result_.level + 1 && Child(panel, "NextButton")) {
-    target = Child(panel, "NextButton");
+  } else if (goal_ < goals_.size()) {
+    const Goal& g = goals_[goal_];
+    if (!g.challenge && !challenge && g.number == result_.level + 1 && Child(panel, "NextButton")) {
+      target = Child(panel, "NextButton");
+    }
   }
   if (Wait(Delay(0.5, 0.1)) && Tap(target)) readyAt_ = 0;
 }
 
 std::string Autoplay::RoundShotName(const char* what) const {
+  const bool drill = goal_ >= goals_.size() && !drills_.playing.empty();
+  // A tour pictures the first practice round and span test only.
+  if (drill && options_.tour && drills_.Played() > 1) return {};
   int round = 0, rounds = 0;
-  if (!RoundShown(round, rounds)) return {};
+  if (!RoundShown(round, rounds)) {
+    // A span trial counts "#n" and has no last round: its first is pictured.
+    if (scene_ == "Span" && TextOf(Find("Canvas/InformationBar/Round")) == "#1") return ShotPrefix() + "_" + what;
+    return {};
+  }
   if (round == 1) return ShotPrefix() + "_" + what;
-  if (options_.tour && round == rounds) return ShotPrefix() + "_round" + std::to_string(round) + "_" + what;
+  if (options_.tour && !drill && round == rounds) return ShotPrefix() + "_round" + std::to_string(round) + "_" + what;
   return {};
 }
 
 std::string Autoplay::ShotPrefix() const {
-  if (goal_ >= goals_.size() && !drills_.playing.empty()) return drills_.playing;
+  if (goal_ >= goals_.size() && !drills_.playing.empty()) return drills_.playing + "_" + std::to_string(drills_.Played());
   const bool challenge = goal_ < goals_.size() && goals_[goal_].challenge;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%s%03d", challenge ? "challenge" : "level",

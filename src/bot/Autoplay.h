@@ -160,6 +160,9 @@ class Autoplay {
   void ActOnDrills();
   bool ActOnPracticePage(GameObject* page);
   void ActOnDrillEnd(GameObject* end);
+  // In a tour, after the history: the backups and accessibility pages
+  // pictured; true once both are.
+  bool ActOnSettingsPages();
   // The answer planned for a span trial: past the bot's span, nothing but OK.
   void ForgetPastSpan();
   struct DrillsSeen {
@@ -167,7 +170,16 @@ class Autoplay {
     std::string playing;                                 // "practice" or "span"
     bool reported = false;
     bool historyShown = false;
+    bool historyPictured = false;  // the mode on the page now
     int historyModes = 0;
+    bool practicePictured = false;  // the practice page, on the first visit
+    bool pagePictured = false;      // in a tour, the settings page shown now
+    int settingsPages = 0;          // in a tour: the settings' pages pictured after the history
+    int pageStep = 0;               // the step on the settings page shown now
+    static constexpr int kSettingsPages = 2;
+    bool Over(bool tour) const { return historyShown && (!tour || settingsPages >= kSettingsPages); }
+    // Practice rounds or span tests begun, of the kind being played.
+    int Played() const { return static_cast<int>(playing == "span" ? spanned.size() : practiced.size()); }
   };
   DrillsSeen drills_;
 
@@ -235,6 +247,7 @@ class Autoplay {
   int tourStop_ = 0, profileStep_ = 0;
   bool greeted_ = false, named_ = false;
   double settleUntil_ = -1;
+  long long looks_ = 0, settleAskedAt_ = -1;  // looks that acted; the one that last asked Settled()
   bool bonusSeen_ = false;
   bool titleShot_ = false, judgementShot_ = false, downloadShot_ = false;
   std::string answerShot_;  // the name of the answer's picture, taken before its last tap

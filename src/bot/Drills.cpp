@@ -1,7 +1,11 @@
 // The bot's practice rounds and span tests: from the player page to the
 // practice page, a practice round and a span test of every mode (the page's
-// mode picker names each), a line for each, and at the end the history page.
+// mode picker names each), a line for each, and at the end the history page;
+// in a tour, then the backups and accessibility pages of the settings.
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "bot/Autoplay.h"
@@ -29,24 +33,33 @@ void Autoplay::ActOnDrills() {
   };
   if (Find("Canvas/History")) {
     if (!OnScreen("Canvas/History")) return;
-    if (settleUntil_ < 0) settleUntil_ = Now() + 0.8;
-    if (Now() < settleUntil_) return;
     // The page opens on the mode played last; a look at each mode.
     if (drills_.historyModes < static_cast<int>(kModes)) {
-      if (shot_) shot_("history_" + std::to_string(drills_.historyModes));
+      if (!drills_.historyPictured) {
+        if (!Settled()) return;
+        if (shot_) shot_("history_" + std::to_string(drills_.historyModes));
+        drills_.historyPictured = true;
+      }
       if (press(Find("Canvas/History/HistoryNext"))) {
         ++drills_.historyModes;
-        settleUntil_ = -1;
+        drills_.historyPictured = false;
       }
       return;
     }
-    settleUntil_ = -1;
     drills_.historyShown = true;
-    Finish();
+  }
+  if (drills_.historyShown) {
+    if (!options_.tour || ActOnSettingsPages()) Finish();
     return;
   }
   if (GameObject* page = Find("Canvas/Practice")) {
-    if (OnScreen("Canvas/Practice")) ActOnPracticePage(page);
+    if (!OnScreen("Canvas/Practice")) return;
+    if (!drills_.practicePictured && shot_) {
+      if (!Settled()) return;
+      shot_("title_practice");
+    }
+    drills_.practicePictured = true;
+    ActOnPracticePage(page);
     return;
   }
   if (OnScreen("Canvas/UserInfo")) {
@@ -99,6 +112,8 @@ void Autoplay::ActOnDrillEnd(GameObject* end) {
   GameObject* done = Child(card, drills_.playing == "span" ? "SpanDone" : "PracticeDone");
   if (!done || !Pressable(done)) return;
   if (!drills_.reported) {
+    // The card is pictured once it has come in, not while it grows.
+    if (shot_ && !Settled()) return;
     drills_.reported = true;
     nlohmann::json line;
     line["drill"] = drills_.playing;
@@ -106,13 +121,65 @@ void Autoplay::ActOnDrillEnd(GameObject* end) {
     line["figure"] = TextOf(Child(card, "Figure"));
     line["detail"] = TextOf(Child(card, "Detail"));
     out_(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    const size_t n = drills_.playing == "span" ? drills_.spanned.size() : drills_.practiced.size();
-    if (shot_) shot_(drills_.playing + "_" + std::to_string(n) + "_end");
+    if (shot_ && !(options_.tour && drills_.Played() > 1)) shot_(ShotPrefix() + "_end");
   }
   if (Wait(Delay(0.5, 0.1)) && Tap(done)) {
     readyAt_ = 0;
     drills_.reported = false;
   }
+}
+
+bool Autoplay::ActOnSettingsPages() {
+  // On each page, steps of a picture (once it has settled) and then a tap;
+  // the last tap goes back.
+  struct Step {
+    const char* shot;
+    const char* tap;
+  };
+  struct Page {
+    const char* button;
+    const char* page;
+    std::vector<Step> steps;
+  };
+  static const Page kPages[] = {
+      {"BackupsButton", "Canvas/Backups",
+       {{"title_backups", "SaveCard/BackUpNow"},
+        {"title_backups_made", "ListCard/Backup0"},
+        {"title_backups_restore", "Confirm/Card/RestoreNo"},
+        {nullptr, "BackupBack"}}},
+      {"AccessButton", "Canvas/Accessibility", {{"title_accessibility", "AccessBack"}}}};
+  static_assert(std::size(kPages) == DrillsSeen::kSettingsPages);
+  if (drills_.settingsPages >= DrillsSeen::kSettingsPages) return true;
+  const Page& p = kPages[drills_.settingsPages];
+  auto press = [this](GameObject* o) {
+    if (Wait(Delay(0.4, 0.1)) && Tap(o)) {
+      readyAt_ = 0;
+      return true;
+    }
+    return false;
+  };
+  if (OnScreen(p.page)) {
+    const Step& step = p.steps[static_cast<size_t>(drills_.pageStep)];
+    if (step.shot && !drills_.pagePictured) {
+      if (!Settled()) return false;
+      if (shot_) shot_(step.shot);
+      drills_.pagePictured = true;
+    }
+    if (press(Find(std::string(p.page) + "/" + step.tap))) {
+      drills_.pagePictured = false;
+      if (++drills_.pageStep == static_cast<int>(p.steps.size())) {
+        drills_.pageStep = 0;
+        ++drills_.settingsPages;
+      }
+    }
+  } else if (OnScreen("Canvas/GameSetting")) {
+    press(Find(std::string("Canvas/GameSetting/") + p.button));
+  } else if (OnScreen("Canvas/MainUI")) {
+    press(Find("Canvas/MainUI/SettingsButton"));
+  } else {
+    BackToMain();
+  }
+  return false;
 }
 
 void Autoplay::ForgetPastSpan() {

@@ -5,10 +5,13 @@
 #include <iterator>
 #include <numeric>
 
+#include "history/History.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "play/GameManager.h"
 #include "play/LevelTable.h"
+#include "results/Scoring.h"
 
 namespace tv {
 namespace {
@@ -16,6 +19,26 @@ namespace {
 // Values a question draws from outside the grid modes: ten digits or
 // pictures, four shape variants.
 int ValuesOf(int mode) { return GameMode::Values(mode, 10); }
+
+// The practice setup in the stored settings; the showing time in tenths of a
+// second, since the settings hold whole numbers only.
+constexpr const char* kModeKey = "PracticeMode";
+constexpr const char* kItemsKey = "PracticeItems";
+constexpr const char* kGridKey = "PracticeGrid";
+constexpr const char* kTurnKey = "PracticeTurn";
+constexpr const char* kMirrorKey = "PracticeMirror";
+constexpr const char* kRepeatKey = "PracticeRepeat";
+constexpr const char* kShowingKey = "PracticeShowing";
+constexpr const char* kPicturesKey = "PracticePictures";
+constexpr const char* kShapesKey = "PracticeShapes";
+
+int StoredWhole(const char* key, int lowest, int highest, int fallback) {
+  const int v = PlayerPrefs::GetInt(key, fallback);
+  return v >= lowest && v <= highest ? v : fallback;
+}
+
+// As the other switches: only 1 is on.
+bool StoredFlag(const char* key) { return PlayerPrefs::GetInt(key, 0) == 1; }
 
 }  // namespace
 
@@ -71,6 +94,43 @@ bool DrillSetup::RepeatFits(int mode) {
   return mode == GameMode::Numbers || mode == GameMode::Geometry || mode == GameMode::Flash;
 }
 
+DrillSetup DrillSetup::Stored(const DrillSizes& sizes) {
+  DrillSetup s;
+  // Items and grid as any mode has them: the page keeps a choice for the mode
+  // it was made in, and fits it to the mode shown.
+  int mostItems = 1;
+  for (const ModeSizes& m : sizes.modes) mostItems = std::max(mostItems, m.maxItems);
+  s.mode = StoredWhole(kModeKey, 0, 5, s.mode);
+  s.items = StoredWhole(kItemsKey, 1, mostItems, s.items);
+  const int grid = PlayerPrefs::GetInt(kGridKey, s.grid);
+  for (int mode : {GameMode::Place, GameMode::MovementFlash}) {
+    const std::vector<int>& grids = sizes.modes[mode].grids;
+    if (std::find(grids.begin(), grids.end(), grid) != grids.end()) s.grid = grid;
+  }
+  s.turn = StoredFlag(kTurnKey);
+  s.mirror = StoredFlag(kMirrorKey);
+  s.repeat = StoredFlag(kRepeatKey);
+  const int tenths = static_cast<int>(std::lround(s.showing * 10));
+  s.showing = static_cast<float>(StoredWhole(kShowingKey, static_cast<int>(std::lround(kMinShowing * 10)),
+                                             static_cast<int>(std::lround(kMaxShowing * 10)), tenths)) / 10;
+  s.pictures = StoredFlag(kPicturesKey);
+  s.shapes = StoredWhole(kShapesKey, 0, kShapeSets - 1, s.shapes);
+  return s;
+}
+
+bool DrillSetup::Store() const {
+  PlayerPrefs::SetInt(kModeKey, mode);
+  PlayerPrefs::SetInt(kItemsKey, items);
+  PlayerPrefs::SetInt(kGridKey, grid);
+  PlayerPrefs::SetInt(kTurnKey, turn ? 1 : 0);
+  PlayerPrefs::SetInt(kMirrorKey, mirror ? 1 : 0);
+  PlayerPrefs::SetInt(kRepeatKey, repeat ? 1 : 0);
+  PlayerPrefs::SetInt(kShowingKey, static_cast<int>(std::lround(showing * 10)));
+  PlayerPrefs::SetInt(kPicturesKey, pictures ? 1 : 0);
+  PlayerPrefs::SetInt(kShapesKey, shapes);
+  return PlayerPrefs::Save();
+}
+
 void DrillSetup::Fit(const DrillSizes& sizes) {
   mode = std::clamp(mode, 0, 5);
   const ModeSizes& m = sizes.modes[mode];
@@ -85,6 +145,8 @@ void DrillSetup::Fit(const DrillSizes& sizes) {
   turn = turn && TurnFits(mode);
   mirror = mirror && MirrorFits(mode);
   repeat = repeat && RepeatFits(mode);
+  pictures = pictures && mode == GameMode::Flash;
+  shapes = mode == GameMode::Shape ? std::clamp(shapes, 0, kShapeSets - 1) : 0;
   if (!std::isfinite(showing)) showing = 1;
   showing = std::clamp(std::round(showing * 10) / 10, kMinShowing, kMaxShowing);
 }
@@ -109,6 +171,8 @@ LevelConfig DrillSetup::Level(int rounds) const {
   // Digits turn up mirrored or not at random, as in the levels that mirror them.
   c.MirrorMix = mirror && mode == GameMode::Numbers;
   c.showing = showing;
+  c.FlashGeo = pictures && mode == GameMode::Flash;
+  c.gameLevel = mode == GameMode::Shape ? shapes : 0;
   return c;
 }
 
@@ -153,11 +217,6 @@ Drill& Drill::Current() {
   return current;
 }
 
-DrillSetup& Drill::LastSetup() {
-  static DrillSetup last;
-  return last;
-}
-
 void Drill::StartPractice(DrillSetup setup) {
   Drill& d = Current();
   d = Drill{};
@@ -167,13 +226,17 @@ void Drill::StartPractice(DrillSetup setup) {
   SceneManager::LoadScene(kPracticeScene);
 }
 
-void Drill::StartSpan(int mode) {
-  if (!GameMode::HasSpan(mode)) return;
-  Drill& d = Current();
-  d = Drill{};
+Drill Drill::FreshSpan(int mode) {
+  Drill d;
   d.kind = Kind::Span;
   d.setup.mode = mode;
   d.staircase = SpanStaircase(1, DrillSizes::Shipped().modes[mode].maxItems);
+  return d;
+}
+
+void Drill::StartSpan(int mode) {
+  if (!GameMode::HasSpan(mode)) return;
+  Current() = FreshSpan(mode);
   SceneManager::LoadScene(kSpanScene);
 }
 
@@ -193,6 +256,39 @@ bool Drill::SpanTrial(bool right, double reaction) {
   if (right && (!fastest || reaction < *fastest)) fastest = reaction;
   staircase.Record(right);
   return staircase.Done();
+}
+
+HistoryEntry Drill::SpanLine(const GameManager& gm) const {
+  const SpanStaircase& s = staircase;
+  HistoryEntry e = HistoryEntry::FromLevel(gm, AccuracyOf(s.rights(), s.trials()), AverageOf(reactionTotal, s.trials()),
+                                           "", 0);
+  e.kind = "span";
+  e.mode = setup.mode;
+  e.items = s.longestRight();
+  e.grid = 0;
+  if (const int cells = DrillSizes::Shipped().GridFor(setup.mode, std::max(1, e.items)); cells > 0) {
+    e.grid = static_cast<std::int32_t>(std::lround(std::sqrt(cells)));
+  }
+  e.twists.clear();
+  e.corrects = s.rights();
+  e.rounds = s.trials();
+  e.fastest = fastest ? std::optional<double>(std::round(*fastest * 1000) / 1000) : std::nullopt;
+  e.span = std::round(s.Span() * 100) / 100;
+  return e;
+}
+
+bool Drill::KeepsPartialSpan() const {
+  return kind == Kind::Span && !staircase.Done() && !staircase.reversals().empty();
+}
+
+void Drill::LeaveSpan(const GameManager& gm) {
+  if (kind != Kind::Span || staircase.Done()) return;
+  if (KeepsPartialSpan()) {
+    HistoryEntry e = SpanLine(gm);
+    e.partial = true;
+    History::Append(e);
+  }
+  *this = FreshSpan(setup.mode);
 }
 
 }  // namespace tv

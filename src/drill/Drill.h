@@ -8,10 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "history/HistoryEntry.h"
 #include "play/LevelConfig.h"
 
 namespace tv {
 
+class GameManager;
 class LevelTable;
 
 // What the levels of one mode use: the most items a question has, and the
@@ -43,15 +45,24 @@ struct DrillSetup {
   bool mirror = false;
   bool repeat = false;
   float showing = 1;      // seconds, kMinShowing .. kMaxShowing
+  bool pictures = false;  // the flash mode flashes pictures instead of digits
+  std::int32_t shapes = 0;  // the shape mode's set of figures, 0 .. kShapeSets - 1
 
   static constexpr float kMinShowing = 0.3f;
   static constexpr float kMaxShowing = 3.0f;
   static constexpr int kPracticeRounds = 10;
+  static constexpr int kShapeSets = 4;
 
   // Which twists the levels of `mode` know.
   static bool TurnFits(int mode);
   static bool MirrorFits(int mode);
   static bool RepeatFits(int mode);
+
+  // The setup last chosen on the practice page, from the stored settings; a
+  // missing, damaged or out-of-range value reads as its default.
+  static DrillSetup Stored(const DrillSizes& sizes);
+  // Keeps it there for the next start (and flushes); false when the write failed.
+  bool Store() const;
 
   // Brings every field within what `sizes` allows the mode (items, a grid
   // that holds them, twists the mode knows, the showing time).
@@ -109,8 +120,6 @@ class Drill {
   std::optional<double> fastest;
 
   static Drill& Current();
-  // The setup that the practice page shows, remembered while the game runs.
-  static DrillSetup& LastSetup();
 
   // Start a practice round of `setup` / a span test of `mode`: the session
   // is set and its scene loaded.
@@ -121,9 +130,22 @@ class Drill {
   LevelConfig Level() const;
   // After a span trial: records it; true when the test is over.
   bool SpanTrial(bool right, double reaction);
+  // The span test's history line as it stands, from the scene's round
+  // controller `gm` (the date, the mode).
+  HistoryEntry SpanLine(const GameManager& gm) const;
+  // Whether leaving now keeps anything: a span test keeps its line, marked
+  // partial, once its items have turned at least once.
+  bool KeepsPartialSpan() const;
+  // The span test was left before its end (Home, Retry, a closed game): its
+  // partial line goes into the history where it keeps one, and the session
+  // starts the test afresh, so Retry means from the first trial.
+  void LeaveSpan(const GameManager& gm);
 
   static constexpr const char* kPracticeScene = "Practice";
   static constexpr const char* kSpanScene = "Span";
+
+ private:
+  static Drill FreshSpan(int mode);
 };
 
 }  // namespace tv

@@ -19,7 +19,15 @@ void DrillPlay::Start() {
     if (bar) SetWording(bar->gameMode, "Practice", "れんしゅう");
     return;
   }
-  const int trial = drill.staircase.trials() + 1;
+  trial_ = drill.staircase.trials();
+  if (drill.KeepsPartialSpan()) {
+    SetWording(leaveNote, "Leaving now keeps this test in your history as unfinished, never as a best.",
+               "いまやめると、このテストはとちゅうまでの記録になります。ベストにはなりません。");
+  } else {
+    SetWording(leaveNote, "Leaving now keeps nothing of this test: it has not turned yet.",
+               "いまやめると、このテストは記録にのこりません。まだ折り返していないためです。");
+  }
+  const int trial = trial_ + 1;
   const std::string items = std::to_string(drill.staircase.items());
   // The bar counts the test's right trials; the round controller adds this one.
   if (gm_) gm_->corrects = drill.staircase.rights();
@@ -40,6 +48,14 @@ void DrillPlay::Update() {
   if (!startNow_ || !gm_) return;
   startNow_ = false;
   gm_->GameStart();
+}
+
+void DrillPlay::OnDestroy() {
+  // A judged trial has moved the staircase on: that is the next trial or the
+  // end, not leaving.
+  Drill& drill = Drill::Current();
+  if (trial_ < 0 || !gm_ || drill.kind != Drill::Kind::Span || drill.staircase.trials() != trial_) return;
+  drill.LeaveSpan(*gm_);
 }
 
 }  // namespace tv

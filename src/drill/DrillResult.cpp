@@ -91,21 +91,8 @@ void DrillResult::Span() {
   const SpanStaircase& s = drill.staircase;
   const int mode = drill.setup.mode;
   const std::optional<double> before = BestSpan(History::Read(), mode);
-  const double span = std::round(s.Span() * 100) / 100;
-
-  HistoryEntry e = HistoryEntry::FromLevel(*gm, AccuracyOf(s.rights(), s.trials()),
-                                           AverageOf(drill.reactionTotal, s.trials()), "", 0);
-  e.kind = "span";
-  e.items = s.longestRight();
-  e.grid = 0;
-  if (const int cells = DrillSizes::Shipped().GridFor(mode, std::max(1, e.items)); cells > 0) {
-    e.grid = static_cast<std::int32_t>(std::lround(std::sqrt(cells)));
-  }
-  e.twists.clear();
-  e.corrects = s.rights();
-  e.rounds = s.trials();
-  e.fastest = drill.fastest ? std::optional<double>(std::round(*drill.fastest * 1000) / 1000) : std::nullopt;
-  e.span = span;
+  const HistoryEntry e = drill.SpanLine(*gm);
+  const double span = e.span.value_or(0);
   History::Append(e);
 
   const ModeWords& name = ModeName(mode);

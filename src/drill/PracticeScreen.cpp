@@ -42,8 +42,8 @@ PracticeScreen::PracticeScreen() {
   RegisterHandler("PracticeModeNext", &PracticeScreen::PracticeModeNext);
   RegisterHandler("PracticeItemsDown", &PracticeScreen::PracticeItemsDown);
   RegisterHandler("PracticeItemsUp", &PracticeScreen::PracticeItemsUp);
-  RegisterHandler("PracticeGridDown", &PracticeScreen::PracticeGridDown);
-  RegisterHandler("PracticeGridUp", &PracticeScreen::PracticeGridUp);
+  RegisterHandler("PracticeVariantDown", &PracticeScreen::PracticeVariantDown);
+  RegisterHandler("PracticeVariantUp", &PracticeScreen::PracticeVariantUp);
   RegisterHandler("PracticeShowDown", &PracticeScreen::PracticeShowDown);
   RegisterHandler("PracticeShowUp", &PracticeScreen::PracticeShowUp);
   RegisterHandler("PracticeTwist", &PracticeScreen::PracticeTwist);
@@ -60,13 +60,15 @@ void PracticeScreen::PracticeOpen() {
   if (!slide || slide->sliding()) return;
   const HistoryData data = History::Read();
   for (int m = 0; m < 6; ++m) bestSpans_[m] = BestSpan(data, m);
-  setup = Drill::LastSetup();
+  setup = DrillSetup::Stored(DrillSizes::Shipped());
   slide->Open();
   Refresh();
 }
 
 void PracticeScreen::PracticeClose() {
-  if (slide) slide->Close();
+  if (!slide || slide->sliding()) return;
+  setup.Store();
+  slide->Close();
 }
 
 void PracticeScreen::Update() {
@@ -103,15 +105,22 @@ void PracticeScreen::PracticeItemsUp() {
   Change([](DrillSetup& s, const DrillSetup& f) { s.items = f.items + 1; });
 }
 
-void PracticeScreen::PracticeGridDown() {
+// Down and up through the mode's own choice; its ends stay put.
+void PracticeScreen::PracticeVariantDown() {
   Change([](DrillSetup& s, const DrillSetup& f) {
+    if (f.mode == GameMode::Flash) s.pictures = false;
+    if (f.mode == GameMode::Shape) s.shapes = std::max(0, f.shapes - 1);
+    if (!GameMode::Grid(f.mode)) return;
     const std::vector<int>& grids = DrillSizes::Shipped().modes[f.mode].grids;
     auto it = std::lower_bound(grids.begin(), grids.end(), f.grid);
     if (it != grids.begin()) s.grid = *(it - 1);
   });
 }
-void PracticeScreen::PracticeGridUp() {
+void PracticeScreen::PracticeVariantUp() {
   Change([](DrillSetup& s, const DrillSetup& f) {
+    if (f.mode == GameMode::Flash) s.pictures = true;
+    if (f.mode == GameMode::Shape) s.shapes = std::min(DrillSetup::kShapeSets - 1, f.shapes + 1);
+    if (!GameMode::Grid(f.mode)) return;
     const std::vector<int>& grids = DrillSizes::Shipped().modes[f.mode].grids;
     auto it = std::upper_bound(grids.begin(), grids.end(), f.grid);
     if (it != grids.end()) s.grid = *it;
@@ -150,15 +159,36 @@ void PracticeScreen::PracticeTwist(int twist) {
 void PracticeScreen::PracticeStart() {
   if (slide && slide->sliding()) return;
   SE();
-  Drill::LastSetup() = setup;
+  setup.Store();
   Drill::StartPractice(Fitted());
 }
 
 void PracticeScreen::SpanStart() {
   if ((slide && slide->sliding()) || !GameMode::HasSpan(setup.mode)) return;
   SE();
-  Drill::LastSetup() = setup;
+  setup.Store();
   Drill::StartSpan(setup.mode);
+}
+
+void PracticeScreen::RefreshVariant(const DrillSetup& shown) {
+  if (shown.mode == GameMode::Flash) {
+    SetWording(variantCaption, "Flashes", "フラッシュ");
+    SetWording(variantText, shown.pictures ? "Pictures" : "Digits", shown.pictures ? "え" : "すうじ");
+    Usable(variantButtons, true);
+    return;
+  }
+  if (shown.mode == GameMode::Shape) {
+    SetWording(variantCaption, "Shape set", "かたちのセット");
+    if (variantText) variantText->SetText(std::to_string(shown.shapes + 1));
+    Usable(variantButtons, true);
+    return;
+  }
+  SetWording(variantCaption, "Grid", "マス目");
+  const bool grid = GameMode::Grid(shown.mode);
+  int side = 0;
+  while ((side + 1) * (side + 1) <= shown.grid) ++side;
+  if (variantText) variantText->SetText(grid ? std::to_string(side) + "×" + std::to_string(side) : "-");
+  Usable(variantButtons, grid && DrillSizes::Shipped().modes[shown.mode].grids.size() > 1);
 }
 
 void PracticeScreen::Refresh() {
@@ -170,13 +200,7 @@ void PracticeScreen::Refresh() {
   }
   if (itemsText) itemsText->SetText(std::to_string(shown.items));
   Usable(itemButtons, shown.mode != GameMode::Shape);
-  const bool grid = GameMode::Grid(shown.mode);
-  if (gridText) {
-    int side = 0;
-    while ((side + 1) * (side + 1) <= shown.grid) ++side;
-    gridText->SetText(grid ? std::to_string(side) + "×" + std::to_string(side) : "-");
-  }
-  Usable(gridButtons, grid && DrillSizes::Shipped().modes[shown.mode].grids.size() > 1);
+  RefreshVariant(shown);
   char seconds[16];
   std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(shown.showing));
   SetWording(showingText, std::string(seconds) + " s", std::string(seconds) + "秒");

@@ -1,8 +1,10 @@
 // The practice page's controller: slides the page in over the player page and
-// back; picks the mode, the items, the grid, the twists and the showing time
-// of a practice round and starts it; starts a span test of the mode and
-// shows its best span. Left and Right pick the mode, Up and Down the items,
-// Enter starts the practice; the back button (Escape) closes.
+// back; picks the mode, the items, the mode's own choice (the grid, digits or
+// pictures flashed, the shape set), the twists and the showing time of a
+// practice round and starts it; starts a span test of the mode and shows its
+// best span. Left and Right pick the mode, Up and Down the items, Enter
+// starts the practice; the back button (Escape) closes. The choice is kept
+// in the stored settings for the next start.
 #pragma once
 
 #include <vector>
@@ -29,8 +31,11 @@ class PracticeScreen : public Component {
   Text* modeName = nullptr;
   std::vector<Image*> modeDots;
   Text* itemsText = nullptr;
-  Text* gridText = nullptr;
-  std::vector<Button*> gridButtons;     // its minus and plus
+  // The row of the mode's own choice: the grid of the grid modes, digits or
+  // pictures in the flash mode, the set of figures in the shape mode.
+  Text* variantCaption = nullptr;
+  Text* variantText = nullptr;
+  std::vector<Button*> variantButtons;  // its minus and plus
   std::vector<Button*> itemButtons;
   Text* showingText = nullptr;
   std::vector<Button*> twistButtons;    // one per twist
@@ -50,8 +55,8 @@ class PracticeScreen : public Component {
   void PracticeModeNext();
   void PracticeItemsDown();
   void PracticeItemsUp();
-  void PracticeGridDown();
-  void PracticeGridUp();
+  void PracticeVariantDown();
+  void PracticeVariantUp();
   void PracticeShowDown();
   void PracticeShowUp();
   void PracticeTwist(int twist);
@@ -62,6 +67,7 @@ class PracticeScreen : public Component {
   void Refresh();
 
  private:
+  void RefreshVariant(const DrillSetup& shown);
   void Change(void (*edit)(DrillSetup& picked, const DrillSetup& fitted));
   void SE();
   std::optional<double> bestSpans_[6];

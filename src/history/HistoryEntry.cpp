@@ -130,6 +130,8 @@ std::string HistoryEntry::ToJson() const {
   doc["rank"] = rank;
   doc["points"] = points;
   if (span) doc["span"] = Milli(*span);
+  // Only where it holds, so the other lines keep their bytes.
+  if (partial) doc["partial"] = true;
   return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -177,6 +179,11 @@ std::optional<HistoryEntry> HistoryEntry::FromJson(const std::string& line) {
     e.span = Real(doc, "span", 0, 1000);
     if (!e.span) return std::nullopt;
   }
+  // Only a span test is left part-way, and then it says so with true.
+  if (auto it = doc.find("partial"); it != doc.end()) {
+    if (!spanTest || !it->is_boolean() || !it->get<bool>()) return std::nullopt;
+    e.partial = true;
+  }
   e.kind = *kind;
   e.at = *at;
   e.rank = *rank;
@@ -197,7 +204,7 @@ void MonthSummary::Add(const HistoryEntry& e) {
   days |= 1u << (e.DayKey() % 100);
   if (e.IsSpan()) {
     spans += 1;
-    if (e.span && (!bestSpan || *e.span > *bestSpan)) bestSpan = e.span;
+    if (e.IsMeasuredSpan() && e.span && (!bestSpan || *e.span > *bestSpan)) bestSpan = e.span;
     return;
   }
   plays += 1;

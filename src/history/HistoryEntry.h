@@ -30,8 +30,12 @@ struct HistoryEntry {
   std::string rank;           // "S" .. "G"; empty for a span test, which has none
   std::int64_t points = 0;    // points the play earned, bonus included
   std::optional<double> span;  // a span test's result, in items; span tests only
+  // A span test left before its end: its span so far, which is never a best.
+  bool partial = false;
 
   bool IsSpan() const { return kind == "span"; }
+  // A finished span test: what best spans and the span chart are made of.
+  bool IsMeasuredSpan() const { return IsSpan() && !partial; }
   // Levels and challenges: what personal bests are made of.
   bool CountsForBests() const { return kind == "level" || kind == "challenge"; }
 

@@ -22,10 +22,11 @@ void Better(ModeBests& b, double accuracy, std::optional<double> average, std::o
   if (b.rank.empty() || RankOrder(rank) < RankOrder(b.rank)) b.rank = rank;
 }
 
+// Span tests left part-way are in neither list: not plays, and no measure.
 std::vector<HistoryEntry> LastOf(const HistoryData& data, int mode, int count, bool spans) {
   std::vector<HistoryEntry> out;
   for (auto it = data.plays.rbegin(); it != data.plays.rend() && static_cast<int>(out.size()) < count; ++it) {
-    if (it->mode == mode && it->IsSpan() == spans) out.insert(out.begin(), *it);
+    if (it->mode == mode && it->IsSpan() == spans && !it->partial) out.insert(out.begin(), *it);
   }
   return out;
 }
@@ -49,7 +50,7 @@ std::optional<double> BestSpan(const HistoryData& data, int mode) {
     if (m.mode == mode) better(m.bestSpan);
   }
   for (const HistoryEntry& e : data.plays) {
-    if (e.mode == mode && e.IsSpan()) better(e.span);
+    if (e.mode == mode && e.IsMeasuredSpan()) better(e.span);
   }
   return best;
 }

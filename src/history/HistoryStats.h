@@ -30,9 +30,10 @@ struct Streaks {
 std::vector<HistoryEntry> LastPlays(const HistoryData& data, int mode, int count);
 // Bests of the levels and challenges of `mode`; practice and span tests aside.
 ModeBests BestsOf(const HistoryData& data, int mode);
-// The last `count` span tests of `mode`, oldest first.
+// The last `count` finished span tests of `mode`, oldest first.
 std::vector<HistoryEntry> LastSpans(const HistoryData& data, int mode, int count);
-// The highest span of `mode` ever measured, summaries included.
+// The highest span of `mode` ever measured (tests left part-way aside),
+// summaries included.
 std::optional<double> BestSpan(const HistoryData& data, int mode);
 // Day keys (year * 10000 + month * 100 + day) of every day with a play.
 std::set<std::int32_t> PlayDays(const HistoryData& data);

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
+#include "play/PauseMenu.h"
 #include "scenes/LevelScene.h"
 #include "scenes/TitleLayout.h"
 #include "widgets/Layout.h"
@@ -72,12 +73,28 @@ void EndPanel(GameObject* resultUI, bool practice) {
   panel->AddComponent<Animator>(CardController());
 }
 
+// A span test's pause dialog grows a line under its buttons that says what
+// leaving keeps.
+Text* LeaveNote(GameManager* gm) {
+  auto* pause = gm->gameObject()->GetComponent<PauseMenu>();
+  GameObject* card = pause && pause->dialog ? pause->dialog->FindChild("Card") : nullptr;
+  if (!card) return nullptr;
+  card->transform().SetSize(760, 940);
+  card->transform().SetAnchoredPosition({0, -30});
+  for (const auto& child : card->children()) {
+    const Vector2 at = child->transform().anchoredPosition();
+    child->transform().SetAnchoredPosition({at.x, at.y + 70});
+  }
+  return Label(card, "LeaveNote", "", 32, kInk, {0, -345}, {660, 130});
+}
+
 }  // namespace
 
 void BuildDrillScene() {
   const Drill& drill = Drill::Current();
   GameManager* gm = BuildLevelScene(drill.Level(), {.resultPanel = false, .advert = false});
-  gm->gameObject()->AddComponent<DrillPlay>();
+  auto* play = gm->gameObject()->AddComponent<DrillPlay>();
+  if (drill.kind == Drill::Kind::Span) play->leaveNote = LeaveNote(gm);
   EndPanel(gm->resultUI, drill.kind == Drill::Kind::Practice);
 }
 

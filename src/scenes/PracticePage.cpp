@@ -1,5 +1,5 @@
 // The practice page: a header, the mode picker, a card with the choices of a
-// practice round (items, grid, showing time, twists), the start button, and
+// practice round (items, the mode's own choice, showing time, twists), the start button, and
 // a card for the span test with the mode's best span.
 #include "scenes/PracticePage.h"
 
@@ -25,12 +25,18 @@ using namespace layout;
 constexpr Color kTangerine{1.0f, 0x9F / 255.f, 0x43 / 255.f, 1};
 
 // A row of the card: its caption at the left, then minus, the value, plus.
+// A caption that the mode words (no `english`) is left to the controller,
+// through `wordedCaption`.
 Text* Stepper(GameObject* card, GameObject* page, const UiParts& parts, const std::string& name, const char* english,
-              const char* japanese, const char* down, const char* up, float y, std::vector<Button*>* buttons) {
-  Ja(Label(card, name + "Caption", english, 52, kInk, {-240, y}, {420, 100}, TextAnchor::MiddleLeft), japanese, 48);
-  Button* minus = PageButton(card, name + "Down", parts, "button_orange", page, down, {60, y}, {140, 140}, kTangerine);
+              const char* japanese, const char* down, const char* up, float y, std::vector<Button*>* buttons,
+              float valueSize = 56, Text** wordedCaption = nullptr) {
+  Text* caption = Label(card, name + "Caption", english ? english : "", 52, kInk, {-270, y}, {360, 100},
+                        TextAnchor::MiddleLeft);
+  if (english) Ja(caption, japanese, 48);
+  if (wordedCaption) *wordedCaption = caption;
+  Button* minus = PageButton(card, name + "Down", parts, "button_orange", page, down, {-10, y}, {140, 140}, kTangerine);
   OnColourLabel(minus->gameObject(), "Label", "-", 72, {0, 6}, {140, 140});
-  Text* value = Label(card, name + "Value", "", 56, kInk, {210, y}, {160, 100});
+  Text* value = Label(card, name + "Value", "", valueSize, kInk, {175, y}, {230, 100});
   Button* plus = PageButton(card, name + "Up", parts, "button_orange", page, up, {360, y}, {140, 140}, kTangerine);
   OnColourLabel(plus->gameObject(), "Label", "+", 72, {0, 6}, {140, 140});
   if (buttons) *buttons = {minus, plus};
@@ -40,8 +46,8 @@ Text* Stepper(GameObject* card, GameObject* page, const UiParts& parts, const st
 void BuildChoices(GameObject* card, GameObject* page, PracticeScreen* screen, const UiParts& parts) {
   screen->itemsText = Stepper(card, page, parts, "Items", "Items", "こすう", "PracticeItemsDown", "PracticeItemsUp", 270,
                               &screen->itemButtons);
-  screen->gridText = Stepper(card, page, parts, "Grid", "Grid", "マス目", "PracticeGridDown", "PracticeGridUp", 110,
-                             &screen->gridButtons);
+  screen->variantText = Stepper(card, page, parts, "Variant", nullptr, nullptr, "PracticeVariantDown",
+                                "PracticeVariantUp", 110, &screen->variantButtons, 48, &screen->variantCaption);
   std::vector<Button*> showing;
   screen->showingText = Stepper(card, page, parts, "Showing", "Showing time", "ひょうじ時間", "PracticeShowDown",
                                 "PracticeShowUp", -50, &showing);

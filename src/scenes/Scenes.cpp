@@ -30,7 +30,6 @@ void ResetGameState() {
   SetAppIdentity(GameConfig::Identity());
   access::Apply({});
   Drill::Current() = Drill{};
-  Drill::LastSetup() = DrillSetup{};
   AssetBundleManager::sceneAfterDownload = "Title";
 }
 

@@ -4,6 +4,7 @@
 // it leaves, a later day's login bonus, a new month, and a poor player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "playerdata/SaveData.h"
 #include "support/EngineFixture.h"
 #include "support/LocalServer.h"
+#include "support/PixelTools.h"
 #include "support/RunTool.h"
 
 namespace tv {
@@ -216,6 +218,33 @@ TEST(Autoplay, TheTourNamesEveryPictureInBothLanguages) {
           "level004_round10_answer", "level006_round10_judgement", "title_login_bonus", "title_console"}) {
       EXPECT_TRUE(fs::exists(fs::path(dir) / language / (std::string(name) + ".png"))) << language << "/" << name;
     }
+    // The practice page, a practice round and a span test, the history of
+    // each mode, and the settings' backups and accessibility pages.
+    for (const char* name : {"title_practice", "practice_1_question", "practice_1_answer", "practice_1_judgement",
+                             "practice_1_end", "span_1_question", "span_1_answer", "span_1_judgement", "span_1_end",
+                             "history_0", "history_5", "title_backups", "title_backups_made", "title_backups_restore",
+                             "title_accessibility"}) {
+      EXPECT_TRUE(fs::exists(fs::path(dir) / language / (std::string(name) + ".png"))) << language << "/" << name;
+    }
+    // The greeting is pictured once its card has come to rest: its orange
+    // button (420 units, 210 pixels in the picture) at nearly full width,
+    // where a picture of its first frames shows it at about 60 %.
+    SDL_Surface* greeting = testing::LoadRgba(fs::path(dir) / language / "title_introduction_greeting.png");
+    ASSERT_NE(greeting, nullptr) << language;
+    int widest = 0;
+    for (int y = 0; y < greeting->h; ++y) {
+      int left = -1, right = -1;
+      for (int x = 0; x < greeting->w; ++x) {
+        const SDL_Color c = testing::PixelAt(greeting, x, y);
+        if (c.r > 220 && c.g > 120 && c.g < 190 && c.b < 110) {
+          if (left < 0) left = x;
+          right = x;
+        }
+      }
+      widest = std::max(widest, right - left);
+    }
+    SDL_FreeSurface(greeting);
+    EXPECT_GE(widest, 180) << language << ": the greeting was pictured before it settled";
     // A result of every rank, S from the first pass and A to G aimed for after it.
     for (const char* name : {"level006_result_S", "level001_result_A", "level002_result_B", "level003_result_C",
                              "level004_result_D", "level005_result_E", "level006_result_F", "level007_result_G"}) {

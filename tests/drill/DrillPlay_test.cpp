@@ -12,6 +12,8 @@
 #include "history/History.h"
 #include "history/HistoryStats.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Image.h"
+#include "play/shape.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/DrillScene.h"
 #include "scenes/Scenes.h"
@@ -135,6 +137,36 @@ TEST_P(DrillPlay, PracticeShowsForTheChosenTimeAndLeavesTheRecordAlone) {
   EXPECT_EQ(gm->MaxNum, 5);
 }
 
+// Flashed pictures and a shape set play as the levels that have them do.
+TEST_P(DrillPlay, PracticeFlashesPicturesAndTakesTheShapeSet) {
+  DrillSetup flash;
+  flash.mode = GameMode::Flash;
+  flash.pictures = true;
+  DrillSetup shapes;
+  shapes.mode = GameMode::Shape;
+  shapes.shapes = 2;
+  Drill::StartPractice(flash);
+  Entered("Practice");
+  EXPECT_TRUE(gm->FlashGeo);
+  StartPlay();
+  ASSERT_FALSE(gm->QuestionGeometry2.empty());
+  StepUntil([this] { return gm->QuestionGeometry2[0]->sprite() != nullptr; }, 20);
+  EXPECT_EQ(gm->QuestionGeometry2[0]->sprite(), gm->GeoSprites[static_cast<size_t>(gm->Num[0])]);
+  Look("practice_flash_pictures");
+
+  Drill::StartPractice(shapes);
+  Frames(1);
+  Entered("Practice");
+  EXPECT_FALSE(gm->FlashGeo);
+  auto* figures = gm->gameObject()->GetComponent<shape>();
+  ASSERT_NE(figures, nullptr);
+  EXPECT_EQ(figures->gameLevel, 2);
+  StartPlay();
+  Round(true);
+  EXPECT_EQ(gm->corrects, 1);
+  EXPECT_TRUE(Untouched());
+}
+
 TEST_P(DrillPlay, SpanTrialsGrowTheGridAndEndWithTheSpan) {
   HistoryEntry earlier;
   earlier.kind = "span";
@@ -198,6 +230,57 @@ TEST_P(DrillPlay, SpanTrialsGrowTheGridAndEndWithTheSpan) {
   Key(SDLK_ESCAPE);
   Frames(2);
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Title");
+}
+
+// Leaving a span test by the pause dialog: before its first turn the
+// history keeps nothing, after it a line marked partial that is no best; the
+// dialog says which beforehand, and Retry starts the test over.
+TEST_P(DrillPlay, ASpanTestLeftPartWayIsKeptOnceItHasTurned) {
+  Drill::StartSpan(GameMode::Place);
+  Entered("Span");
+  StartPlay();
+  Round(true);
+  Entered("Span");
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(TextOf("Card/LeaveNote"), ja() ? "いまやめると、このテストは記録にのこりません。まだ折り返していないためです。"
+                                           : "Leaving now keeps nothing of this test: it has not turned yet.");
+  TapNamed("Home");
+  Frames(2);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Title");
+  EXPECT_TRUE(History::Read().plays.empty());
+
+  Drill::StartSpan(GameMode::Place);
+  Entered("Span");
+  StartPlay();
+  for (char c : std::string("RRWW")) {
+    Round(c == 'R');
+    Entered("Span");
+  }
+  EXPECT_EQ(gm->MaxNum, 4);
+  StepUntil([this] { return gm->QusstionCountDownOK; }, 60);
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(TextOf("Card/LeaveNote"),
+            ja() ? "いまやめると、このテストはとちゅうまでの記録になります。ベストにはなりません。"
+                 : "Leaving now keeps this test in your history as unfinished, never as a best.");
+  Frames(10);
+  Look("span_pause");
+  TapNamed("Retry");
+  Entered("Span");
+  EXPECT_EQ(gm->MaxNum, 3) << "Retry starts the test over";
+  EXPECT_EQ(Drill::Current().staircase.trials(), 0);
+  EXPECT_EQ(TextOf("InformationBar/Round"), "#1");
+
+  HistoryData history = History::Read();
+  ASSERT_EQ(history.plays.size(), 1u);
+  const HistoryEntry& e = history.plays[0];
+  EXPECT_EQ(e.kind, "span");
+  EXPECT_TRUE(e.partial);
+  ASSERT_TRUE(e.span);
+  EXPECT_DOUBLE_EQ(*e.span, 5);  // the one turn, at five items
+  EXPECT_EQ(e.rounds, 4);
+  EXPECT_EQ(e.corrects, 2);
+  EXPECT_FALSE(BestSpan(history, GameMode::Place));
+  EXPECT_TRUE(Untouched());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DrillPlay, ::testing::Bool(),

@@ -1,13 +1,19 @@
 // The span test's staircase, the sizes practice and span trials take from the
-// level table, and the fitting of a practice setup to its mode.
+// level table, the fitting of a practice setup to its mode, and the setup as
+// the stored settings keep it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "drill/Drill.h"
 #include "play/GameManager.h"
 #include "play/LevelTable.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Storage.h"
+#include "support/EngineFixture.h"
 
 namespace tv::test {
 namespace {
@@ -147,6 +153,105 @@ TEST(DrillSetup, TwistsBecomeTheLevelsOwnSwitches) {
   EXPECT_TRUE(c.PlaceRotate);
   EXPECT_FALSE(c.RotateOk);
   EXPECT_EQ(c.randomNum, 9);
+}
+
+TEST(DrillSetup, PicturesAndShapeSetsAreTheLevelsOwnSwitches) {
+  DrillSetup s;
+  s.pictures = true;
+  s.shapes = 3;
+  s.mode = GameMode::Flash;
+  LevelConfig c = s.Level(10);
+  EXPECT_TRUE(c.FlashGeo);
+  EXPECT_EQ(c.gameLevel, 0);
+  s.mode = GameMode::Shape;
+  c = s.Level(10);
+  EXPECT_FALSE(c.FlashGeo);
+  EXPECT_EQ(c.gameLevel, 3);
+  // Fitting keeps them to their modes and the shape sets there are.
+  s.shapes = 7;
+  s.Fit(DrillSizes::Shipped());
+  EXPECT_EQ(s.shapes, DrillSetup::kShapeSets - 1);
+  EXPECT_FALSE(s.pictures);
+  s.mode = GameMode::Numbers;
+  s.Fit(DrillSizes::Shipped());
+  EXPECT_EQ(s.shapes, 0);
+}
+
+class StoredSetup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("tolvane-setup");
+    Storage::SetPersistentDataPath(dir_);
+    PlayerPrefs::Reload();
+  }
+  void TearDown() override {
+    PlayerPrefs::Reload();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string dir_;
+};
+
+TEST_F(StoredSetup, KeptAcrossStartsBesideTheOlderKeys) {
+  PlayerPrefs::SetInt("NewGame", 0);
+  PlayerPrefs::SetInt("ColourBlind", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  DrillSetup s;
+  s.mode = GameMode::Place;
+  s.items = 7;
+  s.grid = 25;
+  s.turn = true;
+  s.repeat = true;
+  s.showing = 0.7f;
+  s.pictures = true;  // made in the flash mode, kept for it
+  s.shapes = 2;
+  ASSERT_TRUE(s.Store());
+  PlayerPrefs::Reload();
+  const DrillSetup back = DrillSetup::Stored(DrillSizes::Shipped());
+  EXPECT_EQ(back.mode, s.mode);
+  EXPECT_EQ(back.items, 7);
+  EXPECT_EQ(back.grid, 25);
+  EXPECT_TRUE(back.turn && back.repeat && back.pictures);
+  EXPECT_FALSE(back.mirror);
+  EXPECT_FLOAT_EQ(back.showing, 0.7f);
+  EXPECT_EQ(back.shapes, 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("NewGame", -1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("ColourBlind", -1), 1);
+}
+
+TEST_F(StoredSetup, DamagedOrOutOfRangeValuesReadAsTheDefault) {
+  const DrillSetup defaults;
+  struct Case {
+    const char* key;
+    int value;
+  };
+  // Each damages one value; every field must come back as the default.
+  const Case cases[] = {{"PracticeMode", 6},     {"PracticeMode", -1},      {"PracticeItems", 0},
+                        {"PracticeItems", 11},   {"PracticeGrid", 12},      {"PracticeGrid", -9},
+                        {"PracticeTurn", 2},     {"PracticeMirror", -1},    {"PracticeRepeat", 7},
+                        {"PracticeShowing", 2},  {"PracticeShowing", 31},   {"PracticeShowing", INT32_MIN},
+                        {"PracticePictures", 5}, {"PracticeShapes", 4},     {"PracticeShapes", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.value));
+    PlayerPrefs::SetInt(c.key, c.value);
+    const DrillSetup s = DrillSetup::Stored(DrillSizes::Shipped());
+    EXPECT_EQ(s.mode, defaults.mode);
+    EXPECT_EQ(s.items, defaults.items);
+    EXPECT_EQ(s.grid, defaults.grid);
+    EXPECT_EQ(s.turn, defaults.turn);
+    EXPECT_EQ(s.mirror, defaults.mirror);
+    EXPECT_EQ(s.repeat, defaults.repeat);
+    EXPECT_FLOAT_EQ(s.showing, defaults.showing);
+    EXPECT_EQ(s.pictures, defaults.pictures);
+    EXPECT_EQ(s.shapes, defaults.shapes);
+    PlayerPrefs::DeleteKey(c.key);
+  }
+  // A settings file that is no settings file reads as the defaults too.
+  ASSERT_TRUE(Storage::WriteAllText(PlayerPrefs::FilePath(), "{\"PracticeMode\": 2, \"PracticeItems\": "));
+  PlayerPrefs::Reload();
+  const DrillSetup s = DrillSetup::Stored(DrillSizes::Shipped());
+  EXPECT_EQ(s.mode, defaults.mode);
+  EXPECT_EQ(s.items, defaults.items);
 }
 
 }  // namespace

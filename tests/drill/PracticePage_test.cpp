@@ -1,7 +1,8 @@
 // The practice page as a player reaches it from the player page: choosing
-// mode, items, grid, showing time and twists by taps and keys, the span
-// test's best per mode, and the start of a practice round and a span test,
-// in both languages.
+// mode, items, grid (or flashed pictures, or the shape set), showing time and
+// twists by taps and keys, the span test's best per mode, the start of a
+// practice round and a span test, and the choice kept for the next start, in
+// both languages.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "drill/Drill.h"
 #include "history/History.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
@@ -21,10 +23,6 @@ namespace {
 
 class PracticePage : public TitleFixture, public ::testing::WithParamInterface<bool> {
  protected:
-  void SetUp() override {
-    TitleFixture::SetUp();
-    Drill::LastSetup() = DrillSetup{};
-  }
   std::string TextAt(const std::string& path) const {
     GameObject* o = At(path);
     Text* t = o ? o->GetComponent<Text>() : nullptr;
@@ -63,8 +61,9 @@ TEST_P(PracticePage, ChoosesARoundAndStartsIt) {
   EXPECT_FALSE(Shown("UserInfo"));
   EXPECT_EQ(TextAt("Practice/ModeName"), ja ? "すうじ" : "Digits");
   EXPECT_EQ(TextAt("Practice/Choices/ItemsValue"), "3");
-  EXPECT_EQ(TextAt("Practice/Choices/GridValue"), "-");
-  EXPECT_FALSE(Usable("Practice/Choices/GridUp"));
+  EXPECT_EQ(TextAt("Practice/Choices/VariantCaption"), ja ? "マス目" : "Grid");
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "-");
+  EXPECT_FALSE(Usable("Practice/Choices/VariantUp"));
   EXPECT_EQ(TextAt("Practice/Choices/ShowingValue"), ja ? "1.0秒" : "1.0 s");
   EXPECT_EQ(TextAt("Practice/Span/Best"), ja ? "スパンテストはまだありません" : "No span test yet");
   Look("digits");
@@ -79,16 +78,16 @@ TEST_P(PracticePage, ChoosesARoundAndStartsIt) {
   Input::QueueKeyDown(SDLK_UP);
   Frames(2);
   EXPECT_EQ(TextAt("Practice/Choices/ItemsValue"), "7");
-  EXPECT_EQ(TextAt("Practice/Choices/GridValue"), "5×5");
-  Tap("Practice/Choices/GridDown", 2);  // too small for seven: stays
-  EXPECT_EQ(TextAt("Practice/Choices/GridValue"), "5×5");
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "5×5");
+  Tap("Practice/Choices/VariantDown", 2);  // too small for seven: stays
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "5×5");
   Input::QueueKeyDown(SDLK_DOWN);
   Frames(2);
   Input::QueueKeyDown(SDLK_DOWN);
   Frames(2);
-  Tap("Practice/Choices/GridDown", 2);
+  Tap("Practice/Choices/VariantDown", 2);
   EXPECT_EQ(TextAt("Practice/Choices/ItemsValue"), "5");
-  EXPECT_EQ(TextAt("Practice/Choices/GridValue"), "4×4");
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "4×4");
   EXPECT_FALSE(Usable("Practice/Choices/TwistMirror"));
   Tap("Practice/Choices/TwistTurn", 2);
   EXPECT_TRUE(Shown("Practice/Choices/TwistTurn/On"));
@@ -102,6 +101,8 @@ TEST_P(PracticePage, ChoosesARoundAndStartsIt) {
   EXPECT_FALSE(Usable("Practice/Span/SpanStart"));
   EXPECT_FALSE(Usable("Practice/Choices/ItemsUp"));
   EXPECT_EQ(TextAt("Practice/Choices/ItemsValue"), "1");
+  EXPECT_EQ(TextAt("Practice/Choices/VariantCaption"), ja ? "かたちのセット" : "Shape set");
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "1");
   Look("shapes");
   Tap("Practice/PracticeModePrev", 2);
 
@@ -125,7 +126,8 @@ TEST_P(PracticePage, StartsASpanTestAndGoesBack) {
   EXPECT_EQ(Drill::Current().setup.mode, GameMode::Geometry);
   EXPECT_EQ(Drill::Current().staircase.items(), 3);
 
-  // The page remembers the last choice while the game runs; Escape goes back.
+  // The choice is kept for the next start of the game; Escape goes back.
+  PlayerPrefs::Reload();
   OpenTitle();
   Frames(10);
   Tap("MainUI/PlayerButton");
@@ -135,6 +137,52 @@ TEST_P(PracticePage, StartsASpanTestAndGoesBack) {
   Frames(40);
   EXPECT_FALSE(Shown("Practice"));
   EXPECT_TRUE(Shown("UserInfo"));
+}
+
+// The flash mode flashes digits or pictures and the shape mode takes one of
+// the four shape sets, as levels do; the ends of each choice stay put, and
+// a choice made in one mode does not leak into another.
+TEST_P(PracticePage, FlashedPicturesAndShapeSets) {
+  const bool ja = GetParam();
+  Open();
+  Tap("Practice/PracticeModePrev", 2);
+  EXPECT_EQ(TextAt("Practice/ModeName"), ja ? "フラッシュ" : "Flash");
+  EXPECT_EQ(TextAt("Practice/Choices/VariantCaption"), ja ? "フラッシュ" : "Flashes");
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), ja ? "すうじ" : "Digits");
+  Tap("Practice/Choices/VariantDown", 2);
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), ja ? "すうじ" : "Digits");
+  Tap("Practice/Choices/VariantUp", 2);
+  Tap("Practice/Choices/VariantUp", 2);
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), ja ? "え" : "Pictures");
+  Look("flash_pictures");
+
+  Tap("Practice/PracticeModePrev", 2);  // lit cells
+  Tap("Practice/PracticeModePrev", 2);  // shapes
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "1");
+  for (int i = 0; i < 5; ++i) Tap("Practice/Choices/VariantUp", 2);
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "4");
+  Tap("Practice/Choices/VariantDown", 2);
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "3");
+  Tap("Practice/PracticeStart", 30);
+  EXPECT_EQ(SceneName(), "Practice");
+  LevelConfig shapes = Drill::Current().Level();
+  EXPECT_EQ(shapes.gameMode, GameMode::Shape);
+  EXPECT_EQ(shapes.gameLevel, 2);
+  EXPECT_FALSE(shapes.FlashGeo);
+
+  // Back on the page after a start: the flash mode still flashes pictures.
+  OpenTitle();
+  Frames(10);
+  Tap("MainUI/PlayerButton");
+  Tap("UserInfo/PracticeButton");
+  EXPECT_EQ(TextAt("Practice/Choices/VariantValue"), "3");
+  Tap("Practice/PracticeModeNext", 2);
+  Tap("Practice/PracticeModeNext", 2);
+  Tap("Practice/PracticeStart", 30);
+  LevelConfig flash = Drill::Current().Level();
+  EXPECT_EQ(flash.gameMode, GameMode::Flash);
+  EXPECT_TRUE(flash.FlashGeo);
+  EXPECT_EQ(flash.gameLevel, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PracticePage, ::testing::Bool(),

@@ -151,6 +151,53 @@ TEST_F(HistoryStore, SpanTestsKeepTheirSpanAndPracticeStaysOutOfTheBests) {
   EXPECT_EQ(PlayDays(data).size(), 2u);
 }
 
+// A span test left part-way keeps its line, marked, but never makes a best
+// or a point on the span chart, in a line or folded into its month.
+TEST_F(HistoryStore, APartialSpanTestIsKeptButIsNoBest) {
+  HistoryEntry full = Play("2024-06-10T09:00:00", 2, 6, 2.5, "");
+  full.kind = "span";
+  full.span = 3.5;
+  HistoryEntry left = Play("2024-06-15T09:30:05", 2, 6, 2.5, "");
+  left.kind = "span";
+  left.span = 6.5;
+  left.partial = true;
+  const std::string line = left.ToJson();
+  EXPECT_NE(line.find("\"partial\":true"), std::string::npos) << line;
+  EXPECT_EQ(full.ToJson().find("partial"), std::string::npos) << "finished tests keep their old shape";
+  std::optional<HistoryEntry> back = HistoryEntry::FromJson(line);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->partial);
+  EXPECT_EQ(back->ToJson(), line);
+  auto edit = [](const std::string& text, const char* key, const char* value) {
+    nlohmann::json doc = nlohmann::json::parse(text);
+    doc[key] = nlohmann::json::parse(value);
+    return doc.dump();
+  };
+  EXPECT_FALSE(HistoryEntry::FromJson(edit(line, "partial", "false")));
+  EXPECT_FALSE(HistoryEntry::FromJson(edit(line, "partial", "1")));
+  EXPECT_FALSE(HistoryEntry::FromJson(edit(Play("2024-06-15T09:30:05", 2, 6, 2.5, "B").ToJson(), "partial", "true")));
+
+  HistoryData data;
+  data.plays = {full, left};
+  EXPECT_DOUBLE_EQ(*BestSpan(data, 2), 3.5);
+  ASSERT_EQ(LastSpans(data, 2, 30).size(), 1u);
+  EXPECT_TRUE(LastPlays(data, 2, 30).empty());
+  EXPECT_EQ(PlayDays(data).size(), 2u);  // a day played all the same
+
+  MonthSummary m;
+  m.month = 202406;
+  m.mode = 2;
+  m.Add(left);
+  std::optional<MonthSummary> mb = MonthSummary::FromJson(m.ToJson());
+  ASSERT_TRUE(mb) << m.ToJson();
+  EXPECT_EQ(mb->spans, 1);
+  EXPECT_FALSE(mb->bestSpan);
+  data.plays.clear();
+  data.months = {*mb};
+  EXPECT_FALSE(BestSpan(data, 2));
+  EXPECT_EQ(PlayDays(data).size(), 1u);
+}
+
 TEST_F(HistoryStore, ATornLineIsDroppedAndTheNextAppendStaysWhole) {
   const std::string first = Play("2024-06-14T20:00:00", 0, 10, 1.5, "S").ToJson();
   const std::string torn = Play("2024-06-15T08:00:00", 0, 8, 2.0, "B").ToJson();

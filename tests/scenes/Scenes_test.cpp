@@ -26,7 +26,6 @@ TEST_F(GameReset, LeavesNothingOfThePreviousRunBehind) {
   all.colourBlind = all.patterns = all.largeText = all.highContrast = all.reducedMotion = true;
   access::Apply(all);
   Storage::SetFaultHook([](Storage::WriteStep, const std::string&) { return 28; });  // ENOSPC on every step
-  Drill::LastSetup().mode = 3;
   Drill::Current().kind = Drill::Kind::Span;
   AssetBundleManager::sceneAfterDownload = "Level5";
   const std::string file = (std::filesystem::path(dataDir) / "probe.txt").string();
@@ -38,7 +37,6 @@ TEST_F(GameReset, LeavesNothingOfThePreviousRunBehind) {
   EXPECT_FALSE(Image::strongContrast());
   EXPECT_FALSE(Animator::reducedMotion());
   EXPECT_EQ(Text::look().smallScale, 1.0f);
-  EXPECT_EQ(Drill::LastSetup().mode, DrillSetup{}.mode);
   EXPECT_EQ(Drill::Current().kind, Drill::Kind::Practice);
   EXPECT_EQ(AssetBundleManager::sceneAfterDownload, "Title");
   EXPECT_TRUE(Storage::WriteAllText(file, "x")) << "no fault is injected any more";
