@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,14 +213,24 @@ class Bench {
   }
 
   // One frame of 1/60 s; false when the frame was not drawn.
-  void Step(std::vector<double>* update, std::vector<double>* render, double* total = nullptr) {
+  // `cpu`: the main thread's own CPU time for the frame, which other
+  // programs on a shared machine do not stretch as they do the wall time.
+  void Step(std::vector<double>* update, std::vector<double>* render, double* total = nullptr,
+            double* cpu = nullptr) {
     drawn_ = false;
     auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     engine_.Step(1.0f / 60);
     double all = Ms(Clock::now() - t0), draw = drawn_ ? Ms(renderTime_) : 0;
     if (update) update->push_back(all - draw);
     if (render && drawn_) render->push_back(draw);
     if (total) *total = all;
+    if (cpu) *cpu = ThreadCpuMs() - c0;
+  }
+  static double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
 
   bool StepUntil(const std::function<bool()>& done, int limit, std::vector<double>* u = nullptr,
@@ -425,8 +436,8 @@ class Bench {
   void Start() {
     std::vector<double> update, natural;
     std::set<std::string> firstShown;
-    int over20 = 0, over33 = 0;
-    double worst = 0;
+    int over20 = 0, over33 = 0, cpuOver33 = 0;
+    double worst = 0, worstCpu = 0;
     std::string stalls;
     const auto t0 = Clock::now();
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
@@ -434,9 +445,11 @@ class Bench {
     double firstTitle = -1;
     int titleFrames = 0;
     for (int i = 0; i < 3000 && titleFrames < 60; ++i) {
-      double total = 0;
-      Step(&update, &natural, &total);
+      double total = 0, cpu = 0;
+      Step(&update, &natural, &total, &cpu);
       worst = std::max(worst, total);
+      worstCpu = std::max(worstCpu, cpu);
+      cpuOver33 += cpu > 33;
       if (total > 20) {
         ++over20;
         over33 += total > 33;
@@ -454,6 +467,8 @@ class Bench {
     std::printf("start to first title frame: %.0f ms; the Opening and the title's first second: %zu frames, "
                 "%d over 20 ms, %d over 33 ms, worst %.0f ms:%s\n",
                 firstTitle, update.size(), over20, over33, worst, stalls.c_str());
+    std::printf("the same frames in the main thread's own CPU time: worst %.0f ms, %d over 33 ms\n", worstCpu,
+                cpuOver33);
     const double decode = BareDecode(firstShown);
     const fs::path dir = fs::temp_directory_path() / ("tolvane-bench-first-" + std::to_string(getpid()));
     WritePictures(firstShown, dir);
@@ -499,12 +514,20 @@ class Bench {
   void Level(int level, bool finish) {
     const std::string scene = "Level" + std::to_string(level);
     SceneManager::LoadScene(scene);
-    StepUntil([&] { return SceneName() == scene; }, 10);
-    StepUntil([] { return GameObject::Find("StartButton") != nullptr; }, 60);
+    // The level's first half second, and on to a START button that takes
+    // taps: the scene's build, its music and its pictures, at whatever
+    // frames they cost.
+    std::vector<double> starting, startingCpu;
+    for (int i = 0; i < 190 && (i < 30 || !(SceneName() == scene && Interactable("StartButton"))); ++i) {
+      double total = 0, cpu = 0;
+      Step(nullptr, nullptr, &total, &cpu);
+      starting.push_back(total);
+      startingCpu.push_back(cpu);
+    }
     GameManager* gm = Manager();
     if (!gm) return;
     std::string mode = "L" + std::to_string(level) + " " + ModeName(gm->gameMode);
-    StepUntil([] { return Interactable("StartButton"); }, 120);
+    NoteStart(mode, starting, startingCpu);
     Tap(GameObject::Find("StartButton"));
     StepUntil([gm] { return gm->QusstionCountDownOK; }, 400);
     Phase(mode + " question", 40, [gm] { return gm->AnswerCountDownOK; });
@@ -527,6 +550,16 @@ class Bench {
     }
     Phase("result panel, figures", 90);
   }
+
+  void NoteStart(const std::string& mode, const std::vector<double>& frames, const std::vector<double>& cpu) {
+    auto worst = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+    auto over = [](const std::vector<double>& v) { return std::count_if(v.begin(), v.end(), [](double f) { return f > 33; }); };
+    char line[200];
+    std::snprintf(line, sizeof line, "%s, first %zu frames: worst %.0f ms, %ld over 33 ms; main thread's CPU: worst %.0f ms, %ld over 33 ms\n",
+                  mode.c_str(), frames.size(), worst(frames), over(frames), worst(cpu), over(cpu));
+    levelStarts_ += line;
+  }
+  void PrintLevelStarts() const { std::printf("%s", levelStarts_.c_str()); }
 
   void Answer(GameManager& gm) {
     bool grid = gm.gameMode == GameMode::Place || gm.gameMode == GameMode::MovementFlash;
@@ -555,6 +588,7 @@ class Bench {
   DrawList captured_;
   SDL_Renderer* renderer_ = nullptr;
   std::set<std::string> shown_;  // every picture a measured frame showed
+  std::string levelStarts_;        // a line per level, printed under the table
   std::map<std::string, std::unique_ptr<ContentBundle>> bundles_;
 };
 
@@ -591,5 +625,6 @@ int main(int argc, char** argv) {
   bench.StepUntil([] { return false; }, 30);  // past the title's entrance
   bench.Phase("Title, returning player", 60);
   bench.MemoryRow("after six levels", bareLoop);
+  bench.PrintLevelStarts();
   return 0;
 }

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev
-  libcairo2-dev libmp3lame-dev libpng-dev libfreetype-dev libimagequant-dev
+  libcairo2-dev libmp3lame-dev libmpg123-dev libpng-dev libfreetype-dev libimagequant-dev
   fonts-ipafont-gothic fonts-quicksand
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 openssl xvfb xdotool

@@ -102,8 +102,11 @@ enum class First { Audio, Picture };
   }
 
   std::string error;
-  const bool decoded = AudioClip::FromBytes(mp3, "0.mp3", &error) != nullptr;
+  // A clip's samples may come from a worker, which may be the stalled
+  // thread: they are asked for once it is let go.
+  std::shared_ptr<AudioClip> clip = AudioClip::FromBytes(mp3, "0.mp3", &error);
   sem_post(&gRelease);
+  const bool decoded = clip && clip->chunk();
   if (surfaceMaker.joinable()) surfaceMaker.join();
   if (picture) picture->ready();
   if (!decoded) std::fprintf(stderr, "%s\n", error.c_str());

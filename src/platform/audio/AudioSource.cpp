@@ -65,8 +65,8 @@ bool AudioSource::CanPlay() const {
 
 void AudioSource::StartVoice(std::shared_ptr<AudioClip> playClip, float scale, bool loops, bool main) {
   Prune();
-  Voice v{AudioSystem::NewVoiceId(), std::move(playClip), Time::timeAsDouble, scale, loops, main, -1};
-  v.channel = AudioSystem::PlayVoice(v.clip->chunk(), loops, Level(v), v.id);
+  Voice v{AudioSystem::NewVoiceId(), std::move(playClip), Time::timeAsDouble, scale, loops, main, -1, true};
+  Mix(v);
   voices_.push_back(std::move(v));
 }
 
@@ -76,9 +76,20 @@ bool AudioSource::Finished(const Voice& v) const {
 
 float AudioSource::Level(const Voice& v) const { return mute_ ? 0.0f : volume_ * v.scale; }
 
+void AudioSource::Mix(Voice& v) {
+  // Waiting for the decode would stall the frame: the voice starts late
+  // instead, by the frames the worker still needed.
+  if (!v.clip->ready()) return;
+  v.waiting = false;
+  v.channel = AudioSystem::PlayVoice(v.clip->chunk(), v.loop, Level(v), v.id);
+}
+
 void AudioSource::Prune() {
-  std::erase_if(voices_, [this](const Voice& v) {
-    if (!Finished(v)) return false;
+  std::erase_if(voices_, [this](Voice& v) {
+    if (!Finished(v)) {
+      if (v.waiting) Mix(v);
+      return false;
+    }
     AudioSystem::ReleaseVoice(v.channel, v.id);
     return true;
   });

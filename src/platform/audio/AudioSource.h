@@ -18,7 +18,9 @@ class AudioClip;
 // which absorbs the rounding of float frame times), and isPlaying() is false
 // from the first frame whose time is at or past that. On the SDL backend the
 // sound itself runs on a mixer channel; a tail that the device is still
-// sounding when the engine time is up simply finishes on its own.
+// sounding when the engine time is up simply finishes on its own. A clip
+// still decoding when it is played counts from then all the same; the mixer
+// starts it at the first frame its samples are in.
 //
 // Switching the component off (SetEnabled(false)), deactivating or destroying
 // its object stops everything it plays; playing while switched off does
@@ -64,13 +66,17 @@ class AudioSource : public Component {
     bool loop;
     bool main;
     int channel;  // -1 headless or when the mixer had none
+    bool waiting;  // its clip was still decoding: mixed once it is in
   };
 
   bool CanPlay() const;
   void StartVoice(std::shared_ptr<AudioClip> playClip, float scale, bool loops, bool main);
   bool Finished(const Voice& v) const;
   float Level(const Voice& v) const;
-  // Lets voices whose time is up go: their clips and their channels.
+  // Hands the voice to the mixer once its clip's samples are in.
+  void Mix(Voice& v);
+  // Lets voices whose time is up go (their clips and their channels), and
+  // mixes those whose clips have come in.
   void Prune();
 
   std::vector<Voice> voices_;

@@ -142,15 +142,19 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   if (e.activeScene()) {
     for (const auto& child : e.activeScene()->root().children()) Collect(*child, root, nullptr);
   }
-  if (!waitForPictures && !PicturesReady()) {
+  // Once the pictures are in, frames are still given up while their uploads
+  // and the texts still to lay out take more than a frame's share: a scene's
+  // first whole frame would otherwise do all of it at once.
+  if (!waitForPictures && (givingUp_ || !PicturesReady())) {
     const auto now = std::chrono::steady_clock::now();
-    if (!givingUp_) givenUpSince_ = now;
-    givingUp_ = true;
-    if (now - givenUpSince_ < kMostGivenUp) {
-      // The spare time goes to what the frame would do first once drawn.
-      Prepare(std::chrono::milliseconds(8));
-      return false;
+    if (!givingUp_) {
+      givenUpSince_ = now;
+      prepareFrom_ = 0;
     }
+    givingUp_ = true;
+    // The spare time goes to what the frame would do first once drawn.
+    const bool prepared = Prepare(prepareBudget_);
+    if (now - givenUpSince_ < kMostGivenUp && !(prepared && PicturesReady())) return false;
   }
   givingUp_ = false;
 
@@ -543,8 +547,12 @@ CanvasRenderer::TextTexture* CanvasRenderer::TextureFor(Text& text, const TextRa
 }
 #endif
 
-void CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
+bool CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   const auto end = std::chrono::steady_clock::now() + budget;
+  // Each time goes on where the last one stopped, with one item at least,
+  // so that every frame given up gets further.
+  const size_t count = world_.size() + canvas_.size();
+  if (prepareFrom_ >= count) prepareFrom_ = 0;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
@@ -553,26 +561,30 @@ void CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   auto upload = [this](Texture* t, bool blurred) {
     if (t && t->ready()) t->Upload(renderer_, blurred, fit_.scale);
   };
-  for (const auto* items : {&world_, &canvas_}) {
-    for (const Item& item : *items) {
-      if (std::chrono::steady_clock::now() >= end) return;
-      const Graphic& g = *item.graphic;
-      if (const auto* img = dynamic_cast<const Image*>(&g)) {
-        if (img->sprite()) upload(img->sprite()->texture().get(), img->material() == Material::Blur);
-      } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
-        upload(raw->texture().get(), raw->material() == Material::Blur);
-      } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
-        if (sr->sprite()) upload(sr->sprite()->texture().get(), false);
-      } else {
+  for (size_t i = prepareFrom_; i < count; ++i) {
+    if (i > prepareFrom_ && std::chrono::steady_clock::now() >= end) {
+      prepareFrom_ = i;
+      return false;
+    }
+    const Item& item = i < world_.size() ? world_[i] : canvas_[i - world_.size()];
+    const Graphic& g = *item.graphic;
+    if (const auto* img = dynamic_cast<const Image*>(&g)) {
+      if (img->sprite()) upload(img->sprite()->texture().get(), img->material() == Material::Blur);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+      upload(raw->texture().get(), raw->material() == Material::Blur);
+    } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
+      if (sr->sprite()) upload(sr->sprite()->texture().get(), false);
+    } else {
 #ifdef TV_HAS_TEXT
-        if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
-          const TextRaster* raster = nullptr;
-          TextureFor(*text, &raster);
-        }
-#endif
+      if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
+        const TextRaster* raster = nullptr;
+        TextureFor(*text, &raster);
       }
+#endif
     }
   }
+  prepareFrom_ = 0;
+  return true;
 }
 
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {

@@ -65,8 +65,13 @@ class CanvasRenderer {
   // Clears and draws the whole picture (no present). With `waitForPictures`
   // false, a frame showing a picture that a worker is still decoding is not
   // drawn (false): the last picture stays up, rather than the frame stalling.
+  // Once they are in, frames are still given up while what the first whole
+  // frame would upload and lay out takes longer than the preparing budget.
   // Frames are given up so for a tenth of a second at most; then one waits.
   bool Draw(bool waitForPictures = true);
+  // Tests: the time a given-up frame spends preparing (8 ms); at least one
+  // picture or text is prepared each time.
+  void SetPrepareBudget(std::chrono::steady_clock::duration budget) { prepareBudget_ = budget; }
   // Reads the current picture and writes it as PNG.
   bool SavePng(const std::string& path);
 
@@ -90,7 +95,8 @@ class CanvasRenderer {
   bool PicturesReady() const;
   // Work the first drawing of the collected items would do, done ahead for
   // `budget`: uploads of the pictures that are decoded, and text rasters.
-  void Prepare(std::chrono::steady_clock::duration budget);
+  // True when it got through all of them.
+  bool Prepare(std::chrono::steady_clock::duration budget);
   void DrawItem(const Item& item);
   // The detail a picture needs where `r` (under `m`) shows `w` x `h` of its
   // pixels, in output pixels per picture pixel; never below the output's
@@ -123,6 +129,8 @@ class CanvasRenderer {
   // Frames running are not drawn for a decoding picture since then.
   bool givingUp_ = false;
   std::chrono::steady_clock::time_point givenUpSince_;
+  std::chrono::steady_clock::duration prepareBudget_ = std::chrono::milliseconds(8);
+  size_t prepareFrom_ = 0;  // where the last Prepare ran out of time
 
   struct ScaleKey {
     std::uint64_t picture;

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/ui/Texture.h"
+
 namespace tv {
 namespace {
 
@@ -157,23 +159,6 @@ class Archive {
   zip_t* archive_ = nullptr;
 };
 
-// Width and height from the IHDR chunk, which a valid PNG has first.
-bool PngSize(const std::vector<std::uint8_t>& b, int* w, int* h) {
-  static const std::uint8_t kHead[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
-                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-  if (b.size() < 24) return false;
-  for (size_t i = 0; i < 16; ++i)
-    if (b[i] != kHead[i]) return false;
-  auto be32 = [&](size_t at) {
-    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) |
-           (std::uint32_t(b[at + 2]) << 8) | std::uint32_t(b[at + 3]);
-  };
-  std::uint32_t uw = be32(16), uh = be32(20);
-  if (uw == 0 || uh == 0 || uw > INT_MAX || uh > INT_MAX) return false;
-  *w = static_cast<int>(uw);
-  *h = static_cast<int>(uh);
-  return true;
-}
 
 const Json* Member(const Json& object, const char* key) {
   auto it = object.find(key);
@@ -295,7 +280,7 @@ std::unique_ptr<ContentBundle> ContentBundle::FromBytes(std::vector<std::uint8_t
 
       if (asset.type != AssetType::Audio) {
         int w = 0, h = 0;
-        if (!PngSize(asset.bytes, &w, &h)) {
+        if (!Texture::PngSize(asset.bytes.data(), asset.bytes.size(), &w, &h)) {
           *error = quoted + " is not a PNG image";
           return nullptr;
         }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -70,7 +71,14 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }
 
 std::shared_ptr<Sprite> LoadFile(const fs::path& file, std::string name) {
-  auto texture = Texture::LoadFromFile(file.string());
+  // A picture whose header reads decodes on a worker, so building a scene
+  // does not wait for it; anything else is decoded (or refused) at once.
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  int w = 0, h = 0;
+  auto texture = Texture::PngSize(bytes.data(), bytes.size(), &w, &h)
+                     ? Texture::DecodeInBackground(bytes, w, h, file.string())
+                     : Texture::LoadFromFile(file.string());
   return texture ? Sprite::Create(std::move(texture), std::move(name)) : nullptr;
 }
 

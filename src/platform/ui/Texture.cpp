@@ -3,23 +3,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/SdlThreads.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 
 namespace tv {
 namespace {
@@ -85,72 +78,6 @@ bool AllOpaque(SDL_Surface* s) {
   SDL_UnlockSurface(s);
   return opaque;
 }
-
-// A few threads that decode pictures in the order asked. Never destroyed, like
-// Live(): textures held by statics wait for their decode during exit.
-class DecodePool {
- public:
-  static DecodePool& Get() {
-    static auto* pool = new DecodePool();
-    return *pool;
-  }
-  DecodePool() {
-    PrepareSdlForThreads();  // before any worker exists
-#if defined(__GLIBC__)
-    // Pixels decoded here are freed on the main thread. glibc raises its mmap
-    // threshold after each large free, so later pictures would land in the
-    // workers' heaps and stay there (80 MB more at the title); a fixed
-    // threshold keeps every picture in its own mapping, returned when freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-  }
-  void Hold(bool hold) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    held_ = hold;
-    wake_.notify_all();
-  }
-  // False when no thread can be started; the caller then decodes itself.
-  bool Submit(std::packaged_task<void()> job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(job));
-    if (int(queue_.size()) > idle_ && workers_ < kWorkers) {
-      try {
-        std::thread([this] { Work(); }).detach();
-        ++workers_;
-      } catch (const std::system_error&) {
-        if (workers_ == 0) {
-          queue_.pop_back();
-          return false;
-        }
-      }
-    }
-    wake_.notify_one();
-    return true;
-  }
-
- private:
-  // Leaves a core for the frame loop.
-  static constexpr int kWorkers = 3;
-  void Work() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      ++idle_;
-      wake_.wait(lock, [this] { return !queue_.empty() && !held_; });
-      --idle_;
-      std::packaged_task<void()> job = std::move(queue_.front());
-      queue_.pop_front();
-      lock.unlock();
-      job();
-      lock.lock();
-    }
-  }
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::packaged_task<void()>> queue_;
-  int workers_ = 0;
-  int idle_ = 0;
-  bool held_ = false;
-};
 
 std::uint64_t NextSerial() {
   static std::atomic<std::uint64_t> next{1};
@@ -245,6 +172,22 @@ SDL_Surface* Texture::DecodeLogged(const std::uint8_t* data, std::size_t size, c
   return d.surface;
 }
 
+bool Texture::PngSize(const std::uint8_t* b, std::size_t size, int* w, int* h) {
+  // The signature, then the IHDR chunk, which a valid PNG has first.
+  static const std::uint8_t kHead[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (!b || size < 24 || !std::equal(kHead, kHead + 16, b)) return false;
+  auto be32 = [&](size_t at) {
+    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) |
+           std::uint32_t(b[at + 3]);
+  };
+  const std::uint32_t uw = be32(16), uh = be32(20);
+  if (uw == 0 || uh == 0 || uw > INT32_MAX || uh > INT32_MAX) return false;
+  *w = static_cast<int>(uw);
+  *h = static_cast<int>(uh);
+  return true;
+}
+
 std::shared_ptr<Texture> Texture::Encoded(const std::vector<std::uint8_t>& bytes, int width, int height,
                                           std::string name) {
   std::shared_ptr<Texture> t(new Texture(width, height, std::move(name)));
@@ -273,7 +216,7 @@ bool Texture::ready() {
   return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-void Texture::HoldDecoding(bool hold) { DecodePool::Get().Hold(hold); }
+void Texture::HoldDecoding(bool hold) { Workers::Hold(hold); }
 
 void Texture::Prefetch() {
   if (waiting_) StartDecode();
@@ -290,7 +233,7 @@ void Texture::StartDecode() {
   auto result = std::make_shared<std::promise<Decoded>>();
   pending_ = result->get_future();
   std::packaged_task<void()> job([data, size, result] { result->set_value(Decode(data, size, {})); });
-  if (!DecodePool::Get().Submit(std::move(job))) result->set_value(Decode(data, size, {}));
+  if (!Workers::Submit(std::move(job))) result->set_value(Decode(data, size, {}));
 }
 
 void Texture::Settle() const {

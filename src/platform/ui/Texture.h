@@ -29,6 +29,10 @@ class Texture {
     return LoadFromMemory(bytes.data(), bytes.size(), std::move(name));
   }
 
+  // Width and height from a PNG's header; false when the bytes do not start
+  // as a PNG does.
+  static bool PngSize(const std::uint8_t* data, std::size_t size, int* width, int* height);
+
   // Decodes on a worker thread and returns at once; `width` x `height` is
   // the picture's size, known from its header. Whoever first needs the
   // pixels (the upload at the first drawing) waits for what is left; a

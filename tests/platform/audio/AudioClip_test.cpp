@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Workers.h"
 #include "support/EngineFixture.h"
 #include "support/Mp3Fixture.h"
 
@@ -60,6 +61,43 @@ TEST_F(AudioClipTest, DecodesTheSameInBothModes) {
   ASSERT_EQ(headless->samples(), sdl->samples());
   ASSERT_EQ(headless->chunk()->alen, sdl->chunk()->alen);
   EXPECT_EQ(std::memcmp(headless->chunk()->abuf, sdl->chunk()->abuf, sdl->chunk()->alen), 0);
+}
+
+// A clip is there, with its exact length, before its samples are decoded;
+// the samples then are the ones SDL_mixer's own decoder gives for the same
+// bytes. A stream at another rate than the mixer's is decoded at once.
+TEST_F(AudioClipTest, LengthAtOnceSamplesFromAWorkerAsTheMixerDecodesThem) {
+  struct Release {
+    ~Release() { Workers::Hold(false); }  // even when an assertion ends the test
+  } release;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool onWorker;
+  } cases[] = {
+      {"a mono track", Sine25(), true},
+      {"a stereo track", test::SineMp3(1.7, 330, 44100, true), true},
+      {"a short effect", test::SineMp3(0.07, 1200), true},
+      {"another rate", test::SineMp3(0.5, 440, 22050), false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mix_Chunk* mixer = Mix_LoadWAV_RW(SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size())), 1);
+    ASSERT_TRUE(mixer) << Mix_GetError();
+    Workers::Hold(true);
+    std::string error;
+    auto clip = AudioClip::FromBytes(c.bytes, "0.mp3", &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->samples(), static_cast<std::int64_t>(mixer->alen / 4));
+    EXPECT_EQ(clip->ready(), !c.onWorker);
+    Workers::Hold(false);
+    ASSERT_TRUE(clip->chunk());
+    EXPECT_TRUE(clip->ready());
+    ASSERT_EQ(clip->chunk()->alen, mixer->alen);
+    EXPECT_EQ(std::memcmp(clip->chunk()->abuf, mixer->abuf, mixer->alen), 0);
+    Mix_FreeChunk(mixer);
+  }
+  for (const auto& e : logLines) EXPECT_EQ(e.type, LogType::Log) << e.message;
 }
 
 TEST_F(AudioClipTest, DamagedBytesGiveAnErrorNamingTheClip) {

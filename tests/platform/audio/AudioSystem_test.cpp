@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Workers.h"
 #include "support/EngineFixture.h"
 #include "support/Mp3Fixture.h"
 
@@ -33,6 +34,7 @@ class AudioSystemTest : public test::EngineFixture {
     ASSERT_TRUE(AudioSystem::Init(mode));
     clip = AudioClip::FromBytes(bytes, "0.mp3");
     ASSERT_TRUE(clip);
+    ASSERT_TRUE(clip->chunk()) << "decoded, so that a play reaches the mixer in its own frame";
   }
   AudioSource* NewSource(const char* name = "SEAudio") {
     auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
@@ -176,6 +178,46 @@ TEST_F(AudioSystemTest, OverlappingEffectsGetMoreChannels) {
   for (int i = 0; i < AudioSystem::kMixChannels + 8; ++i) source->PlayOneShot(clip);
   EXPECT_EQ(static_cast<int>(PlayingChannels().size()), AudioSystem::kMixChannels + 8);
   source->Stop();
+  EXPECT_TRUE(PlayingChannels().empty());
+}
+
+// A clip still decoding plays by engine time from the moment it is played,
+// and reaches the mixer at the first frame after its samples are in; what
+// stopped or ran out of time meanwhile never sounds.
+TEST_F(AudioSystemTest, AClipStillDecodingIsMixedOnceItIsIn) {
+  OpenWithClip(AudioSystem::Mode::Sdl);
+  struct Release {
+    ~Release() { Workers::Hold(false); }  // even when an assertion ends the test
+  } release;
+  static const std::vector<std::uint8_t> blip = test::SineMp3(0.1, 900);
+  Workers::Hold(true);
+  auto track = AudioClip::FromBytes(test::SineMp3(20.0), "1.mp3");
+  auto effect = AudioClip::FromBytes(blip, "2.mp3");
+  ASSERT_TRUE(track && effect);
+  ASSERT_FALSE(track->ready());
+  AudioSource* music = NewSource("MainAudio");
+  music->clip = track;
+  music->SetVolume(0.75f);
+  music->Play();
+  AudioSource* stopped = NewSource();
+  stopped->PlayOneShot(track);
+  stopped->Stop();
+  AudioSource* late = NewSource();
+  late->PlayOneShot(effect);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(late->isPlaying());
+  Frames(12);  // 0.2 s: past the effect's length
+  EXPECT_TRUE(PlayingChannels().empty());
+  EXPECT_FALSE(late->isPlaying());
+
+  Workers::Hold(false);
+  ASSERT_TRUE(track->chunk() && effect->chunk());
+  Frames(1);
+  auto playing = PlayingChannels();
+  ASSERT_EQ(playing.size(), 1u);
+  EXPECT_EQ(Mix_Volume(playing[0], -1), 96);
+  EXPECT_TRUE(music->isPlaying());
+  music->Stop();
   EXPECT_TRUE(PlayingChannels().empty());
 }
 

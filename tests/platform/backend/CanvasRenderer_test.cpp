@@ -377,6 +377,9 @@ TEST_F(RenderTest, AFrameWithAPictureStillDecodingIsGivenUpUnlessItMustBeDrawn) 
   ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Release {
+    ~Release() { Texture::HoldDecoding(false); }  // even when an assertion ends the test
+  } release;
   for (auto make : {&Texture::DecodeInBackground, &Texture::DecodeWhenShown}) {
     // One picture is in already: it is uploaded while the frame waits.
     auto decoded = Texture::DecodeInBackground(bytes, 8, 4, "in");
@@ -398,6 +401,49 @@ TEST_F(RenderTest, AFrameWithAPictureStillDecodingIsGivenUpUnlessItMustBeDrawn) 
     EXPECT_TRUE(canvasRenderer->Draw(false));
     for (const auto& child : canvas->children()) child->SetActive(false);
   }
+}
+
+// Once the pictures are in, the frames given up for them go on until their
+// uploads are done, a share of them each, so the first whole frame does not
+// do them all at once. (A budget of nothing leaves one upload a frame.)
+TEST_F(RenderTest, UploadsOfPicturesJustInAreSpreadOverFramesGivenUp) {
+  auto file = testing::FreshDir("render-spread") / "green.png";
+  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Release {
+    CanvasRenderer* renderer;
+    ~Release() {
+      Texture::HoldDecoding(false);
+      renderer->SetPrepareBudget(std::chrono::milliseconds(8));
+    }
+  } release{canvasRenderer.get()};
+  canvasRenderer->SetPrepareBudget(std::chrono::steady_clock::duration::zero());
+  Texture::HoldDecoding(true);
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (int i = 0; i < 3; ++i) {
+    pictures.push_back(Texture::DecodeInBackground(bytes, 8, 4, "green" + std::to_string(i)));
+    Rect(Color::White(), {0, 0}, {1080.0f - 200.0f * static_cast<float>(i), 1920})
+        ->SetSprite(Sprite::Create(pictures.back()));
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+  EXPECT_FALSE(canvasRenderer->Draw(false));
+  Texture::HoldDecoding(false);
+  for (auto& p : pictures) ASSERT_NE(p->surface(), nullptr);  // every one is in
+
+  int given = 0;
+  while (!canvasRenderer->Draw(false) && given < 10) {
+    ++given;
+    EXPECT_EQ(PixelAt(surface, 54, 96).g, 255) << given;  // untouched
+  }
+  // At least one frame more than the decode needed, and no more than there
+  // are uploads.
+  EXPECT_GE(given, 1);
+  EXPECT_LE(given, 3);
+  EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
+  for (auto& p : pictures) EXPECT_FALSE(p->holdsPixels());
+  // Nothing to wait for: frames are drawn straight away again.
+  EXPECT_TRUE(canvasRenderer->Draw(false));
 }
 
 }  // namespace

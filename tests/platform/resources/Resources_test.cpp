@@ -68,6 +68,26 @@ TEST_F(ResourcesTest, SheetSidecarNamesRectanglesOfOneTexture) {
   EXPECT_TRUE(Resources::LoadAllSprites("broken").empty());
 }
 
+// Building a scene does not wait for its built-in pictures: the size comes
+// from the header, the pixels from a worker.
+TEST_F(ResourcesTest, APictureIsDecodedOnAWorkerWithItsSizeKnownAtOnce) {
+  ASSERT_TRUE(WriteSolidPng(root / "panel.png", 8, 4, {30, 160, 220, 255}));
+  struct Release {
+    ~Release() { Texture::HoldDecoding(false); }
+  } release;
+  Texture::HoldDecoding(true);
+  auto sprite = Resources::LoadSprite("panel");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->rect(), (PixelRect{0, 0, 8, 4}));
+  EXPECT_FALSE(sprite->texture()->ready());
+  Texture::HoldDecoding(false);
+  SDL_Surface* pixels = sprite->texture()->surface();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(testing::PixelAt(pixels, 2, 2).g, 160);
+  EXPECT_TRUE(sprite->texture()->opaque());
+  EXPECT_EQ(errors, 0);
+}
+
 TEST_F(ResourcesTest, MissingRefusedAndCorruptPathsGiveNothing) {
   std::ofstream(root / "corrupt.png") << "\x89PNG\r\n\x1a\n garbage";
   for (const char* path : {"nothing/here", "../escape", "/etc/passwd", "a//b", "corrupt", ""}) {
