@@ -276,6 +276,7 @@ int RunGame(const Options& opt) {
   static std::unique_ptr<Backend> webBackend = std::move(backend);
   static Runner webRunner(*webEngine, *webBackend, run);
   web::UseWholeFontOnDemand("/tolvane/fonts/ipagp.ranges", "fonts/ipagp.ttf");
+  web::UsePhoneKeyboard(webRunner);
   static std::unique_ptr<bot::Autoplay> webPlayer;
   if (opt.autoplay) webPlayer = StartAutoplay(opt, webRunner);
   emscripten_set_main_loop_arg(

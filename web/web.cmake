@@ -29,11 +29,14 @@ function(tolvane_web_site target)
     -mtail-call -fexceptions
     -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sMINIFY_HTML=0
-    # main, and the screen look that the browser test reads (web/test).
-    -sEXPORTED_FUNCTIONS=_main,_tolvane_screen -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+    # main, the screen look that the browser test reads (web/test), and the
+    # phone keyboard's calls (web/keyboard.js).
+    -sEXPORTED_FUNCTIONS=_main,_tolvane_screen,_tolvane_keyboard_tap,_tolvane_keyboard_text,_tolvane_keyboard_composition,_tolvane_keyboard_key
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
     # Two library functions a self-built SDL2 needs that Emscripten's own port adds.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/library-funcs.json
     "SHELL:--pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pre.js"
+    "SHELL:--pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/keyboard.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config@/tolvane/config"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/tolvane/data"
     "SHELL:--preload-file ${TOLVANE_CONTENT_DIR}/resources@/tolvane/build/content/resources"
@@ -41,7 +44,7 @@ function(tolvane_web_site target)
     "SHELL:--preload-file ${TOLVANE_JA_FONT}@/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
     "SHELL:--preload-file ${TOLVANE_JA_FONT_RANGES}@/tolvane/fonts/ipagp.ranges")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pre.js ${TOLVANE_JA_FONT} ${TOLVANE_JA_FONT_RANGES})
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pre.js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/keyboard.js ${TOLVANE_JA_FONT} ${TOLVANE_JA_FONT_RANGES})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/index.html ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOLVANE_CONTENT_DIR}/Android ${site}/content/Android

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 #include "history/History.h"
@@ -17,7 +18,7 @@ namespace {
 
 // Values a question draws from outside the grid modes: ten digits or
 // pictures, four shape variants.
-int ValuesOf(int mode) { return mode == GameMode::Shape ? 4 : 10; }
+int ValuesOf(int mode) { return GameMode::Values(mode, 10); }
 
 // The practice setup in the stored settings; the showing time in tenths of a
 // second, since the settings hold whole numbers only.
@@ -46,7 +47,7 @@ DrillSizes DrillSizes::FromTable(const LevelTable& table) {
   for (const LevelConfig& row : table.rows()) {
     if (!GameMode::Valid(row.gameMode)) continue;
     ModeSizes& m = sizes.modes[row.gameMode];
-    m.maxItems = std::max(m.maxItems, row.MaxNum);
+    m.maxItems = std::max(m.maxItems, GameMode::Items(row));
     if (!GameMode::Grid(row.gameMode)) continue;
     auto it = std::lower_bound(m.grids.begin(), m.grids.end(), row.randomNum);
     const size_t at = static_cast<size_t>(it - m.grids.begin());
@@ -65,8 +66,9 @@ const DrillSizes& DrillSizes::Shipped() {
     if (std::optional<LevelTable> table = LevelTable::Load(LevelTable::DefaultPath(), error)) return FromTable(*table);
     Log::Error("Practice: no level table (" + error + "); sizes of the first levels used");
     DrillSizes fallback;
-    for (ModeSizes& m : fallback.modes) m.maxItems = 3;
-    fallback.modes[GameMode::Shape].maxItems = 1;
+    for (int mode = 0; mode < static_cast<int>(std::size(fallback.modes)); ++mode) {
+      fallback.modes[mode].maxItems = GameMode::Items(mode, 3);
+    }
     for (int mode : {GameMode::Place, GameMode::MovementFlash}) {
       fallback.modes[mode].grids = {9};
       fallback.modes[mode].gridItems = {3};
@@ -132,7 +134,7 @@ bool DrillSetup::Store() const {
 void DrillSetup::Fit(const DrillSizes& sizes) {
   mode = std::clamp(mode, 0, 5);
   const ModeSizes& m = sizes.modes[mode];
-  items = mode == GameMode::Shape ? 1 : std::clamp(items, 1, std::max(1, m.maxItems));
+  items = GameMode::Items(mode, std::clamp(items, 1, std::max(1, m.maxItems)));
   if (GameMode::Grid(mode)) {
     // A picked grid too small for the items gives way to the one that holds them.
     const int least = sizes.GridFor(mode, items);

@@ -1,5 +1,7 @@
 #include "history/ModeNames.h"
 
+#include "play/LevelConfig.h"
+
 namespace tv {
 
 const ModeWords& ModeName(int mode) {
@@ -7,7 +9,7 @@ const ModeWords& ModeName(int mode) {
       {"Digits", "すうじ"}, {"Pictures", "え"},        {"Cells", "マス"},
       {"Shapes", "かたち"}, {"Lit cells", "光るマス"}, {"Flash", "フラッシュ"},
   };
-  return kNames[mode >= 0 && mode < 6 ? mode : 0];
+  return kNames[GameMode::Valid(mode) ? mode : GameMode::Numbers];
 }
 
 }  // namespace tv

@@ -256,7 +256,7 @@ class GameManager::ShapeMode final : public Mode {
     } else {
       Log::Error("GameManager: a shape level without the shape component; its pictures stay empty");
     }
-    gm.MaxNum = 1;
+    gm.MaxNum = GameMode::Items(gm);
     gm.CollectSlotImages();
   }
   void DrawQuestion() override {

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "play/LevelConfig.h"
 #include "play/PauseMenu.h"
 
 namespace tv {
@@ -30,7 +31,7 @@ void KeyboardInput::Update() {
     if (digit >= 0) {
       if (digits) {
         PressIfOpen(("Key" + std::to_string(digit)).c_str());
-      } else if (shapeKeys && digit >= 1 && digit <= 4) {
+      } else if (shapeKeys && digit >= 1 && digit <= GameMode::ShapeVariants) {
         PressIfOpen(("Key" + std::to_string(digit - 1)).c_str());
       }
     } else if (key == SDLK_BACKSPACE) {

@@ -50,6 +50,15 @@ struct GameMode {
   static constexpr bool Pictures(const LevelConfig& row) {
     return row.gameMode == Geometry || (row.gameMode == Flash && row.FlashGeo);
   }
+  // How many items a question shows and how many values it draws them from:
+  // the shape mode plays one item of its four variants whatever the row says.
+  static constexpr std::int32_t ShapeVariants = 4;
+  static constexpr std::int32_t Items(std::int32_t mode, std::int32_t maxNum) { return mode == Shape ? 1 : maxNum; }
+  static constexpr std::int32_t Values(std::int32_t mode, std::int32_t randomNum) {
+    return mode == Shape ? ShapeVariants : randomNum;
+  }
+  static constexpr std::int32_t Items(const LevelConfig& row) { return Items(row.gameMode, row.MaxNum); }
+  static constexpr std::int32_t Values(const LevelConfig& row) { return Values(row.gameMode, row.randomNum); }
 };
 
 }  // namespace tv

@@ -116,15 +116,13 @@ std::vector<std::string> LevelTable::Check(int maxLevel, int maxChallenge, const
     const LevelConfig& c = rows_[i];
     auto fail = [&](const std::string& rule) { problems.push_back(RowName(i, c) + ": " + rule); };
     const int mode = c.gameMode;
-    const bool shapeMode = mode == GameMode::Shape;
-    // The shape mode plays one item of four variants whatever the row says.
-    const int items = shapeMode ? 1 : c.MaxNum;
-    const int values = shapeMode ? 4 : c.randomNum;
+    const int items = GameMode::Items(c);
+    const int values = GameMode::Values(c);
 
     if (!GameMode::Valid(mode)) fail("gameMode must be 0 to 5");
     if (c.MaxRound < 1) fail("MaxRound must be at least 1");
-    if (!shapeMode && c.MaxNum < 1) fail("MaxNum must be at least 1");
-    if (!shapeMode && c.randomNum < 1) fail("randomNum must be at least 1");
+    if (items < 1) fail("MaxNum must be at least 1");
+    if (values < 1) fail("randomNum must be at least 1");
     if (!c.RepeatOk) {
       int allowed = values;
       if (c.RotateOk) allowed -= (values > 6 ? 1 : 0) + (values > 9 ? 1 : 0);
@@ -146,7 +144,7 @@ std::vector<std::string> LevelTable::Check(int maxLevel, int maxChallenge, const
     if (GameMode::Grid(mode) && values != 9 && values != 16 && values != 25) {
       fail("grid modes need a square grid of 9, 16 or 25 cells");
     }
-    if (shapeMode) {
+    if (mode == GameMode::Shape) {
       if (c.gameLevel < 0 || c.gameLevel > 3) {
         fail("gameLevel must name shape bundle 0 to 3");
       } else if (int families = limits.shapeFamilies[c.gameLevel]; families >= 0 && c.MaxRound > families) {

@@ -34,7 +34,7 @@ void shape::shapeSet() {
     Log::Error("shape: no GameManager on the object tagged GameController");
     return;
   }
-  gm->randomNum = 4;
+  gm->randomNum = GameMode::Values(*gm);
   const int rounds = gm->MaxRound > 0 ? gm->MaxRound : 0;
   orderNum.assign(static_cast<size_t>(rounds), 0);
   for (int i = 0; i < rounds; ++i) {

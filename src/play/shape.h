@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "play/LevelConfig.h"
 
 namespace tv {
 
@@ -22,7 +23,7 @@ class shape : public Component {
   GameManager* gm = nullptr;
   std::vector<std::int32_t> orderNum;
   Image* q_image = nullptr;                    // scene
-  std::vector<Image*> a_image = std::vector<Image*>(4, nullptr);  // scene; index = variant
+  std::vector<Image*> a_image = std::vector<Image*>(GameMode::ShapeVariants, nullptr);  // scene; index = variant
   std::int32_t currentNum = 0;
   std::int32_t gameLevel = 0;                  // scene; shape bundle 0..3
   std::int32_t spriteNum = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -536,13 +537,55 @@ struct Built {
   GameObject* controller = nullptr;
 };
 
+// Where the modes' screens differ beyond what GameMode tells from the row
+// (a grid or a row of slots, digits or pictures): one row a mode, looked up
+// once as the scene is built. A new mode adds its row here.
+struct ModeLayout {
+  // What the slot modes' question panel holds: one place per item side by
+  // side, one place an item at a time blinks in, or one large turned picture.
+  enum class Question { Places, Flash, Shape };
+  Question question = Question::Places;
+  // Four variant cards in place of value keys, under one large slot. The
+  // cards themselves show the right variant after a miss, so they stay and
+  // the slot row keeps its caption.
+  bool variantKeys = false;
+  // The keys' show-up lifts a highlight layer; the flash keys' leaves it alone.
+  bool keyHighlight = true;
+  // The hint line, English and Japanese; none: the items' own ("pictures" or
+  // "numbers", by what the row shows).
+  const char* hint = nullptr;
+  const char* hintJa = nullptr;
+};
+
+constexpr ModeLayout kModeLayouts[] = {
+    /* Numbers */ {},
+    /* Geometry */ {},
+    /* Place */ {.hint = "Remember the cells!", .hintJa = "マスをおぼえよう!"},
+    /* Shape */
+    {.question = ModeLayout::Question::Shape, .variantKeys = true, .hint = "Remember the shape!", .hintJa = "形をおぼえよう!"},
+    /* MovementFlash */ {.hint = "Follow the lights!", .hintJa = "光る順番をおぼえよう!"},
+    /* Flash */ {.question = ModeLayout::Question::Flash, .keyHighlight = false},
+};
+static_assert(std::size(kModeLayouts) == GameMode::Flash + 1, "one layout row per game mode");
+
+// A value the table does not know is laid out as the numbers mode.
+const ModeLayout& LayoutOf(const LevelConfig& row) {
+  return kModeLayouts[GameMode::Valid(row.gameMode) ? row.gameMode : GameMode::Numbers];
+}
+
 float SlotWidth(int items) { return std::min(160.0f, (kPanelSize.x - 60) / static_cast<float>(std::max(1, items)) - 16); }
 
+// One answer slot: the row's items share the panel's width; the variant
+// cards' one slot is large and square.
+Vector2 SlotSize(const LevelConfig& row, const ModeLayout& layout) {
+  if (layout.variantKeys) return {kShapeSlot, kShapeSlot};
+  const float w = SlotWidth(GameMode::Items(row));
+  return {w, std::max(w * 1.12f, 120.0f)};
+}
+
 // The question's hint line, in the game's language.
-std::string HintFor(const LevelConfig& row) {
-  if (row.gameMode == GameMode::Place) return Wording("Remember the cells!", "マスをおぼえよう!");
-  if (row.gameMode == GameMode::MovementFlash) return Wording("Follow the lights!", "光る順番をおぼえよう!");
-  if (row.gameMode == GameMode::Shape) return Wording("Remember the shape!", "形をおぼえよう!");
+std::string HintFor(const LevelConfig& row, const ModeLayout& layout) {
+  if (layout.hint) return Wording(layout.hint, layout.hintJa);
   return GameMode::Pictures(row) ? Wording("Remember the pictures!", "絵をおぼえよう!")
                                  : Wording("Remember the numbers!", "数字をおぼえよう!");
 }
@@ -619,7 +662,7 @@ void FlashPlace(GameObject* p, const LevelConfig& row, GameManager& gm);
 void ShapeQuestion(GameObject* p, GameManager& gm);
 
 // The question panel: digit or picture places, or the question grid.
-void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) {
+void QuestionPanel(GameObject* gameUI, const LevelConfig& row, const ModeLayout& layout, GameManager& gm) {
   const bool grid = GameMode::Grid(row.gameMode);
   Image* panel = Deco(gameUI, "QuestionImage", Part(grid ? "panel_grid" : "panel_question"), {0, grid ? kGridY : kPanelY},
                       grid ? Vector2{kGridFrame, kGridFrame} : kPanelSize);
@@ -639,26 +682,24 @@ void QuestionPanel(GameObject* gameUI, const LevelConfig& row, GameManager& gm) 
       gm.QuestionImagePlace.push_back(Deco(p, "Cell" + std::to_string(c), gm.defaultAnswerButton, {x, y}, {step - 24, step - 24}));
       gm.QuestionImagePlace.back()->edged = true;
     }
-    Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, -kGridFrame / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
+    Caption(p, "Hint", HintFor(row, layout), 60, Color::White(), {0, -kGridFrame / 2 - 60}, {900, 90})->SetOutline(kDigitOutline, 5);
     return;
   }
   Ja(Caption(p, "Caption", "Remember!", 40, {0.55f, 0.42f, 0.33f, 1}, {0, kPanelSize.y / 2 - 40}, {600, 60}), "おぼえて!");
-  if (row.gameMode == GameMode::Shape) {
-    ShapeQuestion(p, gm);
-  } else if (row.gameMode == GameMode::Flash) {
-    FlashPlace(p, row, gm);
-  } else {
-    ItemPlaces(p, row, gm, items);
+  switch (layout.question) {
+    case ModeLayout::Question::Shape: ShapeQuestion(p, gm); break;
+    case ModeLayout::Question::Flash: FlashPlace(p, row, gm); break;
+    case ModeLayout::Question::Places: ItemPlaces(p, row, gm, items); break;
   }
-  Caption(p, "Hint", HintFor(row), 60, Color::White(), {0, kHintY - kPanelY}, {900, 90})->SetOutline(kDigitOutline, 5);
+  Caption(p, "Hint", HintFor(row, layout), 60, Color::White(), {0, kHintY - kPanelY}, {900, 90})->SetOutline(kDigitOutline, 5);
 }
 
-// One place per item, side by side (modes 0 and 1).
+// One place per item, side by side.
 void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int places) {
   const float step = std::min(200.0f, (kPanelSize.x - 80) / static_cast<float>(places));
   for (int i = 0; i < places; ++i) {
     float x = FromCentre(i, places) * step;
-    if (GameMode::Pictures(row) || row.gameMode == GameMode::Shape) {
+    if (GameMode::Pictures(row)) {
       Image* place = Deco(p, "Picture" + std::to_string(i), nullptr, {x, -20}, {step * 0.85f, step * 0.85f});
       place->SetPreserveAspect(true);
       place->SetEnabled(false);
@@ -671,7 +712,7 @@ void ItemPlaces(GameObject* p, const LevelConfig& row, GameManager& gm, int plac
   }
 }
 
-// The single flash place of mode 5: a candy tile for digits (a cream one for
+// The single flash place: a candy tile for digits (a cream one for
 // pictures) that stays while its item blinks on and off. The picture place
 // sits inside the digit place, so a turned place turns pictures as well.
 void FlashPlace(GameObject* p, const LevelConfig& row, GameManager& gm) {
@@ -697,7 +738,7 @@ void ShapeQuestion(GameObject* p, GameManager& gm) {
 }
 
 // The row of answer slots (modes with slots).
-void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
+void SlotRow(GameObject* answers, const LevelConfig& row, const ModeLayout& layout, GameManager& gm) {
   Image* panel = Deco(answers, "AnswerSlots", Part("panel_question"), {0, kPanelY}, kPanelSize);
   panel->edged = true;
   GameObject* p = panel->gameObject();
@@ -708,8 +749,8 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
                      "あなたのこたえ");
   Text* right = Ja(Caption(p, "RightAnswer", "Right answer", 40, kCoral, {0, kPanelSize.y / 2 - 40}, {600, 60}), "正しいこたえ");
   right->gameObject()->SetActive(false);
-  // The shape keys themselves show the right variant; the slot stays the player's.
-  auto* notice = row.gameMode == GameMode::Shape ? nullptr : gm.gameObject()->GetComponent<RoundNotice>();
+  // Variant cards show the right one themselves; the slot stays the player's.
+  auto* notice = layout.variantKeys ? nullptr : gm.gameObject()->GetComponent<RoundNotice>();
   if (notice) {
     notice->yourAnswer = caption->gameObject();
     notice->rightAnswer = right->gameObject();
@@ -723,9 +764,8 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
   Image* cross = Deco(p, "Cross", Part(looks::Verdict(false)), verdictAt, {80, 80});
   cross->edged = true;
   cross->gameObject()->SetActive(false);
-  const int items = std::max(1, row.gameMode == GameMode::Shape ? 1 : row.MaxNum);
-  const float w = row.gameMode == GameMode::Shape ? kShapeSlot : SlotWidth(items);
-  const float h = row.gameMode == GameMode::Shape ? kShapeSlot : std::max(w * 1.12f, 120.0f);
+  const int items = std::max(1, GameMode::Items(row));
+  const auto [w, h] = SlotSize(row, layout);
   for (int i = 0; i < items; ++i) {
     float x = FromCentre(i, items) * (w + 16);
     Image* slot = Deco(p, "Slot" + std::to_string(i), gm.defaultAnswerButton, {x, -20}, {w, h});
@@ -743,7 +783,7 @@ void SlotRow(GameObject* answers, const LevelConfig& row, GameManager& gm) {
     gm.AnswerButton2Image.push_back(slot);
     gm.AnswerText2.push_back(digit);
     gm.AnswerImage2.push_back(picture);
-    if (row.gameMode == GameMode::Shape && i == 0) gm.ShapeModeImage = picture;
+    if (layout.variantKeys && i == 0) gm.ShapeModeImage = picture;
   }
 }
 
@@ -761,8 +801,8 @@ Button* ControlKey(GameObject* keys, const char* name, const char* sprite, Vecto
 
 // An answer key: a random candy look, the value's digit or picture, and the
 // highlight layer that goes off once the keys have shown up.
-void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const LevelConfig& row, GameManager& gm,
-              GameObject* controller) {
+void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const LevelConfig& row,
+              const ModeLayout& layout, GameManager& gm, GameObject* controller) {
   Image* image = Picture(keys, "Key" + std::to_string(value), "", position, size);
   image->SetSprite(UiSprite("buttons", "buttons_" + std::to_string(value % 10)));
   image->edged = true;
@@ -777,21 +817,20 @@ void ValueKey(GameObject* keys, int value, Vector2 position, Vector2 size, const
   } else {
     KeyLabel(o, std::to_string(value), 96, size);
   }
-  // The flash keys' show-up leaves the highlight alone, so they get none.
-  if (row.gameMode == GameMode::Flash) return;
+  if (!layout.keyHighlight) return;
   Image* add = Deco(o, "add", nullptr, {0, 0}, size, {1, 1, 1, 0.35f});
   add->transform().StretchToParent();
   add->SetMaterial(Material::AdditiveGlow);
 }
 
-// The four shape keys, two by two: cream cards, each showing one variant
+// The shape variant keys, two by two: cream cards, each showing one variant
 // (the shape component's answer pictures, index = variant).
 void ShapeKeys(GameObject* keys, GameManager& gm, GameObject* controller) {
   shape* sp = gm.gameObject()->GetComponent<shape>();
   // The rows leave room between them for the next-round button at (0, -256,
   // 480 x 160), which shows between the keys kept after a wrong pick.
   const Vector2 size{364, 230};
-  for (int v = 0; v < 4; ++v) {
+  for (int v = 0; v < GameMode::ShapeVariants; ++v) {
     Vector2 at{v % 2 == 0 ? -200.0f : 200.0f, v < 2 ? -176 + 10 + size.y / 2 : -336 - 14 - size.y / 2};
     Image* image = Picture(keys, "Key" + std::to_string(v), "", at, size);
     image->SetSprite(Part("panel_dialog"));
@@ -808,22 +847,22 @@ void ShapeKeys(GameObject* keys, GameManager& gm, GameObject* controller) {
   }
 }
 
-void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameObject* controller) {
+void KeyPad(GameObject* answers, const LevelConfig& row, const ModeLayout& layout, GameManager& gm, GameObject* controller) {
   GameObject* keys = Stretch(answers, "Keys");
   keys->SetTag("numButton");
   keys->AddComponent<buttonNumAnime>();
-  keys->AddComponent<Animator>(KeysController(false, row.gameMode == GameMode::Shape));
+  keys->AddComponent<Animator>(KeysController(false, layout.variantKeys));
   const float cols3[3] = {-280, 0, 280};
   if (GameMode::Digits(row)) {
     for (int d = 1; d <= 9; ++d) {
-      ValueKey(keys, d, {cols3[(d - 1) % 3], kKeyRows[(d - 1) / 3]}, kKeySize, row, gm, controller);
+      ValueKey(keys, d, {cols3[(d - 1) % 3], kKeyRows[(d - 1) / 3]}, kKeySize, row, layout, gm, controller);
     }
     ControlKey(keys, "KeyDelete", "key_delete", {cols3[0], kKeyRows[3]}, kKeySize, controller, "NumDelete");
-    ValueKey(keys, 0, {cols3[1], kKeyRows[3]}, kKeySize, row, gm, controller);
+    ValueKey(keys, 0, {cols3[1], kKeyRows[3]}, kKeySize, row, layout, gm, controller);
     ControlKey(keys, "KeyOK", "key_ok", {cols3[2], kKeyRows[3]}, kKeySize, controller, "CheckAnswer");
     return;
   }
-  if (row.gameMode == GameMode::Shape) {
+  if (layout.variantKeys) {
     ShapeKeys(keys, gm, controller);
     ControlKey(keys, "KeyDelete", "key_delete", {-280, kKeyRows[3]}, kKeySize, controller, "NumDelete");
     ControlKey(keys, "KeyOK", "key_ok", {280, kKeyRows[3]}, kKeySize, controller, "CheckAnswer");
@@ -837,7 +876,7 @@ void KeyPad(GameObject* answers, const LevelConfig& row, GameManager& gm, GameOb
     int r = v / cols, c = v % cols;
     int inRow = std::min(cols, values - r * cols);
     float x = FromCentre(c, inRow) * pitch;
-    ValueKey(keys, v, {x, kKeyRows[std::min(r, 2)]}, {width, kKeySize.y}, row, gm, controller);
+    ValueKey(keys, v, {x, kKeyRows[std::min(r, 2)]}, {width, kKeySize.y}, row, layout, gm, controller);
   }
   const float last = kKeyRows[std::min(3, (values + cols - 1) / cols)];
   ControlKey(keys, "KeyDelete", "key_delete", {-280, last}, kKeySize, controller, "NumDelete");
@@ -954,10 +993,11 @@ GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& part
   auto* bm = controller->AddComponent<ButtonManager>();
   if (parts.advert) controller->AddComponent<ad>();
   auto* notice = controller->AddComponent<RoundNotice>();
+  const ModeLayout& layout = LayoutOf(row);
   auto* keyboard = controller->AddComponent<KeyboardInput>();
   keyboard->digits = GameMode::Digits(row);
-  keyboard->shapeKeys = row.gameMode == GameMode::Shape;
-  if (row.gameMode == GameMode::Shape) controller->AddComponent<shape>()->gameLevel = row.gameLevel;
+  keyboard->shapeKeys = layout.variantKeys;
+  if (layout.question == ModeLayout::Question::Shape) controller->AddComponent<shape>()->gameLevel = row.gameLevel;
   gm->SetLevel(row);
   gm->bg = bg;
   gm->defaultAnswerButton = Part(GameMode::Grid(row.gameMode) ? "cell" : "slot");
@@ -973,7 +1013,7 @@ GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& part
   }
   gm->Combo = templates->Keep(ComboTemplate(celebrate));
   // The copy of an entry takes the size of the entry in its slot.
-  const float slot = row.gameMode == GameMode::Shape ? kShapeSlot : SlotWidth(row.MaxNum);
+  const float slot = SlotSize(row, layout).x;
   bm->answerButtonEffect = templates->Keep(PressEffectTemplate(std::min(120.0f, slot * 0.8f), slot * 0.8f, GameMode::Grid(row.gameMode)));
 
   GameObject* canvas = layout::Canvas("Canvas");
@@ -982,15 +1022,15 @@ GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& part
   Image* back = Deco(gameUI, "CountDownBack", nullptr, {0, 0}, {1080, 1920}, {kVeil.r, kVeil.g, kVeil.b, 0.25f});
   back->transform().StretchToParent();
   gm->CountDownBack = back;
-  QuestionPanel(gameUI, row, *gm);
+  QuestionPanel(gameUI, row, layout, *gm);
   Gauge(gameUI, *gm);
   GameObject* answers = Stretch(gameUI, "AnswerButtons");
   gm->AnswerButtons = answers;
   if (GameMode::Grid(row.gameMode)) {
     AnswerGrid(answers, row, *gm, controller);
   } else {
-    SlotRow(answers, row, *gm);
-    KeyPad(answers, row, *gm, controller);
+    SlotRow(answers, row, layout, *gm);
+    KeyPad(answers, row, layout, *gm, controller);
   }
   gm->CountDown = Ja(Label(gameUI, "CountDown", "Get ready!", 84, Color::White(), {0, -420}, {900, 140}), "よーい!");
   gm->CountDown->SetOutline(kDigitOutline, 6);

@@ -75,8 +75,7 @@ class OpeningDownload : public test::EngineFixture {
       bg.AddSprite("3.png", RealPng());
       bytes = bg.ToBytes(&error);
     }
-    std::ofstream(served + "/Android/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::ReplaceFile(served + "/Android/" + name, bytes);
   }
   // A real picture, so that a lookup decodes it.
   std::vector<std::uint8_t> RealPng() {
@@ -237,12 +236,10 @@ TEST_F(OpeningDownload, DamagedBundlesFailAndRetryAfterTheFixKeepsOneManager) {
   {
     auto bytes = testing::SampleBytes("ui");
     bytes.resize(bytes.size() / 2);  // a cut-off transfer
-    std::ofstream(served + "/Android/ui", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::ReplaceFile(served + "/Android/ui", bytes);
     auto flipped = testing::SampleBytes("se");
     flipped[flipped.size() - 300] ^= 0x5A;
-    std::ofstream(served + "/Android/se", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(flipped.data()), static_cast<std::streamsize>(flipped.size()));
+    test::ReplaceFile(served + "/Android/se", flipped);
   }
   Serve();
   LoadScene("Opening");
@@ -343,12 +340,9 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
   BundleCache::SetStallSeconds(1);
   const std::string faults = dataDir + "/faults.json";
   auto setFault = [&](const std::string& fault) {
-    std::ofstream(faults, std::ios::trunc) << (fault.empty() ? "{}" : R"({"/Android/ui":")" + fault + "\"}");
+    test::ReplaceFile(faults, Bytes(fault.empty() ? "{}" : R"({"/Android/ui":")" + fault + "\"}"));
   };
-  auto serveUi = [&](const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(served + "/Android/ui", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  };
+  auto serveUi = [&](const std::vector<std::uint8_t>& bytes) { test::ReplaceFile(served + "/Android/ui", bytes); };
   setFault("");
   server = test::LocalServer::WithFaults(served, dataDir, faults);
   ASSERT_GT(server->port(), 0);
@@ -393,9 +387,12 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
     RunSequence();
     AssetBundleManager* m = Manager();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(Scene(), "Opening");
+    // A download that did not fail leaves no panel to look at or to press.
+    ASSERT_EQ(Scene(), "Opening");
     EXPECT_TRUE(m->ErrorSet->activeSelf());
-    EXPECT_TRUE(GameObject::Find("ErrorMessage")->activeInHierarchy());
+    GameObject* message = GameObject::Find("ErrorMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->activeInHierarchy());
     EXPECT_TRUE(std::regex_match(m->ErrorText->text(), std::regex(c.reason))) << m->ErrorText->text();
     EXPECT_EQ(m->CacheUI, nullptr);
     EXPECT_NE(m->CacheShape3, nullptr);
@@ -409,11 +406,13 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
     setFault("");
     WriteBundle("ui");
     int before = server->Requests();
-    auto corners = Canvas::GetWorldCorners(*GameObject::Find("Retry"));
+    GameObject* retry = GameObject::Find("Retry");
+    ASSERT_NE(retry, nullptr);
+    auto corners = Canvas::GetWorldCorners(*retry);
     Input::InjectClick((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
     Frames(2);
     RunSequence();
-    EXPECT_EQ(Scene(), "Title");
+    EXPECT_EQ(Scene(), "Title") << (Manager() ? Manager()->ErrorText->text() : "");
     EXPECT_EQ(server->Requests() - before, 1);
     ASSERT_NE(Manager(), nullptr);
     EXPECT_NE(Manager()->CacheUI, nullptr);

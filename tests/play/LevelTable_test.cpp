@@ -61,6 +61,20 @@ TEST(LevelTableTest, EachBrokenRuleIsReportedWithItsRow) {
   }
 }
 
+// The shape mode plays one item of its four variants whatever MaxNum and
+// randomNum say, so no rule about them applies to its rows.
+TEST(LevelTableTest, AShapeRowsItemsAndValuesAreTheModes) {
+  ContentLimits limits;
+  for (int& f : limits.shapeFamilies) f = 10;
+  for (const char* sizes : {R"("MaxNum":0,"randomNum":0)", R"("MaxNum":7,"randomNum":30)"}) {
+    std::string error;
+    auto table = LevelTable::Parse(
+        std::string(R"({"rows":[{"level":1,"gameMode":3,"MaxRound":10,"gameLevel":1,)") + sizes + "}]}", error);
+    ASSERT_TRUE(table) << error;
+    for (const auto& p : table->Check(1, 0, limits)) ADD_FAILURE() << sizes << ": " << p;
+  }
+}
+
 TEST(LevelTableTest, DuplicatesGapsAndBadFieldsAreRefused) {
   std::string error;
   auto table = LevelTable::Parse(

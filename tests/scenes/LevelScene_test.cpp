@@ -103,5 +103,22 @@ TEST_F(LevelScene, FlashAndShapeLevelsBuildTheirPlacesAndKeys) {
   for (const auto& e : logLines) EXPECT_NE(e.type, LogType::Error) << e.message;
 }
 
+// A mode number no build of the game knows (a table from a later version, a
+// hand-edited row) still builds a whole scene, laid out as the numbers mode,
+// and the controller plays nothing with it.
+TEST_F(LevelScene, AnUnknownModeIsLaidOutAsTheNumbersMode) {
+  for (int mode : {-1, 6, 1000}) {
+    SCOPED_TRACE(mode);
+    Load(Row(mode, 3, 10));
+    Frames(5);
+    GameObject* hint = GameObject::Find("Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<Text>()->text(), "Remember the numbers!");
+    EXPECT_EQ(gm->Buttons.size(), 12u);  // ten value keys, delete and confirm
+    EXPECT_EQ(gm->gameObject()->GetComponent<shape>(), nullptr);
+    EXPECT_EQ(gm->AnswerImage.size(), 3u);
+  }
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -48,13 +48,20 @@ LocalServer::LocalServer(const std::filesystem::path& dir, const std::filesystem
   argv.push_back(nullptr);
   if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
-  // Waiting for a real server to listen is real time; bounded to 5 s.
+  // Waiting for a real server to listen is real time. Python can take
+  // seconds to start on a loaded machine, so the bound is generous; a server
+  // that died ends the wait at once.
   const std::regex portLine("port ([0-9]+)");
-  for (int i = 0; i < 500 && pid_ > 0 && port_ == 0; ++i) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (pid_ > 0 && port_ == 0) {
     std::smatch m;
     std::string text = ReadText(out_);
     if (std::regex_search(text, m, portLine)) {
       port_ = std::stoi(m[1]);
+    } else if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+    } else if (std::chrono::steady_clock::now() > giveUp) {
+      break;
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -77,6 +84,14 @@ int LocalServer::Requests() const {
   int n = 0;
   for (size_t at = text.find("\"GET "); at != std::string::npos; at = text.find("\"GET ", at + 1)) ++n;
   return n;
+}
+
+void ReplaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::path part = path;
+  part += ".part";
+  std::ofstream(part, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::filesystem::rename(part, path);
 }
 
 }  // namespace tv::test

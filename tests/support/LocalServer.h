@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,5 +40,12 @@ class LocalServer {
   pid_t pid_ = -1;
   int port_ = 0;
 };
+
+// Puts new contents at `path` by moving a finished file into place. The
+// server may still be reading a file it has served when a test changes it:
+// that read stays on the old file, where writing over it in place would send
+// the new bytes past the old length and garble the kept-open connection for
+// the next request.
+void ReplaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace tv::test

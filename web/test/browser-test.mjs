@@ -8,10 +8,14 @@
 //              record read back is the old one or the new one, whole.
 //   download   a damaged bundle gives the error panel, Retry, then a stalled
 //              transfer gives it again after the stall time, Retry, and the
-//              good bundles reach the title.
-//   japanese   a Japanese browser, by taps and typing: the introduction with a
-//              name in characters beyond the packed font (the whole font
-//              comes), audio after the first tap, the news link in a new tab.
+//              good bundles reach the title; a mouse click on the name field
+//              and desktop typing go through SDL as before.
+//   japanese   a Japanese phone, by taps and its keyboard: a tap on the name
+//              field focuses the phone keyboard's input; letters, deletions
+//              and IME compositions reach the field, Enter takes a name beyond
+//              the packed font (the whole font comes); audio after the first
+//              tap, the news link in a new tab, "Back up" downloads the
+//              backup, and a reload keeps the name.
 // It reads the screen through the web build's look (Module._tolvane_screen)
 // and acts only by tapping and typing on the page.
 //   node browser-test.mjs SITE_DIR SHOTS_DIR
@@ -125,12 +129,22 @@ class Player {
   }
 
   // A canvas point (1080 x 1920, y up, centred) on the page.
-  async tap(o) {
+  async onPage(o) {
     const r = await this.page.evaluate(() => {
       const b = document.getElementById("canvas").getBoundingClientRect();
       return { x: b.left, y: b.top, w: b.width, h: b.height };
     });
-    await this.page.touchscreen.tap(r.x + (o.x / 1080 + 0.5) * r.w, r.y + (0.5 - o.y / 1920) * r.h);
+    return { x: r.x + (o.x / 1080 + 0.5) * r.w, y: r.y + (0.5 - o.y / 1920) * r.h };
+  }
+
+  async tap(o) {
+    const at = await this.onPage(o);
+    await this.page.touchscreen.tap(at.x, at.y);
+  }
+
+  async click(o) {
+    const at = await this.onPage(o);
+    await this.page.mouse.click(at.x, at.y);
   }
 
   // A button that stood still since the last look and takes taps: tap it once.
@@ -344,6 +358,25 @@ async function download(p) {
   await p.shot("title");
   p.noPageErrors();
   console.log("download: Retry with the good bundles reaches the title");
+
+  // A desktop browser: a click on the name entry and typing go through SDL
+  // as before, and the phone keyboard's input stays out of it.
+  const field = "Canvas/NewIntro/Card/NameInput";
+  const entry = () => p.screen().then((s) => ((find(s, field + "/Text") || {}).t || "").replace("|", ""));
+  await p.until("the introduction", (s) => atRest(s, "Canvas/NewIntro") && find(s, field));
+  const before = await entry();
+  await p.until("the name entry", async (s) => {
+    const o = find(s, field);
+    if (!o || !o.b) return false;
+    await p.click(o);
+    return true;
+  });
+  await p.until("the name entry focused", (s) => /\|$/.test((find(s, field + "/Text") || {}).t || ""));
+  await p.page.keyboard.type("Bo");
+  await p.until("the typed letters", async () => (await entry()) === before + "Bo");
+  if (await p.page.evaluate(() => document.activeElement && document.activeElement.id === "tolvane-keyboard"))
+    p.fail("a mouse click focused the phone keyboard's input");
+  console.log(`download: a mouse click and desktop typing give "${before}Bo", without the phone keyboard`);
   await p.page.close();
 }
 
@@ -361,18 +394,42 @@ async function japanese(p) {
   // Headless Chromium may start the context running even so; a phone holds it.
   const beforeTap = await audio();
 
-  // The first tap: the name entry. A name with characters the packed font lacks.
+  // The first tap: the name entry, which opens the phone's keyboard. A name
+  // with characters the packed font lacks, typed through the IME.
   const name = "鷹之丞";
-  await p.until("the name entry", (s) => p.press(s, "Canvas/NewIntro/Card/NameInput"));
-  await p.frames(3);
-  await p.page.keyboard.press("End");
-  for (let i = 0; i < 12; i++) await p.page.keyboard.press("Backspace");
-  // As a phone's keyboard sends them: a key press that carries the character.
-  for (const c of name) {
-    await p.page.keyboard.down("KeyA", { text: c });
-    await p.page.keyboard.up("KeyA");
+  const field = "Canvas/NewIntro/Card/NameInput";
+  const typed = async () => ((find(await p.screen(), field + "/Text") || {}).t || "").replace("|", "");
+  const keyboardUp = () => p.page.evaluate(() => document.activeElement && document.activeElement.id === "tolvane-keyboard");
+  await p.until("the name entry", (s) => p.press(s, field));
+  await p.until("the phone keyboard", keyboardUp, 5_000);
+  await p.until("the name entry focused", (s) => /\|$/.test((find(s, field + "/Text") || {}).t || ""));
+  const cdp = await p.page.createCDPSession();
+  // Plain letters as a phone's keyboard inserts them; then deleting, as a
+  // phone's keyboard does (no key: the input loses the character before the
+  // caret) and by a Backspace key.
+  await cdp.send("Input.insertText", { text: "Annie" });
+  await p.until("the ASCII name", async () => (await typed()) === "Annie");
+  for (let i = 0; i < 2; i++) {
+    await p.page.evaluate(() => {
+      const i = document.activeElement;
+      i.value = "";
+      i.dispatchEvent(new InputEvent("input", { inputType: "deleteContentBackward" }));
+    });
   }
-  await p.until("the typed name", (s) => ((find(s, "Canvas/NewIntro/Card/NameInput/Text") || {}).t || "").includes(name));
+  await p.until("two letters deleted by the phone's keyboard", async () => (await typed()) === "Ann");
+  for (let i = 0; i < 3; i++) await p.page.keyboard.press("Backspace");
+  await p.until("the ASCII name gone", async () => (await typed()) === "");
+  // The IME: two compositions, each committed by the IME's own choice.
+  await cdp.send("Input.imeSetComposition", { text: "たか", selectionStart: 2, selectionEnd: 2 });
+  await p.until("the composition shown", async () => (await typed()) === "たか");
+  await cdp.send("Input.insertText", { text: "鷹" });
+  await cdp.send("Input.imeSetComposition", { text: "の", selectionStart: 1, selectionEnd: 1 });
+  await cdp.send("Input.imeSetComposition", { text: "のじょう", selectionStart: 4, selectionEnd: 4 });
+  await p.until("the second composition", async () => (await typed()) === "鷹のじょう");
+  await cdp.send("Input.insertText", { text: "之丞" });
+  await p.until("the typed name, drawn", async (s) => (await typed()) === name && !find(s, field + "/Text").m);
+  await p.frames(10);
+  await p.shot("typed");
 
   // Audio: the context resumed on the tap, and the mixer's output is not silence.
   await p.until("the audio context to run", async () => (await audio()) === "running", 10_000);
@@ -389,7 +446,9 @@ async function japanese(p) {
   await p.until("sound from the game", () => p.page.evaluate(() => window.tolvaneLoudness() > 0.001), 20_000);
   console.log(`japanese: audio context "${beforeTap}" before the first tap, then running and playing`);
 
-  await p.until("OK", (s) => p.press(s, "Canvas/NewIntro/Card/OK"));
+  // Enter on the phone's keyboard takes the name, as the OK button does, and the keyboard goes.
+  await p.page.keyboard.press("Enter");
+  await p.until("the keyboard gone", async () => !(await keyboardUp()), 5_000);
   const greeting = await p.until("the greeting, every character drawn", (s) => {
     const m = find(s, "Canvas/NewIntro/Card/Greeting/Message");
     return m && m.t && !m.m && m.t;
@@ -410,6 +469,8 @@ async function japanese(p) {
   if (caption !== "ステージ") p.fail("the main menu is not in Japanese: " + caption);
   await p.frames(30);
   await p.shot("title");
+  const saved = JSON.parse(await p.settledRecord((rec) => rec.playerName === name));
+  console.log(`japanese: typed on the phone keyboard, the record holds "${saved.playerName}"`);
 
   // The news link: a new tab without a way back, this tab stays on the game.
   const link = "https://twitter.com/tolvane_jp";
@@ -432,8 +493,58 @@ async function japanese(p) {
   if (!(await p.screen())) p.fail("the game stopped after the link opened");
   if (tab) await tab.close();
   console.log(`japanese: the news link opened ${link} in a new tab with noopener; the game's tab stayed`);
+  await backupDownload(p, name);
   p.noPageErrors();
   await p.page.close();
+
+  await p.open();
+  await p.until("the title after the reload", title);
+  const kept = JSON.parse(await p.record()).playerName;
+  if (kept !== name) p.fail("after the reload the record's name is " + kept);
+  console.log(`japanese: the name "${kept}" kept across the reload`);
+  await p.page.close();
+}
+
+// From the main menu: settings, Backups, "Back up": the browser downloads the
+// new backup, byte for byte the file the game keeps, holding the record.
+async function backupDownload(p, name) {
+  const folder = fs.mkdtempSync(path.join(shots, "downloads-"));
+  const cdp = await p.page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", {
+    behavior: "allow", downloadPath: folder, eventsEnabled: true, browserContextId: p.context.id,
+  });
+  const begun = [];
+  let done = null;
+  cdp.on("Browser.downloadWillBegin", (e) => begun.push(e));
+  cdp.on("Browser.downloadProgress", (e) => {
+    if (e.state !== "inProgress") done = e;
+  });
+  await p.until("the settings", async (s) => atRest(s, "Canvas/GameSetting") || ((await p.press(s, "Canvas/MainUI/SettingsButton")) && false));
+  await p.until("the backups page", async (s) => atRest(s, "Canvas/Backups") || ((await p.press(s, "Canvas/GameSetting/BackupsButton")) && false));
+  await p.until("Back up", (s) => p.press(s, "Canvas/Backups/SaveCard/BackUpNow"));
+  const status = await p.until("the backup's status line", (s) => (find(s, "Canvas/Backups/ListCard/Status") || {}).t);
+  await p.until("the download", () => done, 20_000);
+  await p.frames(10);
+  await p.shot("backup");
+  if (done.state !== "completed") p.fail("the backup's download ended " + done.state);
+  if (begun.length !== 1) p.fail(`${begun.length} downloads began`);
+  const file = begun[0].suggestedFilename;
+  if (!/^tolvane-[0-9-]+\.tolvane-backup$/.test(file) || !status.endsWith(file)) p.fail(`the download "${file}" is not the backup named in "${status}"`);
+  const got = fs.readFileSync(path.join(folder, file));
+  const kept = Buffer.from(await p.page.evaluate((f) => Array.from(FS.readFile("/data/backups/" + f)), file));
+  if (!got.equals(kept)) p.fail(`the downloaded backup (${got.length} bytes) differs from the kept one (${kept.length} bytes)`);
+  const text = got.toString("utf8");
+  const body = JSON.parse(text.slice(text.indexOf("\n") + 1));
+  if (body.record.playerName !== name) p.fail("the downloaded backup holds the name " + body.record.playerName);
+  console.log(`japanese: "Back up" downloaded ${file} (${got.length} bytes), the kept file byte for byte, "${body.record.playerName}" in it`);
+  // A second backup later in the same visit downloads too.
+  done = null;
+  await new Promise((r) => setTimeout(r, 1100));
+  await p.until("Back up again", (s) => p.press(s, "Canvas/Backups/SaveCard/BackUpNow"));
+  await p.until("the second download", () => done, 20_000).catch(async (e) => { await p.shot("backup-again"); throw e; });
+  if (done.state !== "completed" || begun.length !== 2) p.fail("the second backup was not downloaded: " + JSON.stringify(done));
+  console.log(`japanese: a second backup downloaded ${begun[1].suggestedFilename}`);
+  await cdp.detach();
 }
 
 // Each case is a player of its own (its own IndexedDB); two run side by side.

@@ -172,7 +172,17 @@ TTF_Font* Font::Face(int pixelSize, int outline) {
   return face;
 }
 
+// A file replaced anywhere can change which face draws a character this font
+// falls back for: advances and glyphs taken from the old face go.
+void Font::DropStaleGlyphs() {
+  if (glyphsGeneration_ == FontGeneration()) return;
+  glyphsGeneration_ = FontGeneration();
+  sizes_.clear();
+  bitmaps_.clear();
+}
+
 Font::SizeCache& Font::Size(int pixelSize) {
+  DropStaleGlyphs();
   auto [it, inserted] = sizes_.try_emplace(pixelSize);
   SizeCache& size = it->second;
   if (inserted) {
@@ -239,6 +249,7 @@ std::pair<int, int> Font::Bearings(char32_t c, int pixelSize) {
 }
 
 const Font::GlyphBitmap& Font::Bitmap(char32_t c, int pixelSize, int outline) {
+  DropStaleGlyphs();
   auto key = std::make_pair(BitmapKey(pixelSize, outline), c);
   if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
   GlyphBitmap& out = bitmaps_[key];

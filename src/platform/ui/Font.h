@@ -87,6 +87,7 @@ class Font {
   Font* Owner(char32_t c);
   bool ProvidesHere(char32_t c);
   void Reopen(std::string filePath);
+  void DropStaleGlyphs();
 
   std::string name_;
   std::string filePath_;
@@ -96,6 +97,7 @@ class Font {
   std::unordered_map<int, SizeCache> sizes_;
   std::unordered_map<char32_t, bool> provided_;
   std::map<std::pair<uint64_t, char32_t>, GlyphBitmap> bitmaps_;
+  unsigned glyphsGeneration_ = 0;  // Generation() when sizes_ and bitmaps_ were filled
 };
 
 }  // namespace tv

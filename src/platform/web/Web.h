@@ -2,6 +2,10 @@
 // blocks at the engine's edges (defined in Web.cpp, built for the browser only).
 #pragma once
 
+namespace tv {
+class Runner;
+}
+
 namespace tv::web {
 
 // Copies the data folder to IndexedDB. Syncs never overlap: one asked for
@@ -18,5 +22,11 @@ void OpenUrl(const char* url);
 // font is fetched from `url` and replaces the cut one; `coverageFile` lists
 // the whole font's characters as hexadecimal ranges ("4e00-4e05"), one a line.
 void UseWholeFontOnDemand(const char* coverageFile, const char* url);
+
+// A phone's keyboard for the text fields (KeyboardWeb.cpp, web/keyboard.js):
+// a tap on a field focuses a hidden page input laid over it, whose typing and
+// IME composition reach the field; the input lets go when the field closes.
+// Mouse and desktop keys go through SDL as before.
+void UsePhoneKeyboard(Runner& runner);
 
 }  // namespace tv::web

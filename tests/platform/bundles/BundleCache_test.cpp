@@ -32,11 +32,6 @@ using test::LocalServer;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-void WriteBytes(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
 // Runs a tool to its end with no shell; true when it exits with 0.
 bool RunTool(std::vector<std::string> args) {
   std::vector<char*> argv;
@@ -73,7 +68,7 @@ class BundleCacheTest : public ::testing::Test {
     fs::create_directories(served());
     BundleCache::SetRoot((root_ / "cache").string());
     good_ = testing::SampleBytes("ui");
-    WriteBytes(served() / "ui", good_);
+    test::ReplaceFile(served() / "ui", good_);
   }
   void TearDown() override {
     BundleCache::SetRoot("");
@@ -217,7 +212,7 @@ TEST_F(BundleCacheTest, DamagedTransferNeverReplacesAGoodCopy) {
   } cases[] = {{"truncated", truncated, "not a zip archive"}, {"flipped", flipped, "CRC"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(served() / "ui", c.served);
+    test::ReplaceFile(served() / "ui", c.served);
     EXPECT_EQ(FetchNow(url, 2, &error), nullptr);
     EXPECT_EQ(error.rfind("damaged bundle: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
@@ -236,18 +231,18 @@ TEST_F(BundleCacheTest, DamagedTransferNeverReplacesAGoodCopy) {
   const std::string cached = BundleCache::CachePath(url, 1);
   Bytes onDisk = good_;
   onDisk.back() ^= 0xff;
-  WriteBytes(cached, onDisk);
+  test::ReplaceFile(cached, onDisk);
   EXPECT_EQ(FetchNow(url, 1, &error), nullptr);  // the server still has the flipped copy
   EXPECT_EQ(server->Requests(), 4);
   EXPECT_FALSE(fs::exists(cached)) << "a damaged copy is not read again at every start";
   // A copy far larger than any bundle (a bomb kept by an older game) is
   // refused without being read whole, and removed.
-  WriteBytes(cached, good_);
+  test::ReplaceFile(cached, good_);
   fs::resize_file(cached, ContentBundle::kMaxFileBytes * 8);
   EXPECT_EQ(FetchNow(url, 1, &error), nullptr);
   EXPECT_FALSE(fs::exists(cached));
   EXPECT_EQ(server->Requests(), 5);
-  WriteBytes(served() / "ui", good_);
+  test::ReplaceFile(served() / "ui", good_);
   EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;
   EXPECT_FALSE(fromCache);
   EXPECT_NE(FetchNow(url, 1, &error, &fromCache), nullptr) << error;

@@ -150,6 +150,9 @@ TEST_F(FontTest, MissingCharactersAreToldAndAFullerFileTakesOver) {
   const std::string cut = WriteFile("cut.ttf", bytes);
   auto font = Font::Load(cut);
   ASSERT_NE(font, nullptr);
+  // And a font that falls back to it, as the English font does to the Japanese one.
+  auto leaning = std::make_shared<Font>("leaning", Font::Default()->filePath(), font);
+  const Font::GlyphBitmap boxed = leaning->Bitmap(U'あ', 44);
   std::vector<char32_t> missing;
   Font::SetMissingGlyphHandler([&](char32_t c) { missing.push_back(c); });
 
@@ -174,6 +177,10 @@ TEST_F(FontTest, MissingCharactersAreToldAndAFullerFileTakesOver) {
   // The text lays out again with the new file's glyphs, though it did not change.
   ASSERT_NE(text->Raster(1), nullptr);
   EXPECT_NE(text->Raster(1)->surface->w, before);
+  // What the font falling back to it drew before (a box) is drawn from the new file.
+  EXPECT_NE(leaning->Bitmap(U'あ', 44).coverage, boxed.coverage);
+  EXPECT_EQ(leaning->Bitmap(U'あ', 44).coverage, font->Bitmap(U'あ', 44).coverage);
+  EXPECT_EQ(leaning->Advance(U'あ', 44), font->Advance(U'あ', 44));
   EXPECT_TRUE(Font::Default()->valid());  // other fonts keep their files
   EXPECT_EQ(Errors(), 0);
 }
