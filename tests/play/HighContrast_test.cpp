@@ -22,6 +22,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Image.h"
 #include "scenes/Scenes.h"
+#include "support/OfflineOpening.h"
 #include "support/ShotFixture.h"
 #include "support/TitleFixture.h"
 
@@ -257,21 +258,8 @@ TEST_F(HighContrastPages, TheAccessAndBackupPagesCardsAndButtonsStandOut) {
 
 // The Opening: the loading screen on its first frame and the error panel
 // after every fetch has failed (nothing to download from).
-class HighContrastOpening : public EngineFixture {
+class HighContrastOpening : public OfflineOpening {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    AudioSystem::Init(AudioSystem::Mode::Headless);
-    Resources::SetRoot(std::string(TOLVANE_BINARY_DIR) + "/content/resources");
-    BundleCache::SetRoot(dataDir + "/cache");
-    Config::Set(ContentKeys::kBaseUrl, "file://" + dataDir + "/no-content");
-    RegisterScenes();
-  }
-  void TearDown() override {
-    BundleCache::SetRoot("");
-    EngineFixture::TearDown();
-    AudioSystem::Shutdown();
-  }
   std::vector<Reading> Measure(bool on) {
     Choose(on);
     std::vector<Reading> readings;

@@ -28,6 +28,7 @@
 #include "play/LevelTable.h"
 #include "scenes/Scenes.h"
 #include "support/LanguageWatch.h"
+#include "support/OfflineOpening.h"
 #include "support/PlayFixture.h"
 #include "support/ResultFixture.h"
 #include "support/ScreenCheck.h"
@@ -70,21 +71,10 @@ TEST(LanguageCheck, EnglishOnlyTellsWordsFromNamesFiguresAndJapanese) {
 
 // ---- Opening: loading, the ask dialog and the error panel ----
 
-class OpeningLanguage : public test::EngineFixture, public ::testing::WithParamInterface<Language> {
+class OpeningLanguage : public test::OfflineOpening, public ::testing::WithParamInterface<Language> {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    AudioSystem::Init(AudioSystem::Mode::Headless);
-    Resources::SetRoot(std::string(TOLVANE_BINARY_DIR) + "/content/resources");
-    BundleCache::SetRoot(dataDir + "/cache");
-    // Nothing there: every fetch fails, as with no connection.
-    Config::Set(ContentKeys::kBaseUrl, "file://" + dataDir + "/no-content");
-    RegisterScenes();
-  }
   void TearDown() override {
-    BundleCache::SetRoot("");
-    EngineFixture::TearDown();
-    AudioSystem::Shutdown();
+    OfflineOpening::TearDown();
     UiLanguage::SetJapanese(false);
   }
 };
