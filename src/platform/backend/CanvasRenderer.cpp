@@ -145,16 +145,27 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   // Once the pictures are in, frames are still given up while their uploads
   // and the texts still to lay out take more than a frame's share: a scene's
   // first whole frame would otherwise do all of it at once.
-  if (!waitForPictures && (givingUp_ || !PicturesReady())) {
+  // Nor is a scene drawn in the frame that built it, before its Start hooks
+  // have set it up (a background chosen there, say): a window would show it
+  // half-made for a frame.
+  const bool unstarted = e.sceneBuiltThisFrame();
+  if (!waitForPictures && (givingUp_ || unstarted || !PicturesReady())) {
     const auto now = std::chrono::steady_clock::now();
     if (!givingUp_) {
       givenUpSince_ = now;
       prepareFrom_ = 0;
+      preparedReady_ = 0;
     }
     givingUp_ = true;
-    // The spare time goes to what the frame would do first once drawn.
-    const bool prepared = Prepare(prepareBudget_);
-    if (now - givenUpSince_ < kMostGivenUp && !(prepared && PicturesReady())) return false;
+    // The spare time goes to what the frame would do first once drawn. The
+    // frame is drawn once every item has been prepared with every picture
+    // in, so that the drawn frame has no upload left to stretch it.
+    const bool ready = PicturesReady();
+    if (!ready) preparedReady_ = 0;
+    const size_t prepared = Prepare(prepareBudget_);
+    if (ready) preparedReady_ += prepared;
+    const bool whole = ready && preparedReady_ >= world_.size() + canvas_.size();
+    if (unstarted || (now - givenUpSince_ < kMostGivenUp && !whole)) return false;
   }
   givingUp_ = false;
 
@@ -380,6 +391,24 @@ SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, boo
   return t;
 }
 
+float CanvasRenderer::ImageDetail(const Image& img, const RectLayout& layout, LocalRect& r) const {
+  const Sprite& sprite = *img.sprite();
+  if (img.preserveAspect() && r.width > 0 && r.height > 0) {
+    float aspect = sprite.width() / sprite.height();
+    if (r.width / r.height > aspect) {
+      float w = r.height * aspect;
+      r.x += (r.width - w) / 2;
+      r.width = w;
+    } else {
+      float h = r.width / aspect;
+      r.y += (r.height - h) / 2;
+      r.height = h;
+    }
+  }
+  const PixelRect& pr = sprite.rect();
+  return Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h));
+}
+
 float CanvasRenderer::Detail(const Affine2D& m, const LocalRect& r, float w, float h) const {
   if (w <= 0 || h <= 0) return fit_.scale;
   const Affine2D full = toPixels_ * m;
@@ -408,20 +437,7 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
     u1 = static_cast<float>(pr.x + pr.w) / tw;
     v0 = static_cast<float>(pr.y) / th;
     v1 = static_cast<float>(pr.y + pr.h) / th;
-    if (img.preserveAspect() && r.width > 0 && r.height > 0) {
-      float aspect = sprite->width() / sprite->height();
-      if (r.width / r.height > aspect) {
-        float w = r.height * aspect;
-        r.x += (r.width - w) / 2;
-        r.width = w;
-      } else {
-        float h = r.width / aspect;
-        r.y += (r.height - h) / 2;
-        r.height = h;
-      }
-    }
-    tex = sprite->texture()->Upload(renderer_, blurred,
-                                    Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h)));
+    tex = sprite->texture()->Upload(renderer_, blurred, ImageDetail(img, layout, r));
     if (!tex) return;
   }
 
@@ -547,7 +563,7 @@ CanvasRenderer::TextTexture* CanvasRenderer::TextureFor(Text& text, const TextRa
 }
 #endif
 
-bool CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
+size_t CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   const auto end = std::chrono::steady_clock::now() + budget;
   // Each time goes on where the last one stopped, with one item at least,
   // so that every frame given up gets further.
@@ -556,24 +572,30 @@ bool CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
-  // At the output's scale, as most pictures are drawn; one drawn larger is
-  // made again at its first drawing.
-  auto upload = [this](Texture* t, bool blurred) {
-    if (t && t->ready()) t->Upload(renderer_, blurred, fit_.scale);
+  // Pictures at the detail their drawing will ask for; others at the
+  // output's scale, as most are drawn (one drawn larger is made again at its
+  // first drawing).
+  toPixels_ = fit_.CanvasToPixels();
+  auto upload = [this](Texture* t, bool blurred, float detail) {
+    if (t && t->ready()) t->Upload(renderer_, blurred, detail);
   };
   for (size_t i = prepareFrom_; i < count; ++i) {
     if (i > prepareFrom_ && std::chrono::steady_clock::now() >= end) {
+      const size_t went = i - prepareFrom_;
       prepareFrom_ = i;
-      return false;
+      return went;
     }
     const Item& item = i < world_.size() ? world_[i] : canvas_[i - world_.size()];
     const Graphic& g = *item.graphic;
     if (const auto* img = dynamic_cast<const Image*>(&g)) {
-      if (img->sprite()) upload(img->sprite()->texture().get(), img->material() == Material::Blur);
+      LocalRect shown = item.layout.rect;
+      if (img->sprite()) {
+        upload(img->sprite()->texture().get(), img->material() == Material::Blur, ImageDetail(*img, item.layout, shown));
+      }
     } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
-      upload(raw->texture().get(), raw->material() == Material::Blur);
+      upload(raw->texture().get(), raw->material() == Material::Blur, fit_.scale);
     } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
-      if (sr->sprite()) upload(sr->sprite()->texture().get(), false);
+      if (sr->sprite()) upload(sr->sprite()->texture().get(), false, fit_.scale);
     } else {
 #ifdef TV_HAS_TEXT
       if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
@@ -583,8 +605,9 @@ bool CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
 #endif
     }
   }
+  const size_t went = count - prepareFrom_;
   prepareFrom_ = 0;
-  return true;
+  return went;
 }
 
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {

@@ -202,6 +202,15 @@ void Run(CURL*& curl, State& s) {
     std::filesystem::remove(s.cacheFile, ec);
     s.notes.push_back("Bundle cache: damaged copy of " + s.url + " (" + why + ") removed, fetching again");
   }
+  // curl's global set-up, and the TLS library's with it, only once a
+  // transfer really starts: a start with every bundle cached needs neither.
+  static std::once_flag once;
+  static CURLcode init = CURLE_OK;
+  std::call_once(once, [] { init = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (init != CURLE_OK) {
+    s.Finish(nullptr, curl_easy_strerror(init));
+    return;
+  }
   if (!curl) curl = curl_easy_init();
   if (!curl) {
     s.Finish(nullptr, "cannot start a transfer");
@@ -229,11 +238,6 @@ class FetchPool {
 
   void Submit(std::shared_ptr<State> state) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (curlInit_ != CURLE_OK) {
-      lock.unlock();
-      state->Finish(nullptr, curl_easy_strerror(curlInit_));
-      return;
-    }
     queue_.push_back(std::move(state));
     // One more worker while every one is busy, up to the limit.
     if (int(queue_.size()) > idle_ && int(workers_.size()) < kWorkers) {
@@ -254,7 +258,7 @@ class FetchPool {
   }
 
  private:
-  FetchPool() { curlInit_ = curl_global_init(CURL_GLOBAL_DEFAULT); }
+  FetchPool() = default;
 
   void Work() {
     CURL* curl = nullptr;
@@ -281,7 +285,6 @@ class FetchPool {
   std::vector<std::thread> workers_;
   int idle_ = 0;     // workers waiting for a job
   bool stop_ = false;
-  CURLcode curlInit_ = CURLE_OK;
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -444,6 +446,29 @@ TEST_F(RenderTest, UploadsOfPicturesJustInAreSpreadOverFramesGivenUp) {
   for (auto& p : pictures) EXPECT_FALSE(p->holdsPixels());
   // Nothing to wait for: frames are drawn straight away again.
   EXPECT_TRUE(canvasRenderer->Draw(false));
+}
+
+// A window would otherwise show a scene for a frame before its Start hooks
+// have set it up; a screenshot still draws it.
+TEST_F(RenderTest, AScenesFirstFrameWaitsForItsStartHooks) {
+  SceneManager::Register("JustBuilt", 90, [](tv::Scene&) {
+    GameObject* c = GameObject::Create("Canvas");
+    c->AddComponent<Canvas>();
+    GameObject* o = GameObject::Create("Red", c);
+    o->transform().SetSize(1080, 1920);
+    o->AddComponent<Image>()->SetColor(Color{1, 0, 0, 1});
+  });
+  SceneManager::LoadScene("JustBuilt");
+  Engine::Current().Step(1.0f / 60);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+  EXPECT_FALSE(canvasRenderer->Draw(false));
+  EXPECT_EQ(PixelAt(surface, 54, 96).g, 255);  // untouched
+  Engine::Current().Step(1.0f / 60);
+  EXPECT_TRUE(canvasRenderer->Draw(false));
+  EXPECT_EQ(PixelAt(surface, 54, 96).g, 0);
+  SceneManager::LoadScene("JustBuilt");
+  Engine::Current().Step(1.0f / 60);
+  EXPECT_TRUE(canvasRenderer->Draw(true));
 }
 
 }  // namespace
