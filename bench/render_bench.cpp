@@ -6,12 +6,16 @@
 // opaque pictures unblended and the clear skipped under a full background.
 // PSNR compares the engine's frame with the replay's (99: the same pixels).
 // Also: start-up paced as a window, beside a bare decode of what the first
-// title frame shows, and peak memory beside a bare program holding the same
-// pictures (tolvane_bare_loop --pictures, next to this program).
+// title frame shows, and peak memory: the game program's own (tolvane
+// --headless --draw, its bot playing the same levels, in a process of its
+// own) beside a plain SDL program showing the same pictures and texts and
+// streaming the same music (tolvane_bare_loop --pictures, next to this
+// program).
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,8 +38,10 @@
 #include <thread>
 #include <vector>
 
+#include "audio/AudioManager.h"
 #include "base/GameConfig.h"
 #include "content/AssetBundleManager.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/CanvasRenderer.h"
@@ -51,11 +57,13 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
 #include "play/GameManager.h"
 #include "play/LevelTable.h"
@@ -259,6 +267,7 @@ class Bench {
       if (!drawn_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     NoteShown(shown_);
+    NoteTextsAndMusic();
     std::vector<double> render, bare;
     for (int i = 0; i < redraws_; ++i) {
       // The last redraw's list: its textures are those alive for the replay.
@@ -353,6 +362,34 @@ class Bench {
     if (engine_.activeScene()) walk(engine_.activeScene()->root());
   }
 
+  // The texts on screen now, as "font file <tab> pixel size <tab> outline
+  // pixels <tab> text" at the 540 x 960 window's scale, and the music
+  // tracks ("bundle/asset"), for the bare program to show and play.
+  void NoteTextsAndMusic() {
+    constexpr float kScale = 0.5f;  // 540 / 1080
+    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+      if (!o.activeSelf() || o.destroyed()) return;
+      for (const auto& c : o.components()) {
+        const auto* text = dynamic_cast<const Text*>(c.get());
+        if (!text || !text->enabled() || text->text().empty() || !text->font()) continue;
+        std::string line = text->font()->filePath() + "\t" +
+                           std::to_string(std::max(1L, std::lround(text->drawnSize() * kScale))) + "\t" +
+                           std::to_string(std::lround(text->outlineWidth() * kScale)) + "\t";
+        for (char ch : text->text()) line += ch == '\t' ? ' ' : ch;
+        texts_.insert(line);
+      }
+      for (const auto& child : o.children()) walk(*child);
+    };
+    walk(engine_.persistentRoot());
+    if (engine_.activeScene()) walk(engine_.activeScene()->root());
+    GameObject* main = GameObject::FindWithTag("MainAudio");
+    const AudioManager* audio = main ? main->GetComponent<AudioManager>() : nullptr;
+    if (!audio) return;
+    // The scene's track; the result's once its panel is up.
+    if (audio->ac) music_.insert(std::string(audio->BGMode == 0 ? "title/" : "gameplay/") + audio->ac->name());
+    if (audio->resultTrack() && GameObject::Find("PointEffect")) music_.insert("result/" + audio->resultTrack()->name());
+  }
+
   // A picture's bytes as shipped: a resource file, or "bundle/asset" of the
   // generated bundles.
   std::vector<std::uint8_t> PictureBytes(const std::string& name) {
@@ -390,41 +427,115 @@ class Bench {
     return total;
   }
 
-  // The shipped bytes of `names` as DIR/<n>.png, for the bare program.
-  void WritePictures(const std::set<std::string>& names, const fs::path& dir) {
+  // The shipped bytes of `names` as DIR/<n>.png, for the bare program; with
+  // `everything`, also the texts (DIR/texts.tsv) and music (DIR/<n>.mp3)
+  // noted so far.
+  void WritePictures(const std::set<std::string>& names, const fs::path& dir, bool everything = false) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    int n = 0;
-    for (const std::string& name : names) {
+    auto write = [&](const std::string& name, const fs::path& to) {
       std::vector<std::uint8_t> bytes = PictureBytes(name);
-      if (bytes.empty()) continue;
-      std::ofstream(dir / (std::to_string(n++) + ".png"), std::ios::binary)
+      if (bytes.empty()) return false;
+      std::ofstream(to, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      return true;
+    };
+    int n = 0;
+    for (const std::string& name : names) n += write(name, dir / (std::to_string(n) + ".png"));
+    if (!everything) return;
+    std::ofstream texts(dir / "texts.tsv");
+    for (const std::string& line : texts_) texts << line << "\n";
+    int t = 0;
+    for (const std::string& track : music_) t += write(track, dir / ("track" + std::to_string(t) + ".mp3"));
+  }
+
+  // Runs `argv` (no shell) to its end; its peak RSS in KB from the kernel's
+  // account of the finished child, -1 when it could not run or failed.
+  // Its standard output goes to `output` when given, else to ours.
+  static long Spawn(const std::vector<std::string>& argv, std::string* output = nullptr) {
+    std::fflush(stdout);
+    int fds[2] = {-1, -1};
+    if (output && pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (output) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+      }
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
     }
+    if (output) {
+      close(fds[1]);
+      char buffer[4096];
+      ssize_t n;
+      while (pid > 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<size_t>(n));
+      close(fds[0]);
+    }
+    if (pid < 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
   }
 
   // The bare program (tolvane_bare_loop --pictures) on `dir`: its whole run
   // in ms, and its line (peak RSS) printed.
   static double RunBare(const std::string& bareLoop, const fs::path& dir) {
-    const std::string command = "'" + bareLoop + "' --pictures '" + dir.string() + "'";
-    std::fflush(stdout);
     auto t0 = Clock::now();
-    if (std::system(command.c_str()) != 0) std::printf("(the bare program did not run)\n");
+    if (Spawn({bareLoop, "--pictures", dir.string()}) < 0) std::printf("(the bare program did not run)\n");
     return Ms(Clock::now() - t0);
   }
 
-  // Peak RSS so far (this process: the game and the benchmark's own replay
-  // copies), beside the bare program holding every picture shown so far;
-  // with `keep`, those pictures stay there for bench/run.sh.
-  void MemoryRow(const std::string& when, const std::string& bareLoop, const std::string& keep = {}) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const fs::path dir = keep.empty() ? fs::temp_directory_path() / ("tolvane-bench-pictures-" + std::to_string(getpid()))
-                                      : fs::path(keep);
-    WritePictures(shown_, dir);
-    std::printf("peak RSS %s (this benchmark): %ld MB; ", when.c_str(), usage.ru_maxrss / 1024);
-    RunBare(bareLoop, dir);
+  // One peak-memory figure: the game program's own beside the bare
+  // program's, in MB (-1: that side did not run).
+  struct MemoryFigure {
+    std::string when;   // "after level 1"
+    int levels = 0;     // the bot played levels 1 to this
+    long game = -1, bare = -1;
+    double ratio() const { return game > 0 && bare > 0 ? static_cast<double>(game) / static_cast<double>(bare) : 0; }
+  };
+  const std::vector<MemoryFigure>& memoryFigures() const { return memory_; }
+
+  // The game program's peak RSS, its bot playing levels 1 to `levels` from a
+  // new data folder, headless but drawing every changed frame as a window
+  // would (this process's own figure would include the replay copies),
+  // beside the bare program showing every picture and text this benchmark's
+  // pass showed and streaming its music; with `keep`, the bare program's
+  // folder stays there for bench/run.sh.
+  void MemoryRow(const std::string& when, int levels, const std::string& bareLoop, const std::string& keep = {}) {
+    MemoryFigure f;
+    f.when = when;
+    f.levels = levels;
+    const std::string tag = std::to_string(getpid());
+    const fs::path data = fs::temp_directory_path() / ("tolvane-bench-memory-" + tag);
+    fs::remove_all(data);
+    const std::string range = "1-" + std::to_string(levels);
+    std::string botLines;
+    const long game = Spawn({std::string(TOLVANE_BUILD_DIR) + "/tolvane", "--headless", "--draw", "--autoplay",
+                             "--levels", range, "--seed", "5", "--date", "2024-06-15", "--system-language", "en",
+                             "--data-dir", data.string()},
+                            &botLines);
+    fs::remove_all(data);
+    const fs::path dir = keep.empty() ? fs::temp_directory_path() / ("tolvane-bench-pictures-" + tag) : fs::path(keep);
+    WritePictures(shown_, dir, true);
+    std::string bareLine;
+    const long bare = Spawn({bareLoop, "--pictures", dir.string()}, &bareLine);
     if (keep.empty()) fs::remove_all(dir);
+    f.game = game > 0 ? game / 1024 : -1;
+    f.bare = bare > 0 ? bare / 1024 : -1;
+    memory_.push_back(f);
+    // "bare program holding the same 25 pictures, 40 texts, ...: peak RSS 46 MB"
+    std::string shows = bareLine.substr(0, std::min(bareLine.find(':'), bareLine.find('\n')));
+    std::printf("peak RSS %s: the game %ld MB (tolvane --headless --draw, its bot through levels %s); %s: %ld MB; "
+                "ratio %.2f\n",
+                when.c_str(), f.game, range.c_str(), shows.empty() ? "bare program" : shows.c_str(), f.bare,
+                f.ratio());
+    std::fflush(stdout);
   }
 
   std::string SceneName() const { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
@@ -588,6 +699,9 @@ class Bench {
   DrawList captured_;
   SDL_Renderer* renderer_ = nullptr;
   std::set<std::string> shown_;  // every picture a measured frame showed
+  std::set<std::string> texts_;  // and every text, as the bare program reads them
+  std::set<std::string> music_;  // and the music playing ("bundle/asset")
+  std::vector<MemoryFigure> memory_;
   std::string levelStarts_;        // a line per level, printed under the table
   std::map<std::string, std::unique_ptr<ContentBundle>> bundles_;
 };
@@ -618,13 +732,13 @@ int main(int argc, char** argv) {
   bench.Phase("Title, new player", 60);
   for (int level = 1; level <= 6; ++level) {
     bench.Level(level, level == 1);
-    if (level == 1) bench.MemoryRow("after level 1", bareLoop, keepPictures);
+    if (level == 1) bench.MemoryRow("after level 1", 1, bareLoop, keepPictures);
   }
   SceneManager::LoadScene("Title");
   bench.StepUntil([&] { return bench.SceneName() == "Title"; }, 10);
   bench.StepUntil([] { return false; }, 30);  // past the title's entrance
   bench.Phase("Title, returning player", 60);
-  bench.MemoryRow("after six levels", bareLoop);
+  bench.MemoryRow("after six levels", 6, bareLoop);
   bench.PrintLevelStarts();
   return 0;
 }
