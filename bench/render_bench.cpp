@@ -7,10 +7,10 @@
 // PSNR compares the engine's frame with the replay's (99: the same pixels).
 // Also: start-up paced as a window, beside a bare decode of what the first
 // title frame shows, and peak memory: the game program's own (tolvane
-// --headless --draw, its bot playing the same levels, in a process of its
-// own) beside a plain SDL program showing the same pictures and texts and
-// streaming the same music (tolvane_bare_loop --pictures, next to this
-// program).
+// --headless --draw, its bot playing the same levels on a warm start, in a
+// process of its own) beside a plain SDL program showing the same pictures
+// and texts and streaming the same music (tolvane_bare_loop --pictures, next
+// to this program).
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
 #include <SDL.h>
 #include <SDL_image.h>
@@ -501,9 +501,9 @@ class Bench {
   };
   const std::vector<MemoryFigure>& memoryFigures() const { return memory_; }
 
-  // The game program's peak RSS, its bot playing levels 1 to `levels` from a
-  // new data folder, headless but drawing every changed frame as a window
-  // would (this process's own figure would include the replay copies),
+  // The game program's peak RSS, its bot playing levels 1 to `levels` for a
+  // new player on a warm start, headless but drawing every changed frame as
+  // a window would (this process's own figure would include the replay copies),
   // beside the bare program showing every picture and text this benchmark's
   // pass showed and streaming its music; with `keep`, the bare program's
   // folder stays there for bench/run.sh.
@@ -512,8 +512,13 @@ class Bench {
     f.when = when;
     f.levels = levels;
     const std::string tag = std::to_string(getpid());
+    // A new player, the content already cached (this benchmark's download),
+    // as most starts are: what only a download needs does not count.
     const fs::path data = fs::temp_directory_path() / ("tolvane-bench-memory-" + tag);
     fs::remove_all(data);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    fs::copy(Storage::persistentDataPath() + "/bundle-cache", data / "bundle-cache", fs::copy_options::recursive, ec);
     const std::string range = "1-" + std::to_string(levels);
     std::string botLines;
     const long game = Spawn({std::string(TOLVANE_BUILD_DIR) + "/tolvane", "--headless", "--draw", "--autoplay",
@@ -531,7 +536,7 @@ class Bench {
     memory_.push_back(f);
     // "bare program holding the same 25 pictures, 40 texts, ...: peak RSS 46 MB"
     std::string shows = bareLine.substr(0, std::min(bareLine.find(':'), bareLine.find('\n')));
-    std::printf("peak RSS %s: the game %ld MB (tolvane --headless --draw, its bot through levels %s); %s: %ld MB; "
+    std::printf("peak RSS %s: the game %ld MB (tolvane --headless --draw, warm start, its bot through levels %s); %s: %ld MB; "
                 "ratio %.2f\n",
                 when.c_str(), f.game, range.c_str(), shows.empty() ? "bare program" : shows.c_str(), f.bare,
                 f.ratio());
