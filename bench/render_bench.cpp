@@ -7,8 +7,11 @@
 // PSNR compares the engine's frame with the replay's (99: the same pixels).
 // Also: start-up paced as a window, beside a bare decode of what the first
 // title frame shows, and peak memory beside a bare program holding the same
-// pictures (tolvane_bare_loop --pictures, next to this program).
+// pictures (tolvane_bare_loop --pictures, next to this program). With
+// --targets FILE, the figures the performance targets are judged on go there
+// for bench/run.sh's closing list.
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
+//                        [--targets FILE]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -167,6 +170,78 @@ class BareReplay {
   int first_ = -1;
 };
 
+// The figures the performance targets are judged on, one call per figure
+// from the part of the run that measures it. Written as lines of
+// "target <TAB> value <TAB> limit <TAB> what was measured <TAB> what the
+// limit is" for bench/run.sh, which adds its own and prints the closing list.
+class Targets {
+ public:
+  // A table row: its render against the bare replay, and the p99 of both
+  // the settled redraws and the phase's own frames (n of them).
+  void RenderRow(const std::string& row, double ratio, double redrawP99, double ownP99, int ownFrames) {
+    Worst(ratio_, ratio, row);
+    Worst(redrawP99_, redrawP99, row);
+    if (ownFrames > 0) Worst(ownP99_, ownP99, row);
+  }
+  void WarmStart(double ms, double bareMs) { warm_ = {ms, bareMs}; }
+  void StartFrames(int over33, double worstMs) { startFrames_ = {over33, worstMs}; }
+  void PeakRss(const std::string& when, double mb, double bareMb) {
+    if (bareMb > 0) Worst(rss_, mb / bareMb, when + ": " + Fixed(mb, 0) + " MB against " + Fixed(bareMb, 0) + " MB");
+  }
+
+  void Write(const std::string& path) const {
+    std::ofstream out(path, std::ios::app);
+    if (ratio_.row.size()) {
+      Line(out, "render <= 1.15 x the bare replay", ratio_.value, 1.15,
+           Fixed(ratio_.value, 2) + " x (" + ratio_.row + ")", "1.15 x");
+    }
+    if (redrawP99_.row.size()) {
+      Line(out, "render p99 <= 8 ms, settled redraw", redrawP99_.value, 8,
+           Fixed(redrawP99_.value, 2) + " ms (" + redrawP99_.row + ")", "8 ms");
+    }
+    if (ownP99_.row.size()) {
+      Line(out, "render p99 <= 8 ms, the phase's own frames", ownP99_.value, 8,
+           Fixed(ownP99_.value, 2) + " ms (" + ownP99_.row + ")", "8 ms");
+    }
+    if (warm_) {
+      Line(out, "warm start <= 1.1 x the bare decode", warm_->second > 0 ? warm_->first / warm_->second : 99, 1.1,
+           Fixed(warm_->first, 0) + " ms against " + Fixed(warm_->second, 0) + " ms",
+           Fixed(1.1 * warm_->second, 0) + " ms");
+    }
+    if (startFrames_) {
+      Line(out, "no Opening or title first-second frame over 33 ms", startFrames_->second, 33,
+           std::to_string(startFrames_->first) + " over 33 ms, worst " + Fixed(startFrames_->second, 0) + " ms",
+           "33 ms");
+    }
+    if (rss_.row.size()) {
+      Line(out, "peak RSS after a level <= 1.2 x the bare program", rss_.value, 1.2,
+           Fixed(rss_.value, 2) + " x (" + rss_.row + ")", "1.2 x");
+    }
+  }
+
+ private:
+  struct Row {
+    double value = 0;
+    std::string row;
+  };
+  static void Worst(Row& into, double value, const std::string& row) {
+    if (into.row.empty() || value > into.value) into = {value, row};
+  }
+  static std::string Fixed(double v, int decimals) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.*f", decimals, v);
+    return b;
+  }
+  static void Line(std::ofstream& out, const std::string& target, double value, double limit,
+                   const std::string& measured, const std::string& limitText) {
+    out << target << '\t' << value << '\t' << limit << '\t' << measured << '\t' << limitText << '\n';
+  }
+
+  Row ratio_, redrawP99_, ownP99_, rss_;
+  std::optional<std::pair<double, double>> warm_;
+  std::optional<std::pair<int, double>> startFrames_;
+};
+
 class Bench {
  public:
   Bench(int redraws, std::string shots, std::string bareLoop, Clock::time_point programStart)
@@ -259,21 +334,20 @@ class Bench {
       if (!drawn_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     NoteShown(shown_);
+    // One redraw captures the list the replay copies; then the engine's
+    // redraws and the replay's take turns, so a busy moment on a shared
+    // machine lands on both sides alike.
     std::vector<double> render, bare;
-    for (int i = 0; i < redraws_; ++i) {
-      // The last redraw's list: its textures are those alive for the replay.
-      capture_ = i == redraws_ - 1;
-      Engine::MarkCanvasDirty();
-      drawn_ = false;
-      engine_.Step(0);
-      if (drawn_) render.push_back(Ms(renderTime_));
-    }
+    capture_ = true;
+    Redraw(nullptr);
     double psnr = 0;
     if (renderer_) {
-      std::vector<Uint32> engineFrame = ReadFrame();
       BareReplay replay(captured_, renderer_);
       replay.Draw();  // warm
+      std::vector<Uint32> engineFrame;
       for (int i = 0; i < redraws_; ++i) {
+        Redraw(&render);
+        if (i == redraws_ - 1) engineFrame = ReadFrame();
         auto t0 = Clock::now();
         replay.Draw();
         bare.push_back(Ms(Clock::now() - t0));
@@ -287,10 +361,19 @@ class Bench {
     }
     Engine::MarkCanvasDirty();
     Stats u = Summarise(update), n = Summarise(natural), r = Summarise(render), b = Summarise(bare);
+    targets_.RenderRow(name, b.mean > 0 ? r.mean / b.mean : 0.0, r.p99, n.p99, n.n);
     std::printf("%-26s %7.2f %7.2f | %7.2f %7.2f (%3d) | %7.2f %7.2f | %7.2f %7.2f | %5.2f | %4zu | %5.1f\n",
                 name.c_str(), u.mean, u.p99, n.mean, n.p99, n.n, r.mean, r.p99, b.mean, b.p99,
                 b.mean > 0 ? r.mean / b.mean : 0.0, captured_.ops.size(), psnr);
     std::fflush(stdout);
+  }
+
+  // The frame drawn again as it stands; its render time added to `into`.
+  void Redraw(std::vector<double>* into) {
+    Engine::MarkCanvasDirty();
+    drawn_ = false;
+    engine_.Step(0);
+    if (drawn_ && into) into->push_back(Ms(renderTime_));
   }
 
   static void Header() {
@@ -404,13 +487,23 @@ class Bench {
   }
 
   // The bare program (tolvane_bare_loop --pictures) on `dir`: its whole run
-  // in ms, and its line (peak RSS) printed.
-  static double RunBare(const std::string& bareLoop, const fs::path& dir) {
-    const std::string command = "'" + bareLoop + "' --pictures '" + dir.string() + "'";
+  // in ms, and its line (peak RSS) printed, the peak it names kept in
+  // `peakRssMb` when given. Through the shell as before: a child spawned
+  // straight from this process would report this process's peak as its own.
+  static double RunBare(const std::string& bareLoop, const fs::path& dir, double* peakRssMb = nullptr) {
+    const fs::path output = fs::temp_directory_path() / ("tolvane-bench-bare-" + std::to_string(getpid()));
+    const std::string command = "'" + bareLoop + "' --pictures '" + dir.string() + "' >'" + output.string() + "'";
     std::fflush(stdout);
     auto t0 = Clock::now();
-    if (std::system(command.c_str()) != 0) std::printf("(the bare program did not run)\n");
-    return Ms(Clock::now() - t0);
+    const bool ran = std::system(command.c_str()) == 0;
+    const double ms = Ms(Clock::now() - t0);
+    std::ifstream in(output);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(output);
+    std::printf("%s", ran ? text.c_str() : "(the bare program did not run)\n");
+    const size_t at = text.find("peak RSS ");
+    if (peakRssMb && at != std::string::npos) *peakRssMb = std::atof(text.c_str() + at + 9);
+    return ms;
   }
 
   // Peak RSS so far (this process: the game and the benchmark's own replay
@@ -423,7 +516,9 @@ class Bench {
                                       : fs::path(keep);
     WritePictures(shown_, dir);
     std::printf("peak RSS %s (this benchmark): %ld MB; ", when.c_str(), usage.ru_maxrss / 1024);
-    RunBare(bareLoop, dir);
+    double bareMb = 0;
+    RunBare(bareLoop, dir, &bareMb);
+    targets_.PeakRss(when, static_cast<double>(usage.ru_maxrss) / 1024, bareMb);
     if (keep.empty()) fs::remove_all(dir);
   }
 
@@ -469,6 +564,7 @@ class Bench {
                 firstTitle, update.size(), over20, over33, worst, stalls.c_str());
     std::printf("the same frames in the main thread's own CPU time: worst %.0f ms, %d over 33 ms\n", worstCpu,
                 cpuOver33);
+    targets_.StartFrames(over33, worst);
     const double decode = BareDecode(firstShown);
     const fs::path dir = fs::temp_directory_path() / ("tolvane-bench-first-" + std::to_string(getpid()));
     WritePictures(firstShown, dir);
@@ -479,6 +575,7 @@ class Bench {
     const double sinceStart = Ms(Clock::now() - programStart_) - Ms(Clock::now() - t0) + firstTitle;
     std::printf("warm start from the program's start: %.0f ms, the bare program's whole run %.0f ms, ratio %.2f\n",
                 sinceStart, bare, bare > 0 ? sinceStart / bare : 0.0);
+    targets_.WarmStart(sinceStart, bare);
     Header();
     Row("Opening, title's 1st second", update, natural);
   }
@@ -560,6 +657,7 @@ class Bench {
     levelStarts_ += line;
   }
   void PrintLevelStarts() const { std::printf("%s", levelStarts_.c_str()); }
+  void WriteTargets(const std::string& path) const { targets_.Write(path); }
 
   void Answer(GameManager& gm) {
     bool grid = gm.gameMode == GameMode::Place || gm.gameMode == GameMode::MovementFlash;
@@ -589,6 +687,7 @@ class Bench {
   SDL_Renderer* renderer_ = nullptr;
   std::set<std::string> shown_;  // every picture a measured frame showed
   std::string levelStarts_;        // a line per level, printed under the table
+  Targets targets_;
   std::map<std::string, std::unique_ptr<ContentBundle>> bundles_;
 };
 
@@ -597,13 +696,14 @@ class Bench {
 int main(int argc, char** argv) {
   const auto programStart = Clock::now();
   int redraws = 120;
-  std::string dataDir, shots, keepPictures;
+  std::string dataDir, shots, keepPictures, targets;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--redraws") redraws = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--data-dir") dataDir = argv[i + 1];
     else if (a == "--shots") shots = argv[i + 1];
     else if (a == "--keep-pictures") keepPictures = argv[i + 1];
+    else if (a == "--targets") targets = argv[i + 1];
   }
   if (dataDir.empty()) {
     dataDir = (fs::temp_directory_path() / ("tolvane-bench-" + std::to_string(getpid()))).string();
@@ -626,5 +726,6 @@ int main(int argc, char** argv) {
   bench.Phase("Title, returning player", 60);
   bench.MemoryRow("after six levels", bareLoop);
   bench.PrintLevelStarts();
+  if (!targets.empty()) bench.WriteTargets(targets);
   return 0;
 }
