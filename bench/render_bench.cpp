@@ -334,10 +334,13 @@ class Bench {
       if (!drawn_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     NoteShown(shown_);
-    // One redraw captures the list the replay copies; then the engine's
-    // redraws and the replay's take turns, so a busy moment on a shared
-    // machine lands on both sides alike.
+    // Two more draws let the renderer make its scaled copies (a picture gets
+    // one once drawn at the same size twice), so the list captured next keeps
+    // its textures while the engine's redraws and the replay's take turns;
+    // taking turns lands a busy moment on a shared machine on both alike.
     std::vector<double> render, bare;
+    Redraw(nullptr);
+    Redraw(nullptr);
     capture_ = true;
     Redraw(nullptr);
     double psnr = 0;

@@ -70,10 +70,13 @@ if [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
   echo "building $psnr_ref once for the screens to compare with (kept in $ref_shots)"
   ref_src="$(mktemp -d)"
   git archive "$ref_commit" | tar -x -C "$ref_src"
-  (cd "$ref_src" && cmake -S . -B build "${release[@]}" >/dev/null && cmake --build build -j "$jobs" >/dev/null) ||
-    { rm -rf "$ref_src"; echo "could not build $psnr_ref" >&2; exit 1; }
-  shots "$ref_src/build/tolvane" "$ref_shots.part"
-  mv "$ref_shots.part" "$ref_shots"
+  if (cd "$ref_src" && cmake -S . -B build "${release[@]}" >/dev/null && cmake --build build -j "$jobs" >/dev/null); then
+    rm -rf "$ref_shots.part"
+    shots "$ref_src/build/tolvane" "$ref_shots.part"
+    mv "$ref_shots.part" "$ref_shots"
+  else
+    echo "could not build $psnr_ref: its screens are not compared" >&2
+  fi
   rm -rf "$ref_src"
 fi
 $build_only && exit 0
@@ -169,7 +172,7 @@ if [ -d "$ref_shots" ]; then
     target "screens PSNR >= 40 dB against $psnr_ref" "" -40 "not measured: the screens did not compare" "40 dB"
   fi
 else
-  target "screens PSNR >= 40 dB against $psnr_ref" "" -40 "not measured: no commit $psnr_ref here" "40 dB"
+  target "screens PSNR >= 40 dB against $psnr_ref" "" -40 "not measured: no screens of $psnr_ref (no such commit, or it did not build)" "40 dB"
 fi
 
 echo
