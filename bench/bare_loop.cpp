@@ -6,11 +6,17 @@
 // each line of DIR/texts.tsv ("font file <tab> pixel size <tab> outline
 // pixels <tab> text") drawn with SDL_ttf from that font file at that size;
 // each MP3 of DIR streamed by SDL_mixer (Mix_LoadMUS) for a moment, one after
-// another, as scenes change tracks. Prints the peak RSS.
+// another, as scenes change tracks. Prints the peak RSS. With --peak-rss,
+// runs PROGRAM and prints its peak RSS after its output: a program started
+// straight from a large one (the benchmark) is charged that one's size from
+// its start, one started from this small program is not.
 //   tolvane_bare_loop SECONDS
 //   tolvane_bare_loop --pictures DIR
+//   tolvane_bare_loop --peak-rss PROGRAM [ARGS...]
 #include <SDL.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -135,7 +141,23 @@ int Pictures(const char* dir) {
   return 0;
 }
 
+// "peak RSS <KB> KB" of `argv` run to its end; its exit code.
+int PeakRss(char** argv) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  int status = 0;
+  rusage u{};
+  if (pid < 0 || wait4(pid, &status, 0, &u) != pid) return 1;
+  std::printf("peak RSS %ld KB\n", u.ru_maxrss);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--peak-rss") return PeakRss(argv + 2);
   if (argc > 2 && std::string(argv[1]) == "--pictures") return Pictures(argv[2]);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
