@@ -173,6 +173,7 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);
   toPixels_ = fit_.CanvasToPixels();
+  Texture::SetOutputScale(fit_.scale);
   ++draws_;
 
   list_.ops.clear();
@@ -572,6 +573,7 @@ size_t CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
+  Texture::SetOutputScale(fit_.scale);
   // Pictures at the detail their drawing will ask for; others at the
   // output's scale, as most are drawn (one drawn larger is made again at its
   // first drawing).
