@@ -113,6 +113,37 @@ void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, cons
   for (const auto& child : o.children()) Collect(*child, layout, canvas);
 }
 
+void CanvasRenderer::BuildList() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  fit_ = CanvasFit::For(w, h);
+  toPixels_ = fit_.CanvasToPixels();
+  Texture::SetOutputScale(fit_.scale);
+  ++draws_;
+
+  list_.ops.clear();
+  list_.vertices.clear();
+  list_.indices.clear();
+  list_.area = {static_cast<int>(std::lround(fit_.offsetX)), static_cast<int>(std::lround(fit_.offsetY)),
+                static_cast<int>(std::lround(Canvas::kWidth * fit_.scale)),
+                static_cast<int>(std::lround(Canvas::kHeight * fit_.scale))};
+  for (auto& t : texts_) t.second.used = false;
+  auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
+  std::stable_sort(world_.begin(), world_.end(), byOrder);
+  std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
+  for (const Item& item : world_) DrawItem(item);
+  for (const Item& item : canvas_) DrawItem(item);
+}
+
+void CanvasRenderer::Rehearse() {
+  rehearsing_ = true;
+  BuildList();
+  rehearsing_ = false;
+  list_.ops.clear();
+  list_.vertices.clear();
+  list_.indices.clear();
+}
+
 bool CanvasRenderer::PicturesReady() const {
   // What DrawItem would upload: pictures it does not skip as invisible.
   auto ready = [](const Sprite* s) { return !s || s->texture()->ready(); };
@@ -155,6 +186,7 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
       givenUpSince_ = now;
       prepareFrom_ = 0;
       preparedReady_ = 0;
+      rehearsed_ = false;
     }
     givingUp_ = true;
     // The spare time goes to what the frame would do first once drawn. The
@@ -165,29 +197,20 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
     const size_t prepared = Prepare(prepareBudget_);
     if (ready) preparedReady_ += prepared;
     const bool whole = ready && preparedReady_ >= world_.size() + canvas_.size();
-    if (unstarted || (now - givenUpSince_ < kMostGivenUp && !whole)) return false;
+    const bool late = now - givenUpSince_ >= kMostGivenUp;
+    // Once all is in, the frame is gone through once without drawing, which
+    // makes the scaled copies a drawing makes only once it has seen a
+    // picture at a size twice: the first drawn frames would stretch them.
+    if (whole && !rehearsed_ && !late) {
+      rehearsed_ = true;
+      Rehearse();
+      return false;
+    }
+    if (unstarted || (!late && !whole)) return false;
   }
   givingUp_ = false;
 
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  fit_ = CanvasFit::For(w, h);
-  toPixels_ = fit_.CanvasToPixels();
-  Texture::SetOutputScale(fit_.scale);
-  ++draws_;
-
-  list_.ops.clear();
-  list_.vertices.clear();
-  list_.indices.clear();
-  list_.area = {static_cast<int>(std::lround(fit_.offsetX)), static_cast<int>(std::lround(fit_.offsetY)),
-                static_cast<int>(std::lround(Canvas::kWidth * fit_.scale)),
-                static_cast<int>(std::lround(Canvas::kHeight * fit_.scale))};
-  for (auto& t : texts_) t.second.used = false;
-  auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
-  std::stable_sort(world_.begin(), world_.end(), byOrder);
-  std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
-  for (const Item& item : world_) DrawItem(item);
-  for (const Item& item : canvas_) DrawItem(item);
+  BuildList();
   Submit();
   Texture::DropRetired(renderer_);
 
@@ -364,7 +387,7 @@ SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, boo
   auto [it, inserted] = scaled_.try_emplace(key);
   ScaledCopy& copy = it->second;
   const bool seenBefore = !inserted && copy.lastDraw < draws_;
-  if (inserted || copy.texture || !seenBefore) {
+  if (copy.texture || (!rehearsing_ && (inserted || !seenBefore))) {
     copy.lastDraw = draws_;
     return copy.texture;
   }

@@ -98,6 +98,10 @@ class CanvasRenderer {
   // True when it got through all of them.
   // Returns how many items it went through, from where the last one stopped.
   size_t Prepare(std::chrono::steady_clock::duration budget);
+  // The draw list of the collected items (uploads and scaled copies made as
+  // needed); Rehearse builds it and throws it away.
+  void BuildList();
+  void Rehearse();
   void DrawItem(const Item& item);
   // The detail a picture needs where `r` (under `m`) shows `w` x `h` of its
   // pixels, in output pixels per picture pixel; never below the output's
@@ -136,6 +140,8 @@ class CanvasRenderer {
   std::chrono::steady_clock::duration prepareBudget_ = std::chrono::milliseconds(8);
   size_t prepareFrom_ = 0;  // where the last Prepare ran out of time
   size_t preparedReady_ = 0;  // items Prepare went through since every picture was in
+  bool rehearsed_ = false;     // the frames given up have built the list once, unsubmitted
+  bool rehearsing_ = false;    // ... and are building it now
 
   struct ScaleKey {
     std::uint64_t picture;
