@@ -6,15 +6,18 @@
 // opaque pictures unblended and the clear skipped under a full background.
 // PSNR compares the engine's frame with the replay's (99: the same pixels).
 // Also: start-up paced as a window, beside a bare decode of what the first
-// title frame shows, and peak memory beside a bare program holding the same
-// pictures (tolvane_bare_loop --pictures, next to this program). With
-// --targets FILE, the figures the performance targets are judged on go there
-// for bench/run.sh's closing list.
+// title frame shows, and peak memory: the game program's own (tolvane
+// --headless --draw, its bot playing the same levels on a warm start, in a
+// process of its own) beside a plain SDL program showing the same pictures
+// and texts and streaming the same music (tolvane_bare_loop --pictures, next
+// to this program). With --targets FILE, the figures the performance targets
+// are judged on go there for bench/run.sh's closing list.
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
 //                        [--targets FILE]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,8 +40,10 @@
 #include <thread>
 #include <vector>
 
+#include "audio/AudioManager.h"
 #include "base/GameConfig.h"
 #include "content/AssetBundleManager.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/CanvasRenderer.h"
@@ -54,11 +59,13 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
 #include "play/GameManager.h"
 #include "play/LevelTable.h"
@@ -334,6 +341,7 @@ class Bench {
       if (!drawn_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     NoteShown(shown_);
+    NoteTextsAndMusic();
     // Two more draws let the renderer make its scaled copies (a picture gets
     // one once drawn at the same size twice), so the list captured next keeps
     // its textures while the engine's redraws and the replay's take turns;
@@ -439,6 +447,34 @@ class Bench {
     if (engine_.activeScene()) walk(engine_.activeScene()->root());
   }
 
+  // The texts on screen now, as "font file <tab> pixel size <tab> outline
+  // pixels <tab> text" at the 540 x 960 window's scale, and the music
+  // tracks ("bundle/asset"), for the bare program to show and play.
+  void NoteTextsAndMusic() {
+    constexpr float kScale = 0.5f;  // 540 / 1080
+    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+      if (!o.activeSelf() || o.destroyed()) return;
+      for (const auto& c : o.components()) {
+        const auto* text = dynamic_cast<const Text*>(c.get());
+        if (!text || !text->enabled() || text->text().empty() || !text->font()) continue;
+        std::string line = text->font()->filePath() + "\t" +
+                           std::to_string(std::max(1L, std::lround(text->drawnSize() * kScale))) + "\t" +
+                           std::to_string(std::lround(text->outlineWidth() * kScale)) + "\t";
+        for (char ch : text->text()) line += ch == '\t' ? ' ' : ch;
+        texts_.insert(line);
+      }
+      for (const auto& child : o.children()) walk(*child);
+    };
+    walk(engine_.persistentRoot());
+    if (engine_.activeScene()) walk(engine_.activeScene()->root());
+    GameObject* main = GameObject::FindWithTag("MainAudio");
+    const AudioManager* audio = main ? main->GetComponent<AudioManager>() : nullptr;
+    if (!audio) return;
+    // The scene's track; the result's once its panel is up.
+    if (audio->ac) music_.insert(std::string(audio->BGMode == 0 ? "title/" : "gameplay/") + audio->ac->name());
+    if (audio->resultTrack() && GameObject::Find("PointEffect")) music_.insert("result/" + audio->resultTrack()->name());
+  }
+
   // A picture's bytes as shipped: a resource file, or "bundle/asset" of the
   // generated bundles.
   std::vector<std::uint8_t> PictureBytes(const std::string& name) {
@@ -476,17 +512,63 @@ class Bench {
     return total;
   }
 
-  // The shipped bytes of `names` as DIR/<n>.png, for the bare program.
-  void WritePictures(const std::set<std::string>& names, const fs::path& dir) {
+  // The shipped bytes of `names` as DIR/<n>.png, for the bare program; with
+  // `everything`, also the texts (DIR/texts.tsv) and music (DIR/<n>.mp3)
+  // noted so far.
+  void WritePictures(const std::set<std::string>& names, const fs::path& dir, bool everything = false) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    int n = 0;
-    for (const std::string& name : names) {
+    auto write = [&](const std::string& name, const fs::path& to) {
       std::vector<std::uint8_t> bytes = PictureBytes(name);
-      if (bytes.empty()) continue;
-      std::ofstream(dir / (std::to_string(n++) + ".png"), std::ios::binary)
+      if (bytes.empty()) return false;
+      std::ofstream(to, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      return true;
+    };
+    int n = 0;
+    for (const std::string& name : names) n += write(name, dir / (std::to_string(n) + ".png"));
+    if (!everything) return;
+    std::ofstream texts(dir / "texts.tsv");
+    for (const std::string& line : texts_) texts << line << "\n";
+    int t = 0;
+    for (const std::string& track : music_) t += write(track, dir / ("track" + std::to_string(t) + ".mp3"));
+  }
+
+  // The peak RSS in KB of `argv` run to its end (no shell), -1 when it
+  // could not run or failed. Started through tolvane_bare_loop --peak-rss:
+  // a program started straight from this one would be charged this one's
+  // size. Its standard output goes to `output` when given.
+  static long PeakRssKb(const std::string& bareLoop, const std::vector<std::string>& argv,
+                        std::string* output = nullptr) {
+    std::fflush(stdout);
+    int fds[2] = {-1, -1};
+    if (pipe(fds) != 0) return -1;
+    std::vector<std::string> all{bareLoop, "--peak-rss"};
+    all.insert(all.end(), argv.begin(), argv.end());
+    std::vector<char*> args;
+    for (const std::string& a : all) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      execv(args[0], args.data());
+      _exit(127);
     }
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while (pid > 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    // The helper's own line comes last.
+    const size_t at = text.rfind("peak RSS ");
+    if (at == std::string::npos) return -1;
+    if (output) *output = text.substr(0, at);
+    return std::atol(text.c_str() + at + 9);
   }
 
   // The bare program (tolvane_bare_loop --pictures) on `dir`: its whole run
@@ -509,20 +591,41 @@ class Bench {
     return ms;
   }
 
-  // Peak RSS so far (this process: the game and the benchmark's own replay
-  // copies), beside the bare program holding every picture shown so far;
-  // with `keep`, those pictures stay there for bench/run.sh.
-  void MemoryRow(const std::string& when, const std::string& bareLoop, const std::string& keep = {}) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const fs::path dir = keep.empty() ? fs::temp_directory_path() / ("tolvane-bench-pictures-" + std::to_string(getpid()))
-                                      : fs::path(keep);
-    WritePictures(shown_, dir);
-    std::printf("peak RSS %s (this benchmark): %ld MB; ", when.c_str(), usage.ru_maxrss / 1024);
-    double bareMb = 0;
-    RunBare(bareLoop, dir, &bareMb);
-    targets_.PeakRss(when, static_cast<double>(usage.ru_maxrss) / 1024, bareMb);
+  // The game program's peak RSS, its bot playing levels 1 to `levels` for a
+  // new player on a warm start, headless but drawing every changed frame as
+  // a window would (this process's own figure would include the replay copies),
+  // beside the bare program showing every picture and text this benchmark's
+  // pass showed and streaming its music; with `keep`, the bare program's
+  // folder stays there for bench/run.sh.
+  void MemoryRow(const std::string& when, int levels, const std::string& bareLoop, const std::string& keep = {}) {
+    const std::string tag = std::to_string(getpid());
+    // A new player, the content already cached (this benchmark's download),
+    // as most starts are: what only a download needs does not count.
+    const fs::path data = fs::temp_directory_path() / ("tolvane-bench-memory-" + tag);
+    fs::remove_all(data);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    fs::copy(Storage::persistentDataPath() + "/bundle-cache", data / "bundle-cache", fs::copy_options::recursive, ec);
+    const std::string range = "1-" + std::to_string(levels);
+    const long game = PeakRssKb(bareLoop, {std::string(TOLVANE_BUILD_DIR) + "/tolvane", "--headless", "--draw",
+                                           "--autoplay", "--levels", range, "--seed", "5", "--date", "2024-06-15",
+                                           "--system-language", "en", "--data-dir", data.string()});
+    fs::remove_all(data);
+    const fs::path dir = keep.empty() ? fs::temp_directory_path() / ("tolvane-bench-pictures-" + tag) : fs::path(keep);
+    WritePictures(shown_, dir, true);
+    std::string bareLine;
+    const long bare = PeakRssKb(bareLoop, {bareLoop, "--pictures", dir.string()}, &bareLine);
     if (keep.empty()) fs::remove_all(dir);
+    const double gameMb = game > 0 ? static_cast<double>(game) / 1024 : -1;
+    const double bareMb = bare > 0 ? static_cast<double>(bare) / 1024 : -1;
+    if (gameMb > 0) targets_.PeakRss(when, gameMb, bareMb);
+    // "bare program holding the same 25 pictures, 40 texts, ...: peak RSS 46 MB"
+    const std::string shows = bareLine.substr(0, std::min(bareLine.find(':'), bareLine.find('\n')));
+    std::printf("peak RSS %s: the game %.0f MB (tolvane --headless --draw, warm start, its bot through levels %s); "
+                "%s: %.0f MB; ratio %.2f\n",
+                when.c_str(), gameMb, range.c_str(), shows.empty() ? "bare program" : shows.c_str(), bareMb,
+                gameMb > 0 && bareMb > 0 ? gameMb / bareMb : 0.0);
+    std::fflush(stdout);
   }
 
   std::string SceneName() const { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
@@ -689,6 +792,8 @@ class Bench {
   DrawList captured_;
   SDL_Renderer* renderer_ = nullptr;
   std::set<std::string> shown_;  // every picture a measured frame showed
+  std::set<std::string> texts_;  // and every text, as the bare program reads them
+  std::set<std::string> music_;  // and the music playing ("bundle/asset")
   std::string levelStarts_;        // a line per level, printed under the table
   Targets targets_;
   std::map<std::string, std::unique_ptr<ContentBundle>> bundles_;
@@ -721,13 +826,13 @@ int main(int argc, char** argv) {
   bench.Phase("Title, new player", 60);
   for (int level = 1; level <= 6; ++level) {
     bench.Level(level, level == 1);
-    if (level == 1) bench.MemoryRow("after level 1", bareLoop, keepPictures);
+    if (level == 1) bench.MemoryRow("after level 1", 1, bareLoop, keepPictures);
   }
   SceneManager::LoadScene("Title");
   bench.StepUntil([&] { return bench.SceneName() == "Title"; }, 10);
   bench.StepUntil([] { return false; }, 30);  // past the title's entrance
   bench.Phase("Title, returning player", 60);
-  bench.MemoryRow("after six levels", bareLoop);
+  bench.MemoryRow("after six levels", 6, bareLoop);
   bench.PrintLevelStarts();
   if (!targets.empty()) bench.WriteTargets(targets);
   return 0;
