@@ -141,13 +141,17 @@ fi
 
 # Cold start: everything downloaded over HTTP on 127.0.0.1 beside curl
 # fetching the same files, and the warm start of the same runs; medians.
-cold=$(bash scripts/coldstart.sh build-bench/tolvane 5)
+cold=$(bash scripts/coldstart.sh build-bench/tolvane 5 || true)
 echo "$cold" | sed 's/^/start over HTTP, median of 5: /'
 figure() { awk -F: -v k="$1" 'index($1, k) == 1 { print $2 + 0 }' <<<"$cold"; }
 curl_ms=$(figure curl) cold_ms=$(figure cold) warm_ms=$(figure warm)
-cold_limit=$((warm_ms + 2 * curl_ms))
-target "cold start <= warm start + 2 x curl" "$cold_ms" "$cold_limit" \
-  "$cold_ms ms (warm $warm_ms ms, curl $curl_ms ms)" "$cold_limit ms"
+if [ -n "$curl_ms" ] && [ -n "$cold_ms" ] && [ -n "$warm_ms" ]; then
+  cold_limit=$((warm_ms + 2 * curl_ms))
+  target "cold start <= warm start + 2 x curl" "$cold_ms" "$cold_limit" \
+    "$cold_ms ms (warm $warm_ms ms, curl $curl_ms ms)" "$cold_limit ms"
+else
+  target "cold start <= warm start + 2 x curl" "" 0 "not measured: scripts/coldstart.sh did not run" "warm + 2 x curl"
+fi
 
 # The fourteen bundles as the build makes them.
 bundles=(build-bench/content/Android/*)

@@ -260,25 +260,37 @@ bool Texture::PngSize(const std::uint8_t* b, std::size_t size, int* w, int* h) {
   return true;
 }
 
-std::shared_ptr<Texture> Texture::Encoded(const std::vector<std::uint8_t>& bytes, int width, int height,
-                                          std::string name) {
+std::shared_ptr<Texture> Texture::Encoded(SharedBytes bytes, int width, int height, std::string name) {
   std::shared_ptr<Texture> t(new Texture(width, height, std::move(name)));
-  t->encoded_ = bytes;
+  t->encoded_ = std::move(bytes);
   return t;
 }
 
 std::shared_ptr<Texture> Texture::DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
                                                      int height, std::string name) {
-  if (bytes.empty() || width <= 0 || height <= 0) return LoadFromMemory(bytes, std::move(name));
-  auto t = Encoded(bytes, width, height, std::move(name));
+  return DecodeInBackground(std::make_shared<const std::vector<std::uint8_t>>(bytes), width, height,
+                            std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::DecodeInBackground(SharedBytes bytes, int width, int height, std::string name) {
+  if (!bytes || bytes->empty() || width <= 0 || height <= 0) {
+    return bytes ? LoadFromMemory(*bytes, std::move(name)) : nullptr;
+  }
+  auto t = Encoded(std::move(bytes), width, height, std::move(name));
   t->StartDecode();
   return t;
 }
 
 std::shared_ptr<Texture> Texture::DecodeWhenShown(const std::vector<std::uint8_t>& bytes, int width,
                                                   int height, std::string name) {
-  if (bytes.empty() || width <= 0 || height <= 0) return LoadFromMemory(bytes, std::move(name));
-  auto t = Encoded(bytes, width, height, std::move(name));
+  return DecodeWhenShown(std::make_shared<const std::vector<std::uint8_t>>(bytes), width, height, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::DecodeWhenShown(SharedBytes bytes, int width, int height, std::string name) {
+  if (!bytes || bytes->empty() || width <= 0 || height <= 0) {
+    return bytes ? LoadFromMemory(*bytes, std::move(name)) : nullptr;
+  }
+  auto t = Encoded(std::move(bytes), width, height, std::move(name));
   t->waiting_ = true;
   return t;
 }
@@ -302,8 +314,8 @@ void Texture::StartDecode() {
   static const bool pngReady = (IMG_Init(IMG_INIT_PNG), true);
   (void)pngReady;
   // The texture waits for this job before it goes, so the bytes outlive it.
-  const std::uint8_t* data = encoded_.data();
-  const std::size_t size = encoded_.size();
+  const std::uint8_t* data = encoded_->data();
+  const std::size_t size = encoded_->size();
   const float scale = OutputScale();
   auto result = std::make_shared<std::promise<Decoded>>();
   pending_ = result->get_future();
@@ -339,7 +351,7 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
   SDL_Surface* s = DecodeLogged(data, size, name);
   if (!s) return nullptr;
   std::shared_ptr<Texture> t(new Texture(s, std::move(name)));
-  t->encoded_.assign(data, data + size);
+  t->encoded_ = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
   return t;
 }
 
@@ -349,11 +361,11 @@ int Texture::height() const { return height_; }
 SDL_Surface* Texture::surface() {
   Settle();
   // A picture that failed once is not decoded, and logged, every frame again.
-  if (!surface_ && !encoded_.empty() && !broken_) {
+  if (!surface_ && encoded_ && !broken_) {
     // Here too for the first time, when a DecodeWhenShown picture is drawn
     // without a Prefetch.
     waiting_ = false;
-    Take(Decode(encoded_.data(), encoded_.size()));
+    Take(Decode(encoded_->data(), encoded_->size()));
   }
   return surface_;
 }
@@ -416,7 +428,7 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale) 
   u.scale = shrunk ? scale : 1;
   SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
   // The renderer has its own copy; what can be decoded again need not stay.
-  if (!encoded_.empty()) {
+  if (encoded_) {
     SDL_FreeSurface(blurredSurface_);
     blurredSurface_ = nullptr;
     SDL_FreeSurface(surface_);

@@ -41,11 +41,16 @@ class Texture {
   // picture that turns out not to decode is logged then and draws nothing.
   static std::shared_ptr<Texture> DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
                                                      int height, std::string name = {});
+  // Bytes another holder keeps too (a loaded bundle): shared, not copied.
+  using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+  static std::shared_ptr<Texture> DecodeInBackground(SharedBytes bytes, int width, int height,
+                                                     std::string name = {});
   // The same, but the worker starts only once the picture is to be shown
   // (Prefetch, or its first upload): for a set of pictures of which a scene
   // shows a few, so the others cost no decoding and no memory.
   static std::shared_ptr<Texture> DecodeWhenShown(const std::vector<std::uint8_t>& bytes, int width,
                                                   int height, std::string name = {});
+  static std::shared_ptr<Texture> DecodeWhenShown(SharedBytes bytes, int width, int height, std::string name = {});
   // Starts the worker's decode of a DecodeWhenShown picture that has not
   // been decoded yet; nothing for any other. Main thread only.
   void Prefetch();
@@ -103,8 +108,7 @@ class Texture {
     std::string error;
   };
   Texture(int width, int height, std::string name);
-  static std::shared_ptr<Texture> Encoded(const std::vector<std::uint8_t>& bytes, int width, int height,
-                                          std::string name);
+  static std::shared_ptr<Texture> Encoded(SharedBytes bytes, int width, int height, std::string name);
   void StartDecode();
   // `heldScale` < 1: a large picture keeps only its copy at that scale.
   static Decoded Decode(const std::uint8_t* data, std::size_t size, float heldScale = 1);
@@ -126,7 +130,7 @@ class Texture {
   mutable SDL_Surface* held_ = nullptr;  // the worker's copy at the output's scale
   mutable std::future<Decoded> pending_;
   SDL_Surface* blurredSurface_ = nullptr;
-  std::vector<std::uint8_t> encoded_;  // empty for pictures made in memory
+  SharedBytes encoded_;  // null for pictures made in memory
   int width_, height_;
   std::uint64_t serial_;
   mutable bool opaque_;

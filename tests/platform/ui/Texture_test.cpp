@@ -285,7 +285,8 @@ TEST(Texture, APictureThatFailsInTheBackgroundDrawsNothingAndLogsOnce) {
   Texture::SetOutputScale(0.5f);
   const auto large = PngOf(600, 300, PNG_FORMAT_RGB, Varied);
   for (const Case& c : {Case{damaged, 8, 4}, Case{bytes, 16, 4}, Case{large, 600, 301}}) {
-    for (auto make : {&Texture::DecodeInBackground, &Texture::DecodeWhenShown}) {
+    using Make = std::shared_ptr<Texture> (*)(const std::vector<std::uint8_t>&, int, int, std::string);
+    for (Make make : {Make(&Texture::DecodeInBackground), Make(&Texture::DecodeWhenShown)}) {
       errors = 0;
       auto t = make(c.bytes, c.w, c.h, "bad");
       ASSERT_NE(t, nullptr);
