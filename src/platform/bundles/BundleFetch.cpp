@@ -5,6 +5,7 @@
 #include "platform/bundles/BundleFetchState.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -129,43 +130,58 @@ bool StartsWith(const std::string& s, const char* prefix) {
   return true;
 }
 
+// libcurl, and the TLS and other libraries under it, are loaded only once a
+// transfer really starts: linked in, binding their symbols cost every start
+// about 7 ms, and a start with every bundle cached needs none of it.
+struct CurlApi {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_reset) easy_reset = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_perform) easy_perform = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+};
+CurlApi gCurl;
+
 void Download(CURL* curl, State& s) {
-  curl_easy_reset(curl);  // keeps the handle's open connections
+  gCurl.easy_reset(curl);  // keeps the handle's open connections
   Transfer t;
   t.state = &s;
-  curl_easy_setopt(curl, CURLOPT_URL, s.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  gCurl.easy_setopt(curl, CURLOPT_URL, s.url.c_str());
+  gCurl.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
   // A server may redirect to another server, never to a local file, and an
   // https address never down to plain http.
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, StartsWith(s.url, "https://") ? "https" : "http,https");
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+  gCurl.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  gCurl.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  gCurl.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, StartsWith(s.url, "https://") ? "https" : "http,https");
+  gCurl.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  gCurl.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  gCurl.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
   // Give up on a transfer that stalls below 1 byte/s for the stall time.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, BundleCache::StallSeconds());
+  gCurl.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  gCurl.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, BundleCache::StallSeconds());
   // A declared length beyond any bundle is refused before the body is read.
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(ContentBundle::kMaxFileBytes));
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, GetAppIdentity().name.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-  CURLcode code = curl_easy_perform(curl);
+  gCurl.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(ContentBundle::kMaxFileBytes));
+  gCurl.easy_setopt(curl, CURLOPT_USERAGENT, GetAppIdentity().name.c_str());
+  gCurl.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+  gCurl.easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  gCurl.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  gCurl.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  gCurl.easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  CURLcode code = gCurl.easy_perform(curl);
 
   if (code == CURLE_HTTP_RETURNED_ERROR) {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    gCurl.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     s.httpStatus = static_cast<int>(status);
     s.Finish(nullptr, "Server answered " + std::to_string(status) + " for " + bundlefetch::LastSegment(s.url));
     return;
   }
   if (code != CURLE_OK) {
     bool tooLarge = t.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
-    s.Finish(nullptr, tooLarge ? "download too large for a bundle" : curl_easy_strerror(code));
+    s.Finish(nullptr, tooLarge ? "download too large for a bundle" : gCurl.easy_strerror(code));
     return;
   }
   std::string why;
@@ -187,19 +203,41 @@ void Download(CURL* curl, State& s) {
 
 void StopWorkers();
 
-// curl's global set-up, and the TLS library's with it, only once a transfer
-// really starts: a start with every bundle cached needs neither.
-CURLcode CurlReady() {
+// Empty once libcurl is loaded and set up; otherwise why not.
+std::string LoadCurl() {
+  void* lib = dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    const char* why = dlerror();
+    return std::string("cannot load " TOLVANE_CURL_LIBRARY ": ") + (why ? why : "unknown error");
+  }
+  bool all = true;
+  auto bind = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+    all = all && fn != nullptr;
+  };
+  bind(gCurl.global_init, "curl_global_init");
+  bind(gCurl.easy_init, "curl_easy_init");
+  bind(gCurl.easy_reset, "curl_easy_reset");
+  bind(gCurl.easy_setopt, "curl_easy_setopt");
+  bind(gCurl.easy_perform, "curl_easy_perform");
+  bind(gCurl.easy_getinfo, "curl_easy_getinfo");
+  bind(gCurl.easy_strerror, "curl_easy_strerror");
+  bind(gCurl.easy_cleanup, "curl_easy_cleanup");
+  if (!all) return TOLVANE_CURL_LIBRARY " lacks a function the download needs";
+  const CURLcode init = gCurl.global_init(CURL_GLOBAL_DEFAULT);
+  if (init != CURLE_OK) return gCurl.easy_strerror(init);
+  // The TLS library has just asked to be cleaned up at exit, which runs
+  // before the pool, made earlier, would go: the workers are stopped
+  // first, so that each one's TLS state goes with it.
+  std::atexit(StopWorkers);
+  return "";
+}
+
+const std::string& CurlReady() {
   static std::once_flag once;
-  static CURLcode init = CURLE_OK;
-  std::call_once(once, [] {
-    init = curl_global_init(CURL_GLOBAL_DEFAULT);
-    // The TLS library has just asked to be cleaned up at exit, which runs
-    // before the pool, made earlier, would go: the workers are stopped
-    // first, so that each one's TLS state goes with it.
-    std::atexit(StopWorkers);
-  });
-  return init;
+  static std::string error;
+  std::call_once(once, [] { error = LoadCurl(); });
+  return error;
 }
 
 // Serves a good cached copy; otherwise downloads.
@@ -220,12 +258,11 @@ void Run(CURL*& curl, State& s) {
     std::filesystem::remove(s.cacheFile, ec);
     s.notes.push_back("Bundle cache: damaged copy of " + s.url + " (" + why + ") removed, fetching again");
   }
-  const CURLcode init = CurlReady();
-  if (init != CURLE_OK) {
-    s.Finish(nullptr, curl_easy_strerror(init));
+  if (const std::string& error = CurlReady(); !error.empty()) {
+    s.Finish(nullptr, error);
     return;
   }
-  if (!curl) curl = curl_easy_init();
+  if (!curl) curl = gCurl.easy_init();
   if (!curl) {
     s.Finish(nullptr, "cannot start a transfer");
     return;
@@ -300,7 +337,7 @@ class FetchPool {
       lock.lock();
     }
     lock.unlock();
-    if (curl) curl_easy_cleanup(curl);
+    if (curl) gCurl.easy_cleanup(curl);
   }
 
   std::mutex mutex_;

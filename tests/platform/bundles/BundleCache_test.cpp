@@ -3,6 +3,7 @@
 #include "platform/bundles/BundleCache.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -290,6 +291,27 @@ TEST_F(BundleCacheTest, FileAddressesAreCachedToo) {
   fs::remove(served() / "ui");
   EXPECT_NE(FetchNow(url, 5, &error, &fromCache), nullptr) << error;
   EXPECT_TRUE(fromCache);
+}
+
+// The download library is loaded by the first real transfer, not by a start
+// that finds every bundle cached.
+TEST_F(BundleCacheTest, ACachedCopyIsServedWithoutLoadingTheDownloadLibrary) {
+  if (dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) {
+    GTEST_SKIP() << "an earlier test in this process has already downloaded";
+  }
+  const std::string url = "file://" + (served() / "ui").string();
+  const fs::path cached = BundleCache::CachePath(url, 5);
+  fs::create_directories(cached.parent_path());
+  test::ReplaceFile(cached, good_);
+  std::string error;
+  bool fromCache = false;
+  EXPECT_NE(FetchNow(url, 5, &error, &fromCache), nullptr) << error;
+  EXPECT_TRUE(fromCache);
+  EXPECT_EQ(dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
+
+  EXPECT_NE(FetchNow(url, 6, &error, &fromCache), nullptr) << error;
+  EXPECT_FALSE(fromCache);
+  EXPECT_NE(dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST_F(BundleCacheTest, WithoutARootNothingIsCached) {
