@@ -296,9 +296,11 @@ TEST_F(BundleCacheTest, FileAddressesAreCachedToo) {
 // The download library is loaded by the first real transfer, not by a start
 // that finds every bundle cached.
 TEST_F(BundleCacheTest, ACachedCopyIsServedWithoutLoadingTheDownloadLibrary) {
-  if (dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) {
-    GTEST_SKIP() << "an earlier test in this process has already downloaded";
+  const auto* unit = ::testing::UnitTest::GetInstance();
+  if (unit->successful_test_count() + unit->failed_test_count() > 0) {
+    GTEST_SKIP() << "earlier tests in this process may have downloaded";
   }
+  ASSERT_EQ(dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded at start";
   const std::string url = "file://" + (served() / "ui").string();
   const fs::path cached = BundleCache::CachePath(url, 5);
   fs::create_directories(cached.parent_path());
