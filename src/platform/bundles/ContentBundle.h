@@ -34,6 +34,7 @@ class ContentBundle {
   std::vector<std::string> GetAllAssetNames() const;
   bool Contains(const std::string& assetName) const;
   AssetType TypeOf(const std::string& assetName) const;  // None when absent
+  // Valid, unchanged, for the bundle's whole life: music streams from them.
   const std::vector<std::uint8_t>* AssetBytes(const std::string& assetName) const;
   // A sheet's sprites; a single sprite gives one rect over the whole image,
   // named like the asset without its extension. Null for audio or absent names.
