@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "platform/audio/AudioClip.h"
@@ -287,27 +288,62 @@ TEST_F(AudioSystemTest, MusicStreamsOnAChannelOfItsOwn) {
 }
 
 // A track played once frees its channel when the device has played it,
-// whatever engine time says; a looping one plays on until stopped. SDL's
-// disk driver, writing nowhere without waiting, plays it in a moment.
+// whatever engine time says; a looping one plays on until stopped. SDL's disk
+// driver, writing nowhere a millisecond a period, plays them some twenty times
+// faster than they sound.
 TEST_F(AudioSystemTest, AStreamedTrackEndsWithItsChannelALoopPlaysOn) {
   DriverEnv driver("disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", "/dev/null");
-  ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
   ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Sdl));
   ASSERT_EQ(AudioSystem::driverName(), "disk");
-  auto track = Music(0.2);
-  AudioSource* once = NewSource();
-  once->clip = track;
-  once->Play();
   AudioSource* looping = NewSource("MainAudio");
-  looping->clip = track;
+  looping->clip = Music(0.2);
   looping->loop = true;
   looping->Play();
+  AudioSource* once = NewSource();
+  once->clip = Music(2.0);
+  once->Play();
   ASSERT_EQ(PlayingChannels().size(), 2u);
   EXPECT_TRUE(AwaitMixer([] { return PlayingChannels().size() < 2; }));
   EXPECT_EQ(PlayingChannels().size(), 1u);
   looping->Stop();
   EXPECT_TRUE(PlayingChannels().empty());
+}
+
+// Damage part-way through a track is found while it plays: the game goes on,
+// the track falls silent there and the clip says so once, however often the
+// scene plays it again.
+TEST_F(AudioSystemTest, ATrackDamagedPartWayIsLoggedOnceAndFallsSilent) {
+  DriverEnv driver("disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", "/dev/null");
+  // A millisecond a period, some twenty times faster than it sounds: the
+  // decode thread's first top-up, which reaches the damage, comes long
+  // before the track's end.
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+  ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Sdl));
+  std::vector<std::uint8_t> bytes = test::SineMp3(2.5);
+  std::mt19937 rng(11);
+  for (size_t i = bytes.size() / 5; i < bytes.size(); i += 97) bytes[i] = static_cast<std::uint8_t>(rng());
+  auto track = AudioClip::Streamed(std::make_shared<const std::vector<std::uint8_t>>(bytes), "1.mp3");
+  ASSERT_TRUE(track && track->streamed());
+  AudioSource* music = NewSource("MainAudio");
+  music->clip = track;
+  for (int play = 0; play < 3; ++play) {
+    music->Play();
+    // Frames go by while the device plays it through.
+    EXPECT_TRUE(AwaitMixer([this] {
+      Frames(1);
+      return PlayingChannels().empty();
+    })) << "the channel ends with the track";
+    Frames(1);
+  }
+  std::vector<std::string> errors;
+  for (const Entry& e : logLines)
+    if (e.type != LogType::Log) errors.push_back(e.message);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Audio clip \"1.mp3\": the stream changes its format after ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("silent from there"), std::string::npos) << errors[0];
 }
 
 TEST_F(AudioSystemTest, HeadlessMixesNothingButKeepsTime) {
