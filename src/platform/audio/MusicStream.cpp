@@ -46,6 +46,7 @@ class DecodeThread {
       started_ = true;
     }
     streams_.push_back(std::move(stream));
+    added_ = true;
     wake_.notify_one();
     return true;
   }
@@ -58,31 +59,24 @@ class DecodeThread {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return !streams_.empty(); });
+      added_ = false;
       std::vector<std::shared_ptr<MusicStream>> work = streams_;
+      std::erase_if(streams_, [](const std::shared_ptr<MusicStream>& s) { return s->closed(); });
       lock.unlock();
       for (const auto& stream : work) {
         if (!stream->closed()) stream->Fill();
       }
+      work.clear();  // streams the mixer has let go are freed here, outside the lock
       lock.lock();
-      // Streams the mixer has let go are freed here, outside the lock.
-      std::vector<std::shared_ptr<MusicStream>> done;
-      std::erase_if(streams_, [&done](const std::shared_ptr<MusicStream>& s) {
-        if (!s->closed()) return false;
-        done.push_back(s);
-        return true;
-      });
-      lock.unlock();
-      done.clear();
-      work.clear();
-      lock.lock();
-      // A new stream wakes the thread at once.
-      if (!streams_.empty()) wake_.wait_for(lock, kFillInterval);
+      // A new stream wakes the thread at once, also one added while it was filling.
+      if (!streams_.empty()) wake_.wait_for(lock, kFillInterval, [this] { return added_; });
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::shared_ptr<MusicStream>> streams_;
+  bool added_ = false;  // a stream came since the last round of top-ups
   bool started_ = false;
 };
 

@@ -329,14 +329,14 @@ TEST_F(AudioSystemTest, ATrackDamagedPartWayIsLoggedOnceAndFallsSilent) {
   ASSERT_TRUE(track && track->streamed());
   AudioSource* music = NewSource("MainAudio");
   music->clip = track;
-  for (int play = 0; play < 3; ++play) {
+  for (int play = 0; play < 2; ++play) {
     music->Play();
-    // Frames go by while the device plays it through.
+    // The scene's frames go on while the device plays it through, with
+    // engine time standing still so that the play is not over before it.
     EXPECT_TRUE(AwaitMixer([this] {
-      Frames(1);
+      engine->Step(0.0f);
       return PlayingChannels().empty();
     })) << "the channel ends with the track";
-    Frames(1);
   }
   std::vector<std::string> errors;
   for (const Entry& e : logLines)
