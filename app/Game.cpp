@@ -239,6 +239,7 @@ int RunGame(const Options& opt) {
   backendOptions.windowWidth = opt.windowWidth;
   backendOptions.windowHeight = opt.windowHeight;
   backendOptions.softwareRenderer = opt.softwareRenderer;
+  backendOptions.headlessDrawing = opt.draw;
   std::unique_ptr<Backend> backend =
       opt.headless ? CreateHeadlessBackend(backendOptions) : CreateSdlBackend(backendOptions);
   if (!backend) {

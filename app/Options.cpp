@@ -232,6 +232,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "--until-scene they count from that scene's load",
        SetScreenshotFrames},
       {"--software-renderer", nullptr, "draw with SDL's software renderer", Flag<&Options::softwareRenderer>},
+      {"--draw", nullptr,
+       "headless: draw every changed frame offscreen with the software\n"
+       "renderer, as a window would (to measure what drawing costs)",
+       Flag<&Options::draw>},
       {"--window", "WxH", "window size in pixels (default 540x960)", SetWindow},
       {"--ads", "off|fail|ok", "adverts: none, always failing, or working (default ok)", SetAds},
       {"--console", nullptr, "show the log console and frame rate (F3 toggles them)", Flag<&Options::console>},

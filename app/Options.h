@@ -25,6 +25,7 @@ struct Options {
   std::string screenshotDir;
   std::vector<long> screenshotFrames;
   bool softwareRenderer = false;
+  bool draw = false;           // headless: every changed frame drawn offscreen, as a window would
   int windowWidth = 540, windowHeight = 960;
   bool windowGiven = false;    // --window: a tour's pass then plays in a window
   std::string untilScene;      // run until this scene has loaded, then `frames` more

@@ -6,12 +6,18 @@
 // opaque pictures unblended and the clear skipped under a full background.
 // PSNR compares the engine's frame with the replay's (99: the same pixels).
 // Also: start-up paced as a window, beside a bare decode of what the first
-// title frame shows, and peak memory beside a bare program holding the same
-// pictures (tolvane_bare_loop --pictures, next to this program).
+// title frame shows, and peak memory: the game program's own (tolvane
+// --headless --draw, its bot playing the same levels on a warm start, in a
+// process of its own) beside a plain SDL program showing the same pictures
+// and texts and streaming the same music (tolvane_bare_loop --pictures, next
+// to this program). With --targets FILE, the figures the performance targets
+// are judged on go there for bench/run.sh's closing list.
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
+//                        [--targets FILE]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,8 +40,10 @@
 #include <thread>
 #include <vector>
 
+#include "audio/AudioManager.h"
 #include "base/GameConfig.h"
 #include "content/AssetBundleManager.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/CanvasRenderer.h"
@@ -51,11 +59,13 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
 #include "play/GameManager.h"
 #include "play/LevelTable.h"
@@ -167,6 +177,78 @@ class BareReplay {
   int first_ = -1;
 };
 
+// The figures the performance targets are judged on, one call per figure
+// from the part of the run that measures it. Written as lines of
+// "target <TAB> value <TAB> limit <TAB> what was measured <TAB> what the
+// limit is" for bench/run.sh, which adds its own and prints the closing list.
+class Targets {
+ public:
+  // A table row: its render against the bare replay, and the p99 of both
+  // the settled redraws and the phase's own frames (n of them).
+  void RenderRow(const std::string& row, double ratio, double redrawP99, double ownP99, int ownFrames) {
+    Worst(ratio_, ratio, row);
+    Worst(redrawP99_, redrawP99, row);
+    if (ownFrames > 0) Worst(ownP99_, ownP99, row);
+  }
+  void WarmStart(double ms, double bareMs) { warm_ = {ms, bareMs}; }
+  void StartFrames(int over33, double worstMs) { startFrames_ = {over33, worstMs}; }
+  void PeakRss(const std::string& when, double mb, double bareMb) {
+    if (bareMb > 0) Worst(rss_, mb / bareMb, when + ": " + Fixed(mb, 0) + " MB against " + Fixed(bareMb, 0) + " MB");
+  }
+
+  void Write(const std::string& path) const {
+    std::ofstream out(path, std::ios::app);
+    if (ratio_.row.size()) {
+      Line(out, "render <= 1.15 x the bare replay", ratio_.value, 1.15,
+           Fixed(ratio_.value, 2) + " x (" + ratio_.row + ")", "1.15 x");
+    }
+    if (redrawP99_.row.size()) {
+      Line(out, "render p99 <= 8 ms, settled redraw", redrawP99_.value, 8,
+           Fixed(redrawP99_.value, 2) + " ms (" + redrawP99_.row + ")", "8 ms");
+    }
+    if (ownP99_.row.size()) {
+      Line(out, "render p99 <= 8 ms, the phase's own frames", ownP99_.value, 8,
+           Fixed(ownP99_.value, 2) + " ms (" + ownP99_.row + ")", "8 ms");
+    }
+    if (warm_) {
+      Line(out, "warm start <= 1.1 x the bare decode", warm_->second > 0 ? warm_->first / warm_->second : 99, 1.1,
+           Fixed(warm_->first, 0) + " ms against " + Fixed(warm_->second, 0) + " ms",
+           Fixed(1.1 * warm_->second, 0) + " ms");
+    }
+    if (startFrames_) {
+      Line(out, "no Opening or title first-second frame over 33 ms", startFrames_->second, 33,
+           std::to_string(startFrames_->first) + " over 33 ms, worst " + Fixed(startFrames_->second, 0) + " ms",
+           "33 ms");
+    }
+    if (rss_.row.size()) {
+      Line(out, "peak RSS after a level <= 1.2 x the bare program", rss_.value, 1.2,
+           Fixed(rss_.value, 2) + " x (" + rss_.row + ")", "1.2 x");
+    }
+  }
+
+ private:
+  struct Row {
+    double value = 0;
+    std::string row;
+  };
+  static void Worst(Row& into, double value, const std::string& row) {
+    if (into.row.empty() || value > into.value) into = {value, row};
+  }
+  static std::string Fixed(double v, int decimals) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.*f", decimals, v);
+    return b;
+  }
+  static void Line(std::ofstream& out, const std::string& target, double value, double limit,
+                   const std::string& measured, const std::string& limitText) {
+    out << target << '\t' << value << '\t' << limit << '\t' << measured << '\t' << limitText << '\n';
+  }
+
+  Row ratio_, redrawP99_, ownP99_, rss_;
+  std::optional<std::pair<double, double>> warm_;
+  std::optional<std::pair<int, double>> startFrames_;
+};
+
 class Bench {
  public:
   Bench(int redraws, std::string shots, std::string bareLoop, Clock::time_point programStart)
@@ -259,21 +341,24 @@ class Bench {
       if (!drawn_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     NoteShown(shown_);
+    NoteTextsAndMusic();
+    // Two more draws let the renderer make its scaled copies (a picture gets
+    // one once drawn at the same size twice), so the list captured next keeps
+    // its textures while the engine's redraws and the replay's take turns;
+    // taking turns lands a busy moment on a shared machine on both alike.
     std::vector<double> render, bare;
-    for (int i = 0; i < redraws_; ++i) {
-      // The last redraw's list: its textures are those alive for the replay.
-      capture_ = i == redraws_ - 1;
-      Engine::MarkCanvasDirty();
-      drawn_ = false;
-      engine_.Step(0);
-      if (drawn_) render.push_back(Ms(renderTime_));
-    }
+    Redraw(nullptr);
+    Redraw(nullptr);
+    capture_ = true;
+    Redraw(nullptr);
     double psnr = 0;
     if (renderer_) {
-      std::vector<Uint32> engineFrame = ReadFrame();
       BareReplay replay(captured_, renderer_);
       replay.Draw();  // warm
+      std::vector<Uint32> engineFrame;
       for (int i = 0; i < redraws_; ++i) {
+        Redraw(&render);
+        if (i == redraws_ - 1) engineFrame = ReadFrame();
         auto t0 = Clock::now();
         replay.Draw();
         bare.push_back(Ms(Clock::now() - t0));
@@ -287,10 +372,19 @@ class Bench {
     }
     Engine::MarkCanvasDirty();
     Stats u = Summarise(update), n = Summarise(natural), r = Summarise(render), b = Summarise(bare);
+    targets_.RenderRow(name, b.mean > 0 ? r.mean / b.mean : 0.0, r.p99, n.p99, n.n);
     std::printf("%-26s %7.2f %7.2f | %7.2f %7.2f (%3d) | %7.2f %7.2f | %7.2f %7.2f | %5.2f | %4zu | %5.1f\n",
                 name.c_str(), u.mean, u.p99, n.mean, n.p99, n.n, r.mean, r.p99, b.mean, b.p99,
                 b.mean > 0 ? r.mean / b.mean : 0.0, captured_.ops.size(), psnr);
     std::fflush(stdout);
+  }
+
+  // The frame drawn again as it stands; its render time added to `into`.
+  void Redraw(std::vector<double>* into) {
+    Engine::MarkCanvasDirty();
+    drawn_ = false;
+    engine_.Step(0);
+    if (drawn_ && into) into->push_back(Ms(renderTime_));
   }
 
   static void Header() {
@@ -353,6 +447,34 @@ class Bench {
     if (engine_.activeScene()) walk(engine_.activeScene()->root());
   }
 
+  // The texts on screen now, as "font file <tab> pixel size <tab> outline
+  // pixels <tab> text" at the 540 x 960 window's scale, and the music
+  // tracks ("bundle/asset"), for the bare program to show and play.
+  void NoteTextsAndMusic() {
+    constexpr float kScale = 0.5f;  // 540 / 1080
+    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+      if (!o.activeSelf() || o.destroyed()) return;
+      for (const auto& c : o.components()) {
+        const auto* text = dynamic_cast<const Text*>(c.get());
+        if (!text || !text->enabled() || text->text().empty() || !text->font()) continue;
+        std::string line = text->font()->filePath() + "\t" +
+                           std::to_string(std::max(1L, std::lround(text->drawnSize() * kScale))) + "\t" +
+                           std::to_string(std::lround(text->outlineWidth() * kScale)) + "\t";
+        for (char ch : text->text()) line += ch == '\t' ? ' ' : ch;
+        texts_.insert(line);
+      }
+      for (const auto& child : o.children()) walk(*child);
+    };
+    walk(engine_.persistentRoot());
+    if (engine_.activeScene()) walk(engine_.activeScene()->root());
+    GameObject* main = GameObject::FindWithTag("MainAudio");
+    const AudioManager* audio = main ? main->GetComponent<AudioManager>() : nullptr;
+    if (!audio) return;
+    // The scene's track; the result's once its panel is up.
+    if (audio->ac) music_.insert(std::string(audio->BGMode == 0 ? "title/" : "gameplay/") + audio->ac->name());
+    if (audio->resultTrack() && GameObject::Find("PointEffect")) music_.insert("result/" + audio->resultTrack()->name());
+  }
+
   // A picture's bytes as shipped: a resource file, or "bundle/asset" of the
   // generated bundles.
   std::vector<std::uint8_t> PictureBytes(const std::string& name) {
@@ -390,41 +512,120 @@ class Bench {
     return total;
   }
 
-  // The shipped bytes of `names` as DIR/<n>.png, for the bare program.
-  void WritePictures(const std::set<std::string>& names, const fs::path& dir) {
+  // The shipped bytes of `names` as DIR/<n>.png, for the bare program; with
+  // `everything`, also the texts (DIR/texts.tsv) and music (DIR/<n>.mp3)
+  // noted so far.
+  void WritePictures(const std::set<std::string>& names, const fs::path& dir, bool everything = false) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    int n = 0;
-    for (const std::string& name : names) {
+    auto write = [&](const std::string& name, const fs::path& to) {
       std::vector<std::uint8_t> bytes = PictureBytes(name);
-      if (bytes.empty()) continue;
-      std::ofstream(dir / (std::to_string(n++) + ".png"), std::ios::binary)
+      if (bytes.empty()) return false;
+      std::ofstream(to, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      return true;
+    };
+    int n = 0;
+    for (const std::string& name : names) n += write(name, dir / (std::to_string(n) + ".png"));
+    if (!everything) return;
+    std::ofstream texts(dir / "texts.tsv");
+    for (const std::string& line : texts_) texts << line << "\n";
+    int t = 0;
+    for (const std::string& track : music_) t += write(track, dir / ("track" + std::to_string(t) + ".mp3"));
+  }
+
+  // The peak RSS in KB of `argv` run to its end (no shell), -1 when it
+  // could not run or failed. Started through tolvane_bare_loop --peak-rss:
+  // a program started straight from this one would be charged this one's
+  // size. Its standard output goes to `output` when given.
+  static long PeakRssKb(const std::string& bareLoop, const std::vector<std::string>& argv,
+                        std::string* output = nullptr) {
+    std::fflush(stdout);
+    int fds[2] = {-1, -1};
+    if (pipe(fds) != 0) return -1;
+    std::vector<std::string> all{bareLoop, "--peak-rss"};
+    all.insert(all.end(), argv.begin(), argv.end());
+    std::vector<char*> args;
+    for (const std::string& a : all) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      execv(args[0], args.data());
+      _exit(127);
     }
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while (pid > 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    // The helper's own line comes last.
+    const size_t at = text.rfind("peak RSS ");
+    if (at == std::string::npos) return -1;
+    if (output) *output = text.substr(0, at);
+    return std::atol(text.c_str() + at + 9);
   }
 
   // The bare program (tolvane_bare_loop --pictures) on `dir`: its whole run
-  // in ms, and its line (peak RSS) printed.
-  static double RunBare(const std::string& bareLoop, const fs::path& dir) {
-    const std::string command = "'" + bareLoop + "' --pictures '" + dir.string() + "'";
+  // in ms, and its line (peak RSS) printed, the peak it names kept in
+  // `peakRssMb` when given. Through the shell as before: a child spawned
+  // straight from this process would report this process's peak as its own.
+  static double RunBare(const std::string& bareLoop, const fs::path& dir, double* peakRssMb = nullptr) {
+    const fs::path output = fs::temp_directory_path() / ("tolvane-bench-bare-" + std::to_string(getpid()));
+    const std::string command = "'" + bareLoop + "' --pictures '" + dir.string() + "' >'" + output.string() + "'";
     std::fflush(stdout);
     auto t0 = Clock::now();
-    if (std::system(command.c_str()) != 0) std::printf("(the bare program did not run)\n");
-    return Ms(Clock::now() - t0);
+    const bool ran = std::system(command.c_str()) == 0;
+    const double ms = Ms(Clock::now() - t0);
+    std::ifstream in(output);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(output);
+    std::printf("%s", ran ? text.c_str() : "(the bare program did not run)\n");
+    const size_t at = text.find("peak RSS ");
+    if (peakRssMb && at != std::string::npos) *peakRssMb = std::atof(text.c_str() + at + 9);
+    return ms;
   }
 
-  // Peak RSS so far (this process: the game and the benchmark's own replay
-  // copies), beside the bare program holding every picture shown so far;
-  // with `keep`, those pictures stay there for bench/run.sh.
-  void MemoryRow(const std::string& when, const std::string& bareLoop, const std::string& keep = {}) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const fs::path dir = keep.empty() ? fs::temp_directory_path() / ("tolvane-bench-pictures-" + std::to_string(getpid()))
-                                      : fs::path(keep);
-    WritePictures(shown_, dir);
-    std::printf("peak RSS %s (this benchmark): %ld MB; ", when.c_str(), usage.ru_maxrss / 1024);
-    RunBare(bareLoop, dir);
+  // The game program's peak RSS, its bot playing levels 1 to `levels` for a
+  // new player on a warm start, headless but drawing every changed frame as
+  // a window would (this process's own figure would include the replay copies),
+  // beside the bare program showing every picture and text this benchmark's
+  // pass showed and streaming its music; with `keep`, the bare program's
+  // folder stays there for bench/run.sh.
+  void MemoryRow(const std::string& when, int levels, const std::string& bareLoop, const std::string& keep = {}) {
+    const std::string tag = std::to_string(getpid());
+    // A new player, the content already cached (this benchmark's download),
+    // as most starts are: what only a download needs does not count.
+    const fs::path data = fs::temp_directory_path() / ("tolvane-bench-memory-" + tag);
+    fs::remove_all(data);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    fs::copy(Storage::persistentDataPath() + "/bundle-cache", data / "bundle-cache", fs::copy_options::recursive, ec);
+    const std::string range = "1-" + std::to_string(levels);
+    const long game = PeakRssKb(bareLoop, {std::string(TOLVANE_BUILD_DIR) + "/tolvane", "--headless", "--draw",
+                                           "--autoplay", "--levels", range, "--seed", "5", "--date", "2024-06-15",
+                                           "--system-language", "en", "--data-dir", data.string()});
+    fs::remove_all(data);
+    const fs::path dir = keep.empty() ? fs::temp_directory_path() / ("tolvane-bench-pictures-" + tag) : fs::path(keep);
+    WritePictures(shown_, dir, true);
+    std::string bareLine;
+    const long bare = PeakRssKb(bareLoop, {bareLoop, "--pictures", dir.string()}, &bareLine);
     if (keep.empty()) fs::remove_all(dir);
+    const double gameMb = game > 0 ? static_cast<double>(game) / 1024 : -1;
+    const double bareMb = bare > 0 ? static_cast<double>(bare) / 1024 : -1;
+    if (gameMb > 0) targets_.PeakRss(when, gameMb, bareMb);
+    // "bare program holding the same 25 pictures, 40 texts, ...: peak RSS 46 MB"
+    const std::string shows = bareLine.substr(0, std::min(bareLine.find(':'), bareLine.find('\n')));
+    std::printf("peak RSS %s: the game %.0f MB (tolvane --headless --draw, warm start, its bot through levels %s); "
+                "%s: %.0f MB; ratio %.2f\n",
+                when.c_str(), gameMb, range.c_str(), shows.empty() ? "bare program" : shows.c_str(), bareMb,
+                gameMb > 0 && bareMb > 0 ? gameMb / bareMb : 0.0);
+    std::fflush(stdout);
   }
 
   std::string SceneName() const { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
@@ -469,6 +670,7 @@ class Bench {
                 firstTitle, update.size(), over20, over33, worst, stalls.c_str());
     std::printf("the same frames in the main thread's own CPU time: worst %.0f ms, %d over 33 ms\n", worstCpu,
                 cpuOver33);
+    targets_.StartFrames(over33, worst);
     const double decode = BareDecode(firstShown);
     const fs::path dir = fs::temp_directory_path() / ("tolvane-bench-first-" + std::to_string(getpid()));
     WritePictures(firstShown, dir);
@@ -479,6 +681,7 @@ class Bench {
     const double sinceStart = Ms(Clock::now() - programStart_) - Ms(Clock::now() - t0) + firstTitle;
     std::printf("warm start from the program's start: %.0f ms, the bare program's whole run %.0f ms, ratio %.2f\n",
                 sinceStart, bare, bare > 0 ? sinceStart / bare : 0.0);
+    targets_.WarmStart(sinceStart, bare);
     Header();
     Row("Opening, title's 1st second", update, natural);
   }
@@ -560,6 +763,7 @@ class Bench {
     levelStarts_ += line;
   }
   void PrintLevelStarts() const { std::printf("%s", levelStarts_.c_str()); }
+  void WriteTargets(const std::string& path) const { targets_.Write(path); }
 
   void Answer(GameManager& gm) {
     bool grid = gm.gameMode == GameMode::Place || gm.gameMode == GameMode::MovementFlash;
@@ -588,7 +792,10 @@ class Bench {
   DrawList captured_;
   SDL_Renderer* renderer_ = nullptr;
   std::set<std::string> shown_;  // every picture a measured frame showed
+  std::set<std::string> texts_;  // and every text, as the bare program reads them
+  std::set<std::string> music_;  // and the music playing ("bundle/asset")
   std::string levelStarts_;        // a line per level, printed under the table
+  Targets targets_;
   std::map<std::string, std::unique_ptr<ContentBundle>> bundles_;
 };
 
@@ -597,13 +804,14 @@ class Bench {
 int main(int argc, char** argv) {
   const auto programStart = Clock::now();
   int redraws = 120;
-  std::string dataDir, shots, keepPictures;
+  std::string dataDir, shots, keepPictures, targets;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--redraws") redraws = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--data-dir") dataDir = argv[i + 1];
     else if (a == "--shots") shots = argv[i + 1];
     else if (a == "--keep-pictures") keepPictures = argv[i + 1];
+    else if (a == "--targets") targets = argv[i + 1];
   }
   if (dataDir.empty()) {
     dataDir = (fs::temp_directory_path() / ("tolvane-bench-" + std::to_string(getpid()))).string();
@@ -618,13 +826,14 @@ int main(int argc, char** argv) {
   bench.Phase("Title, new player", 60);
   for (int level = 1; level <= 6; ++level) {
     bench.Level(level, level == 1);
-    if (level == 1) bench.MemoryRow("after level 1", bareLoop, keepPictures);
+    if (level == 1) bench.MemoryRow("after level 1", 1, bareLoop, keepPictures);
   }
   SceneManager::LoadScene("Title");
   bench.StepUntil([&] { return bench.SceneName() == "Title"; }, 10);
   bench.StepUntil([] { return false; }, 30);  // past the title's entrance
   bench.Phase("Title, returning player", 60);
-  bench.MemoryRow("after six levels", bareLoop);
+  bench.MemoryRow("after six levels", 6, bareLoop);
   bench.PrintLevelStarts();
+  if (!targets.empty()) bench.WriteTargets(targets);
   return 0;
 }

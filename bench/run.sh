@@ -1,53 +1,187 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, build-bench/) and prints the frame-cost
-# table, then the idle cost of the title in a window beside a bare 60 Hz
-# loop, both under Xvfb. Options go to the table: --redraws N, --shots DIR.
+# table, the idle cost of the title in a window beside a bare 60 Hz loop,
+# which accelerated renderer is present, the cold start over HTTP beside
+# curl, the bundles' size and the screens' PSNR against the content before
+# it was made smaller; then the closing list: every performance target, what
+# was measured, its limit and whether it is met.
+#   bash bench/run.sh [--psnr-against COMMIT] [--build-only] [--redraws N] [--shots DIR]
+# --psnr-against: the screens to compare with are those COMMIT's build takes
+# (default: the last one before the pictures were cut to the size shown; the
+# palette step before that is held to 40 dB picture by picture by the content
+# generator's tests). They are made once, by a build of that commit in a
+# folder of its own, and kept in ${TOLVANE_BENCH_CACHE:-~/.cache/tolvane-bench}.
+# --build-only builds all that and stops, so the timed run can hold the
+# benchmark lock without building.
+# Other options go to the table (tolvane_render_bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+psnr_ref='03a10be^'
+build_only=false
+table_args=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --psnr-against) psnr_ref=$2; shift 2 ;;
+    --build-only) build_only=true; shift ;;
+    *) table_args+=("$1"); shift ;;
+  esac
+done
+
 bash scripts/setup.sh
 # -O2: gcc 12 at -O3 reports false -Wrestrict and -Wnull-dereference warnings
 # in the standard library, which the strict build makes errors.
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF >/dev/null
+release=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DTOLVANE_TESTS=OFF)
+cmake -S . -B build-bench "${release[@]}" -DTOLVANE_BENCH=ON >/dev/null
 # A shared machine: a few jobs unless told otherwise.
-cmake --build build-bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-3}"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-3}
+cmake --build build-bench -j "$jobs"
 
-build-bench/bench/tolvane_render_bench --data-dir "$data" "$@"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+work="$(mktemp -d)"
+xvfb=
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+
+# The same fixed-step screens from any build of the game: the title and the
+# start of levels 1-6, a settling and a settled frame each, in both languages;
+# and where the build has it, the bot's tour of every page in both languages,
+# less the pictures that show the wall clock (download progress, backup
+# times, the log console), which differ from run to run.
+shots() {
+  local game=$1 out=$2 lang scene
+  if "$game" --help 2>&1 | grep -q -- --tour; then
+    rm -rf "$work/shot-data"
+    "$game" --headless --tour "$out/tour" --data-dir "$work/shot-data" --date 2024-06-15 --seed 5 --ads off \
+      >/dev/null 2>&1 || echo "shots: the tour failed with $game" >&2
+    rm -f "$out"/tour/*/opening_download.png "$out"/tour/*/title_backups*.png "$out"/tour/*/title_console.png
+  fi
+  for lang in en ja; do
+    for scene in Title Level1 Level2 Level3 Level4 Level5 Level6; do
+      rm -rf "$work/shot-data"
+      "$game" --headless --data-dir "$work/shot-data" --date 2024-06-15 --seed 5 --ads off \
+        --system-language "$lang" --scene "$scene" --until-scene "$scene" --frames 241 \
+        --screenshot "$out/$lang/$scene" --screenshot-at 30,240 >/dev/null 2>&1 ||
+        echo "shots: $scene ($lang) failed with $game" >&2
+    done
+  done
+}
+ref_commit=$(git rev-parse --verify --quiet "$psnr_ref^{commit}" || true)
+ref_shots="${TOLVANE_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-bench}/shots-$ref_commit"
+if [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
+  echo "building $psnr_ref once for the screens to compare with (kept in $ref_shots)"
+  ref_src="$(mktemp -d)"
+  git archive "$ref_commit" | tar -x -C "$ref_src"
+  if (cd "$ref_src" && cmake -S . -B build "${release[@]}" >/dev/null && cmake --build build -j "$jobs" >/dev/null); then
+    rm -rf "$ref_shots.part"
+    shots "$ref_src/build/tolvane" "$ref_shots.part"
+    mv "$ref_shots.part" "$ref_shots"
+  else
+    echo "could not build $psnr_ref: its screens are not compared" >&2
+  fi
+  rm -rf "$ref_src"
+fi
+$build_only && exit 0
+
+# The closing list's lines, as tolvane_render_bench --targets writes them:
+# target, value, limit, what was measured, what the limit is. No value: not
+# measured, the fourth field says why.
+targets="$work/targets"
+: >"$targets"
+target() { printf '%s\t%s\t%s\t%s\t%s\n' "$@" >>"$targets"; }
+
+build-bench/bench/tolvane_render_bench --data-dir "$work/data" --targets "$targets" "${table_args[@]}"
 
 # Idle: the title for a returning player (the record the table left), in a
 # window, 10 s once it has settled; CPU from /proc beside the bare loop's own.
-if ! command -v Xvfb >/dev/null; then
-  echo "no Xvfb: idle cost not measured"
-  exit 0
+if command -v Xvfb >/dev/null; then
+  display=":$((RANDOM % 400 + 100))"
+  Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+  export DISPLAY="$display"
+  # CPU time of a process, all its threads, in nanoseconds.
+  cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+  share() { awk -v d="$1" 'BEGIN { printf "%.2f", 100 * d / 1e9 / 10 }'; }
+  build-bench/tolvane --data-dir "$work/data" --date 2024-06-15 >/dev/null 2>&1 &
+  game=$!
+  sleep 4
+  c0=$(cpu "$game")
+  sleep 10
+  c1=$(cpu "$game")
+  kill "$game"
+  wait "$game" 2>/dev/null || true
+  build-bench/bench/tolvane_bare_loop 14 >/dev/null &
+  bare=$!
+  sleep 4
+  b0=$(cpu "$bare")
+  sleep 10
+  b1=$(cpu "$bare")
+  wait "$bare" || true
+  game_share=$(share $((c1 - c0)))
+  bare_share=$(share $((b1 - b0)))
+  idle_ratio=$(awk -v a="$game_share" -v b="$bare_share" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }')
+  echo "idle title in a window (all threads, music included): $game_share % of a core over 10 s"
+  echo "bare 60 Hz loop: $bare_share % of a core; ratio $idle_ratio"
+  target "idle title <= 1.5 x the bare 60 Hz loop" "$idle_ratio" 1.5 \
+    "$game_share % against $bare_share % of a core: $idle_ratio x" "1.5 x"
+
+  # The accelerated renderer SDL picks in a window here. Mesa's llvmpipe and
+  # its kin draw on the CPU: timing them says nothing about a phone's GPU.
+  gpu=$(build-bench/bench/tolvane_gpu_probe 2>&1 || true)
+  echo "accelerated renderer in a window: $gpu"
+  if [ -z "$gpu" ] || grep -qiE 'no accelerated|llvmpipe|softpipe|swrast|software' <<<"$gpu"; then
+    target "accelerated render p99 <= 2 ms" "" 2 "not measurable here: no GPU (${gpu:-none})" "2 ms"
+  else
+    target "accelerated render p99 <= 2 ms" "" 2 "not measured: the table draws on the software renderer only ($gpu)" "2 ms"
+  fi
+else
+  echo "no Xvfb: idle cost and accelerated renderer not measured"
+  target "idle title <= 1.5 x the bare 60 Hz loop" "" 1.5 "not measured: no Xvfb" "1.5 x"
+  target "accelerated render p99 <= 2 ms" "" 2 "not measured: no Xvfb" "2 ms"
 fi
-display=":$((RANDOM % 400 + 100))"
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$data"' EXIT
-sleep 1
-export DISPLAY="$display"
-# CPU time of a process, all its threads, in nanoseconds.
-cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
-share() { awk -v d="$1" 'BEGIN { printf "%.2f", 100 * d / 1e9 / 10 }'; }
-build-bench/tolvane --data-dir "$data" --date 2024-06-15 >/dev/null 2>&1 &
-game=$!
-sleep 4
-c0=$(cpu "$game")
-sleep 10
-c1=$(cpu "$game")
-kill "$game"
-wait "$game" 2>/dev/null || true
-build-bench/bench/tolvane_bare_loop 14 >/dev/null &
-bare=$!
-sleep 4
-b0=$(cpu "$bare")
-sleep 10
-b1=$(cpu "$bare")
-wait "$bare" || true
-game_share=$(share $((c1 - c0)))
-bare_share=$(share $((b1 - b0)))
-echo "idle title in a window (all threads, music included): $game_share % of a core over 10 s"
-echo "bare 60 Hz loop: $bare_share % of a core; ratio $(awk -v a="$game_share" -v b="$bare_share" 'BEGIN { printf "%.2f", a / b }')"
+
+# Cold start: everything downloaded over HTTP on 127.0.0.1 beside curl
+# fetching the same files, and the warm start of the same runs; medians.
+cold=$(bash scripts/coldstart.sh build-bench/tolvane 5 || true)
+echo "$cold" | sed 's/^/start over HTTP, median of 5: /'
+figure() { awk -F: -v k="$1" 'index($1, k) == 1 { print $2 + 0 }' <<<"$cold"; }
+curl_ms=$(figure curl) cold_ms=$(figure cold) warm_ms=$(figure warm)
+if [ -n "$curl_ms" ] && [ -n "$cold_ms" ] && [ -n "$warm_ms" ]; then
+  cold_limit=$((warm_ms + 2 * curl_ms))
+  target "cold start <= warm start + 2 x curl" "$cold_ms" "$cold_limit" \
+    "$cold_ms ms (warm $warm_ms ms, curl $curl_ms ms)" "$cold_limit ms"
+else
+  target "cold start <= warm start + 2 x curl" "" 0 "not measured: scripts/coldstart.sh did not run" "warm + 2 x curl"
+fi
+
+# The fourteen bundles as the build makes them.
+bundles=(build-bench/content/Android/*)
+bytes=$(cat "${bundles[@]}" | wc -c)
+echo "bundles: ${#bundles[@]} files, $bytes bytes"
+target "the ${#bundles[@]} bundles <= 5 MB together" "$bytes" 5000000 \
+  "$(awk -v b="$bytes" 'BEGIN { printf "%.2f MB", b / 1e6 }')" "5.00 MB"
+
+# The screens now against the same screens before the content was made smaller.
+if [ -d "$ref_shots" ]; then
+  shots build-bench/tolvane "$work/shots"
+  build-bench/bench/tolvane_shot_compare "$ref_shots" "$work/shots" >"$work/psnr" || true
+  awk '/missing/ || ($2 + 0 < 40 && / dB$/)' "$work/psnr"
+  lowest=$(tail -1 "$work/psnr")
+  echo "screens against $psnr_ref: $lowest"
+  db=$(sed -n 's/.*lowest \([0-9.]*\) dB.*/\1/p' <<<"$lowest")
+  # The limit is a floor: compared as its negative so one rule reads the list.
+  if [ -n "$db" ]; then
+    under=$(awk '/ dB$/ && $2 + 0 < 40' "$work/psnr" | wc -l)
+    target "screens PSNR >= 40 dB against $psnr_ref" "-$db" -40 "${lowest#*; }, $under of ${lowest%% *} under 40 dB" "40 dB"
+  else
+    target "screens PSNR >= 40 dB against $psnr_ref" "" -40 "not measured: the screens did not compare" "40 dB"
+  fi
+else
+  target "screens PSNR >= 40 dB against $psnr_ref" "" -40 "not measured: no screens of $psnr_ref (no such commit, or it did not build)" "40 dB"
+fi
+
+echo
+echo "targets (measured | limit | verdict):"
+awk -F'\t' '{
+  verdict = $2 == "" ? "not measured" : ($2 + 0 <= $3 + 0 ? "met" : "NOT met")
+  printf "  %-52s %s | %s | %s\n", $1, $4, $5, verdict
+}' "$targets"

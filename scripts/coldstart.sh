@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/tolvane}
 runs=${2:-7}
-content=build/content
+content=$(dirname "$game")/content
 [ -x "$game" ] || { echo "no game binary at $game (build first)" >&2; exit 2; }
 [ -d "$content/Android" ] || { echo "no generated content in $content (build first)" >&2; exit 2; }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Texture.h"
 #include "platform/ui/UiLanguage.h"
 
 namespace tv {
@@ -48,6 +49,7 @@ void ResetProcessState() {
   Image::SetStrongContrast(false);
   Font::SetMissingGlyphHandler({});
   Animator::SetReducedMotion(false);
+  Texture::SetOutputScale(1);
 }
 
 }  // namespace tv

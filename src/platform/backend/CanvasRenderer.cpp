@@ -162,6 +162,7 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);
   toPixels_ = fit_.CanvasToPixels();
+  Texture::SetOutputScale(fit_.scale);
   ++draws_;
 
   list_.ops.clear();
@@ -556,6 +557,7 @@ bool CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
+  Texture::SetOutputScale(fit_.scale);
   // At the output's scale, as most pictures are drawn; one drawn larger is
   // made again at its first drawing.
   auto upload = [this](Texture* t, bool blurred) {

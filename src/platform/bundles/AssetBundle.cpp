@@ -16,15 +16,16 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const { return content_
 
 std::shared_ptr<Texture> AssetBundle::TextureOf(const std::string& assetName, bool whenShown) {
   if (auto cached = textures_[assetName].lock()) return cached;
-  const std::vector<std::uint8_t>* bytes = content_->AssetBytes(assetName);
+  Texture::SharedBytes bytes = content_->SharedAssetBytes(assetName);
   if (!bytes) return nullptr;
-  // Decoded on a worker, so building a scene does not wait for its pictures.
+  // Decoded on a worker, so building a scene does not wait for its pictures;
+  // the picture shares the bundle's bytes for decoding them again.
   int w = 0, h = 0;
   const std::string label = name() + "/" + assetName;
   std::shared_ptr<Texture> texture =
       !content_->PictureSize(assetName, &w, &h) ? Texture::LoadFromMemory(*bytes, label)
-      : whenShown                               ? Texture::DecodeWhenShown(*bytes, w, h, label)
-                                                : Texture::DecodeInBackground(*bytes, w, h, label);
+      : whenShown                               ? Texture::DecodeWhenShown(bytes, w, h, label)
+                                                : Texture::DecodeInBackground(bytes, w, h, label);
   if (!texture) Log::Error("Bundle " + name() + ": picture " + assetName + " cannot be decoded");
   textures_[assetName] = texture;
   return texture;
@@ -81,9 +82,9 @@ std::shared_ptr<AudioClip> AssetBundle::LoadClip(const std::string& assetName, b
   if (auto cached = clips_[assetName].lock()) return cached;
   if (content_->TypeOf(assetName) != AssetType::Audio) return nullptr;
   std::string error;
-  // Music shares the bundle's own bytes (no copy), keeping the content alive.
+  // Music shares the bundle's own bytes (no copy) and keeps them.
   std::shared_ptr<AudioClip> clip =
-      music ? AudioClip::Streamed({content_, content_->AssetBytes(assetName)}, assetName, &error)
+      music ? AudioClip::Streamed(content_->SharedAssetBytes(assetName), assetName, &error)
             : AudioClip::FromBytes(*content_->AssetBytes(assetName), assetName, &error);
   if (!clip) Log::Error("Bundle " + name() + ": clip " + assetName + " cannot be decoded: " + error);
   clips_[assetName] = clip;

@@ -32,8 +32,8 @@ class AssetBundle {
   // An audio asset ("0.mp3"); null when absent or undecodable (logged).
   std::shared_ptr<AudioClip> LoadAudioClip(const std::string& assetName);
   // The same for music, which plays straight from the bundle's bytes
-  // (AudioClip::Streamed): the clip holds this bundle's content in memory for
-  // as long as it lives, so a music asset's bytes must never be released.
+  // (AudioClip::Streamed): the clip holds the asset's bytes for as long as it
+  // lives, so what the bundle releases must never include a music asset's.
   std::shared_ptr<AudioClip> LoadMusic(const std::string& assetName);
 
  private:
@@ -42,7 +42,7 @@ class AssetBundle {
   std::vector<std::shared_ptr<Sprite>> FolderSprites(const std::string& folder);
   std::shared_ptr<AudioClip> LoadClip(const std::string& assetName, bool music);
 
-  std::shared_ptr<ContentBundle> content_;
+  std::unique_ptr<ContentBundle> content_;
   std::map<std::string, std::weak_ptr<Texture>> textures_;
   std::map<std::string, std::weak_ptr<AudioClip>> clips_;
 };

@@ -276,11 +276,13 @@ std::unique_ptr<ContentBundle> ContentBundle::FromBytes(std::vector<std::uint8_t
         *error = quoted + " names no file of its own in the archive";
         return nullptr;
       }
-      if (!archive.Read(fileName, kMaxEntryBytes, &budget, &asset.bytes, error)) return nullptr;
+      std::vector<std::uint8_t> entry;
+      if (!archive.Read(fileName, kMaxEntryBytes, &budget, &entry, error)) return nullptr;
+      asset.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(entry));
 
       if (asset.type != AssetType::Audio) {
         int w = 0, h = 0;
-        if (!Texture::PngSize(asset.bytes.data(), asset.bytes.size(), &w, &h)) {
+        if (!Texture::PngSize(asset.bytes->data(), asset.bytes->size(), &w, &h)) {
           *error = quoted + " is not a PNG image";
           return nullptr;
         }
@@ -376,7 +378,12 @@ AssetType ContentBundle::TypeOf(const std::string& assetName) const {
 
 const std::vector<std::uint8_t>* ContentBundle::AssetBytes(const std::string& assetName) const {
   const Asset* a = Find(assetName);
-  return a ? &a->bytes : nullptr;
+  return a ? a->bytes.get() : nullptr;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> ContentBundle::SharedAssetBytes(const std::string& assetName) const {
+  const Asset* a = Find(assetName);
+  return a ? a->bytes : nullptr;
 }
 
 const std::vector<SpriteRect>* ContentBundle::SheetSprites(const std::string& assetName) const {

@@ -34,8 +34,11 @@ class ContentBundle {
   std::vector<std::string> GetAllAssetNames() const;
   bool Contains(const std::string& assetName) const;
   AssetType TypeOf(const std::string& assetName) const;  // None when absent
-  // Valid, unchanged, for the bundle's whole life: music streams from them.
   const std::vector<std::uint8_t>* AssetBytes(const std::string& assetName) const;
+  // The same bytes, for a holder that may outlive this bundle (a picture
+  // that decodes them again, music that streams from them): shared, not
+  // copied. Null when absent.
+  std::shared_ptr<const std::vector<std::uint8_t>> SharedAssetBytes(const std::string& assetName) const;
   // A sheet's sprites; a single sprite gives one rect over the whole image,
   // named like the asset without its extension. Null for audio or absent names.
   const std::vector<SpriteRect>* SheetSprites(const std::string& assetName) const;
@@ -47,7 +50,7 @@ class ContentBundle {
   struct Asset {
     std::string name;
     AssetType type = AssetType::None;
-    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::vector<SpriteRect> sprites;
     int width = 0, height = 0;  // pictures only
   };

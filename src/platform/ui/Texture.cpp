@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef TOLVANE_HAVE_LIBPNG
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -83,6 +86,15 @@ std::uint64_t NextSerial() {
   static std::atomic<std::uint64_t> next{1};
   return next++;
 }
+
+std::atomic<float>& OutputScale() {
+  static std::atomic<float> scale{1};
+  return scale;
+}
+
+// Pictures smaller than this decode whole: they cost little, and one drawn
+// at more than the output's detail need not be decoded twice.
+constexpr long kHeldSmallFrom = 256 * 256;
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string name)
@@ -106,7 +118,12 @@ Texture::Texture(int width, int height, std::string name)
 }
 
 Texture::~Texture() {
-  if (pending_.valid()) SDL_FreeSurface(pending_.get().surface);
+  if (pending_.valid()) {
+    Decoded d = pending_.get();
+    SDL_FreeSurface(d.surface);
+    SDL_FreeSurface(d.held);
+  }
+  SDL_FreeSurface(held_);
   Release(plain_);
   Release(blurred_);
   std::erase(Live(), this);
@@ -124,6 +141,44 @@ SDL_Surface* ToRgba(SDL_Surface* surface, std::string* error) {
   if (!rgba) *error = std::string("cannot convert picture: ") + SDL_GetError();
   return rgba;
 }
+
+#ifdef TOLVANE_HAVE_LIBPNG
+// An 8-bit PNG decoded by libpng straight into RGBA32: one full-size copy,
+// where SDL_image gives RGB or palette pixels to be converted into a second.
+// `handled` stays false for what is left to SDL_image: 16-bit pictures and
+// those with a colour space of their own, which libpng would convert where
+// SDL_image takes the values as they are.
+SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size, bool* handled, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    *handled = true;
+    *error = std::string("cannot decode picture: ") + image.message;
+    return nullptr;
+  }
+  if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0 || (image.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) != 0 ||
+      image.width > INT32_MAX / 4 || image.height > INT32_MAX) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  *handled = true;
+  image.format = PNG_FORMAT_RGBA;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height),
+                                                  32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    png_image_free(&image);
+    *error = std::string("cannot hold picture: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) {
+    *error = std::string("cannot decode picture: ") + image.message;
+    png_image_free(&image);
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+#endif
 }  // namespace
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
@@ -149,25 +204,42 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
   return texture;
 }
 
-Texture::Decoded Texture::Decode(const std::uint8_t* data, std::size_t size, const std::string&) {
+Texture::Decoded Texture::Decode(const std::uint8_t* data, std::size_t size, float heldScale) {
   Decoded d;
   if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
     d.error = "no picture data";
     return d;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!s) {
-    d.error = std::string("cannot decode picture: ") + IMG_GetError();
-    return d;
+  bool handled = false;
+#ifdef TOLVANE_HAVE_LIBPNG
+  d.surface = DecodePng(data, size, &handled, &d.error);
+#endif
+  if (!handled) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+      d.error = std::string("cannot decode picture: ") + IMG_GetError();
+      return d;
+    }
+    d.surface = ToRgba(s, &d.error);
   }
-  d.surface = ToRgba(s, &d.error);
-  d.opaque = d.surface && AllOpaque(d.surface);
+  if (!d.surface) return d;
+  d.width = d.surface->w;
+  d.height = d.surface->h;
+  d.opaque = AllOpaque(d.surface);
+  // The whole picture goes at once: only the copy its upload takes is kept.
+  if (heldScale < 1 && static_cast<long>(d.width) * d.height >= kHeldSmallFrom) {
+    if (SDL_Surface* shrunk = Shrunk(d.surface, heldScale)) {
+      SDL_FreeSurface(d.surface);
+      d.surface = nullptr;
+      d.held = shrunk;
+    }
+  }
   return d;
 }
 
 SDL_Surface* Texture::DecodeLogged(const std::uint8_t* data, std::size_t size, const std::string& name) {
-  Decoded d = Decode(data, size, name);
+  Decoded d = Decode(data, size);
   if (!d.surface) Log::Error("Texture " + name + ": " + d.error);
   return d.surface;
 }
@@ -188,25 +260,37 @@ bool Texture::PngSize(const std::uint8_t* b, std::size_t size, int* w, int* h) {
   return true;
 }
 
-std::shared_ptr<Texture> Texture::Encoded(const std::vector<std::uint8_t>& bytes, int width, int height,
-                                          std::string name) {
+std::shared_ptr<Texture> Texture::Encoded(SharedBytes bytes, int width, int height, std::string name) {
   std::shared_ptr<Texture> t(new Texture(width, height, std::move(name)));
-  t->encoded_ = bytes;
+  t->encoded_ = std::move(bytes);
   return t;
 }
 
 std::shared_ptr<Texture> Texture::DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
                                                      int height, std::string name) {
-  if (bytes.empty() || width <= 0 || height <= 0) return LoadFromMemory(bytes, std::move(name));
-  auto t = Encoded(bytes, width, height, std::move(name));
+  return DecodeInBackground(std::make_shared<const std::vector<std::uint8_t>>(bytes), width, height,
+                            std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::DecodeInBackground(SharedBytes bytes, int width, int height, std::string name) {
+  if (!bytes || bytes->empty() || width <= 0 || height <= 0) {
+    return bytes ? LoadFromMemory(*bytes, std::move(name)) : nullptr;
+  }
+  auto t = Encoded(std::move(bytes), width, height, std::move(name));
   t->StartDecode();
   return t;
 }
 
 std::shared_ptr<Texture> Texture::DecodeWhenShown(const std::vector<std::uint8_t>& bytes, int width,
                                                   int height, std::string name) {
-  if (bytes.empty() || width <= 0 || height <= 0) return LoadFromMemory(bytes, std::move(name));
-  auto t = Encoded(bytes, width, height, std::move(name));
+  return DecodeWhenShown(std::make_shared<const std::vector<std::uint8_t>>(bytes), width, height, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::DecodeWhenShown(SharedBytes bytes, int width, int height, std::string name) {
+  if (!bytes || bytes->empty() || width <= 0 || height <= 0) {
+    return bytes ? LoadFromMemory(*bytes, std::move(name)) : nullptr;
+  }
+  auto t = Encoded(std::move(bytes), width, height, std::move(name));
   t->waiting_ = true;
   return t;
 }
@@ -218,6 +302,8 @@ bool Texture::ready() {
 
 void Texture::HoldDecoding(bool hold) { Workers::Hold(hold); }
 
+void Texture::SetOutputScale(float scale) { OutputScale() = std::clamp(scale, 1.0f / 64, 1.0f); }
+
 void Texture::Prefetch() {
   if (waiting_) StartDecode();
 }
@@ -228,12 +314,13 @@ void Texture::StartDecode() {
   static const bool pngReady = (IMG_Init(IMG_INIT_PNG), true);
   (void)pngReady;
   // The texture waits for this job before it goes, so the bytes outlive it.
-  const std::uint8_t* data = encoded_.data();
-  const std::size_t size = encoded_.size();
+  const std::uint8_t* data = encoded_->data();
+  const std::size_t size = encoded_->size();
+  const float scale = OutputScale();
   auto result = std::make_shared<std::promise<Decoded>>();
   pending_ = result->get_future();
-  std::packaged_task<void()> job([data, size, result] { result->set_value(Decode(data, size, {})); });
-  if (!Workers::Submit(std::move(job))) result->set_value(Decode(data, size, {}));
+  std::packaged_task<void()> job([data, size, scale, result] { result->set_value(Decode(data, size, scale)); });
+  if (!Workers::Submit(std::move(job))) result->set_value(Decode(data, size, scale));
 }
 
 void Texture::Settle() const {
@@ -241,16 +328,21 @@ void Texture::Settle() const {
 }
 
 void Texture::Take(Decoded d) const {
-  if (!d.surface) {
+  if (!d.surface && !d.held) {
     broken_ = true;
     Log::Error("Texture " + name_ + ": " + d.error);
-  } else if (d.surface->w != width_ || d.surface->h != height_) {
+  } else if (d.width != width_ || d.height != height_) {
     Log::Error("Texture " + name_ + ": decoded size differs from its header");
     SDL_FreeSurface(d.surface);
-    d.surface = nullptr;
+    SDL_FreeSurface(d.held);
+    d.surface = d.held = nullptr;
     broken_ = true;
   }
   surface_ = d.surface;
+  if (d.held) {
+    SDL_FreeSurface(held_);
+    held_ = d.held;
+  }
   opaque_ = d.opaque;
 }
 
@@ -259,7 +351,7 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
   SDL_Surface* s = DecodeLogged(data, size, name);
   if (!s) return nullptr;
   std::shared_ptr<Texture> t(new Texture(s, std::move(name)));
-  t->encoded_.assign(data, data + size);
+  t->encoded_ = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
   return t;
 }
 
@@ -269,11 +361,11 @@ int Texture::height() const { return height_; }
 SDL_Surface* Texture::surface() {
   Settle();
   // A picture that failed once is not decoded, and logged, every frame again.
-  if (!surface_ && !encoded_.empty() && !broken_) {
+  if (!surface_ && encoded_ && !broken_) {
     // Here too for the first time, when a DecodeWhenShown picture is drawn
     // without a Prefetch.
     waiting_ = false;
-    Take(Decode(encoded_.data(), encoded_.size(), name_));
+    Take(Decode(encoded_->data(), encoded_->size()));
   }
   return surface_;
 }
@@ -293,6 +385,28 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale) 
     u = {};
   }
   Release(u);
+  Settle();
+  if (!blurred && held_) {
+    // The worker's copy, made for the output's scale: taken as it is when
+    // that is the detail asked for; any other decodes the picture again.
+    SDL_Surface* copy = held_;
+    held_ = nullptr;
+    const bool fits = copy->w == std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale))) &&
+                      copy->h == std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    if (fits) {
+      u.texture = SDL_CreateTextureFromSurface(renderer, copy);
+      SDL_FreeSurface(copy);
+      if (!u.texture) {
+        Log::Error("Texture " + name_ + ": upload failed: " + SDL_GetError());
+        return nullptr;
+      }
+      u.renderer = renderer;
+      u.scale = scale;
+      SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+      return u.texture;
+    }
+    SDL_FreeSurface(copy);
+  }
   SDL_Surface* source = surface();
   if (!source) return nullptr;
   if (blurred) {
@@ -314,7 +428,7 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale) 
   u.scale = shrunk ? scale : 1;
   SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
   // The renderer has its own copy; what can be decoded again need not stay.
-  if (!encoded_.empty()) {
+  if (encoded_) {
     SDL_FreeSurface(blurredSurface_);
     blurredSurface_ = nullptr;
     SDL_FreeSurface(surface_);

@@ -2,6 +2,8 @@
 // uploaded to a renderer lazily, once, and freed when the last user lets go.
 // A picture decoded from PNG bytes keeps the bytes and lets its decoded
 // pixels go once the renderer has them; they are decoded again if asked for.
+// A large one decoded on a worker is kept only at the output's scale until
+// its upload, which then takes that copy as it is.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +41,16 @@ class Texture {
   // picture that turns out not to decode is logged then and draws nothing.
   static std::shared_ptr<Texture> DecodeInBackground(const std::vector<std::uint8_t>& bytes, int width,
                                                      int height, std::string name = {});
+  // Bytes another holder keeps too (a loaded bundle): shared, not copied.
+  using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+  static std::shared_ptr<Texture> DecodeInBackground(SharedBytes bytes, int width, int height,
+                                                     std::string name = {});
   // The same, but the worker starts only once the picture is to be shown
   // (Prefetch, or its first upload): for a set of pictures of which a scene
   // shows a few, so the others cost no decoding and no memory.
   static std::shared_ptr<Texture> DecodeWhenShown(const std::vector<std::uint8_t>& bytes, int width,
                                                   int height, std::string name = {});
+  static std::shared_ptr<Texture> DecodeWhenShown(SharedBytes bytes, int width, int height, std::string name = {});
   // Starts the worker's decode of a DecodeWhenShown picture that has not
   // been decoded yet; nothing for any other. Main thread only.
   void Prefetch();
@@ -58,12 +65,16 @@ class Texture {
   // The decoded pixels (decoded again if they were let go); null on failure.
   SDL_Surface* surface();
   // The decoded pixels are in memory now.
-  bool holdsPixels() const { return surface_ != nullptr || pending_.valid(); }
+  bool holdsPixels() const { return surface_ != nullptr || held_ != nullptr || pending_.valid(); }
   // Can be uploaded without waiting for a worker; starts the decode of a
   // DecodeWhenShown picture not yet asked for. Main thread only.
   bool ready();
   // Tests: while held, the workers start no decode (what is asked waits).
   static void HoldDecoding(bool hold);
+  // The output pixels per picture pixel most pictures are drawn at (the
+  // renderer sets it): a large picture decoded on a worker from then on
+  // waits for its upload at that size, not its own.
+  static void SetOutputScale(float scale);
   // Unique for the life of the process, unlike the object's address: keys
   // the renderer's scaled copies.
   std::uint64_t serial() const { return serial_; }
@@ -90,15 +101,17 @@ class Texture {
  private:
   Texture(SDL_Surface* surface, std::string name);
   struct Decoded {
-    SDL_Surface* surface = nullptr;
+    SDL_Surface* surface = nullptr;  // whole; null when only `held` was kept
+    SDL_Surface* held = nullptr;     // at the output's scale, for the first upload
+    int width = 0, height = 0;       // as decoded
     bool opaque = false;
     std::string error;
   };
   Texture(int width, int height, std::string name);
-  static std::shared_ptr<Texture> Encoded(const std::vector<std::uint8_t>& bytes, int width, int height,
-                                          std::string name);
+  static std::shared_ptr<Texture> Encoded(SharedBytes bytes, int width, int height, std::string name);
   void StartDecode();
-  static Decoded Decode(const std::uint8_t* data, std::size_t size, const std::string& name);
+  // `heldScale` < 1: a large picture keeps only its copy at that scale.
+  static Decoded Decode(const std::uint8_t* data, std::size_t size, float heldScale = 1);
   static SDL_Surface* DecodeLogged(const std::uint8_t* data, std::size_t size, const std::string& name);
   // Takes the worker's result, if one is due; main thread only.
   void Settle() const;
@@ -114,9 +127,10 @@ class Texture {
   static SDL_Surface* Shrunk(SDL_Surface* source, float scale);
 
   mutable SDL_Surface* surface_;
+  mutable SDL_Surface* held_ = nullptr;  // the worker's copy at the output's scale
   mutable std::future<Decoded> pending_;
   SDL_Surface* blurredSurface_ = nullptr;
-  std::vector<std::uint8_t> encoded_;  // empty for pictures made in memory
+  SharedBytes encoded_;  // null for pictures made in memory
   int width_, height_;
   std::uint64_t serial_;
   mutable bool opaque_;

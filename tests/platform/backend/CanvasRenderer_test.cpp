@@ -380,7 +380,8 @@ TEST_F(RenderTest, AFrameWithAPictureStillDecodingIsGivenUpUnlessItMustBeDrawn) 
   struct Release {
     ~Release() { Texture::HoldDecoding(false); }  // even when an assertion ends the test
   } release;
-  for (auto make : {&Texture::DecodeInBackground, &Texture::DecodeWhenShown}) {
+  using Make = std::shared_ptr<Texture> (*)(const std::vector<std::uint8_t>&, int, int, std::string);
+  for (Make make : {Make(&Texture::DecodeInBackground), Make(&Texture::DecodeWhenShown)}) {
     // One picture is in already: it is uploaded while the frame waits.
     auto decoded = Texture::DecodeInBackground(bytes, 8, 4, "in");
     ASSERT_NE(decoded->surface(), nullptr);

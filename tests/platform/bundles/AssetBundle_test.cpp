@@ -74,8 +74,31 @@ TEST_F(AssetBundleFolder, ReadsAsOneSheetInManifestOrderAndDecodesOnlyWhatIsShow
   EXPECT_EQ(bundle->LoadSprite("parts")->name(), "panel");
 }
 
-// Music is not copied out of the bundle: the clip plays the bundle's bytes and
-// keeps them for as long as it lives, also once the bundle is gone.
+// A picture shares its bytes with the bundle rather than copying them; once
+// it has let its pixels go, it still decodes them again after the bundle has
+// gone (a sprite kept past a scene whose bundle was unloaded).
+TEST_F(AssetBundleFolder, APictureDecodesAgainAfterItsBundleHasGone) {
+  BundleWriter w("bg");
+  w.AddSprite("0.png", SolidPng(8, 4, {30, 160, 220, 255}));
+  auto bundle = Open(w);
+  ASSERT_TRUE(bundle);
+  std::shared_ptr<Sprite> sprite = bundle->LoadSprite("0.png");
+  ASSERT_NE(sprite, nullptr);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  ASSERT_NE(sprite->texture()->Upload(r), nullptr);
+  EXPECT_FALSE(sprite->texture()->holdsPixels());
+  Texture::ReleaseUploads(r);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+  bundle.reset();
+  SDL_Surface* pixels = sprite->texture()->surface();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(testing::PixelAt(pixels, 2, 2).g, 160);
+}
+
+// Music is not copied out of the bundle either: the clip plays the bundle's
+// bytes and keeps them for as long as it lives, also once the bundle is gone.
 TEST_F(AssetBundleFolder, MusicPlaysFromTheBundlesOwnBytesAndKeepsThem) {
   ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Headless));
   struct Close {

@@ -3,9 +3,13 @@
 #include "platform/ui/Texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -134,6 +138,135 @@ TEST(Texture, AnUploadIsHeldAtTheDetailAskedFor) {
             (std::pair{1, 4}));
 }
 
+// A PNG in one of libpng's formats, each pixel from `rgba(x, y)`.
+std::vector<std::uint8_t> PngOf(int w, int h, png_uint_32 format,
+                                const std::function<SDL_Color(int, int)>& rgba) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = format;
+  const bool wide = (format & PNG_FORMAT_FLAG_LINEAR) != 0;
+  const bool mapped = (format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+  const int channels = static_cast<int>(PNG_IMAGE_PIXEL_CHANNELS(format & ~PNG_FORMAT_FLAG_COLORMAP));
+  std::vector<std::uint8_t> narrow, colormap;
+  std::vector<png_uint_16> linear;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const SDL_Color c = rgba(x, y);
+      const std::uint8_t all[4] = {c.r, c.g, c.b, c.a};
+      const std::uint8_t gray[2] = {c.g, c.a};
+      const std::uint8_t* v = channels <= 2 ? gray : all;
+      if (mapped) {
+        // Each pixel its own palette entry (the pictures are small).
+        narrow.push_back(static_cast<std::uint8_t>(colormap.size() / 4));
+        colormap.insert(colormap.end(), all, all + 4);
+      } else {
+        for (int i = 0; i < channels; ++i) {
+          if (wide) linear.push_back(static_cast<png_uint_16>(v[i] * 257));
+          else narrow.push_back(v[i]);
+        }
+      }
+    }
+  }
+  if (mapped) image.colormap_entries = static_cast<png_uint_32>(colormap.size() / 4);
+  png_alloc_size_t size = 0;
+  const void* pixels = wide ? static_cast<const void*>(linear.data()) : narrow.data();
+  const void* map = mapped ? colormap.data() : nullptr;
+  EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels, 0, map)) << image.message;
+  std::vector<std::uint8_t> bytes(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, map)) << image.message;
+  bytes.resize(size);
+  return bytes;
+}
+
+SDL_Color Varied(int x, int y) {
+  return {static_cast<Uint8>(x * 37 + y * 11), static_cast<Uint8>(255 - x * 23), static_cast<Uint8>(y * 41 + 7),
+          static_cast<Uint8>((x + y) % 3 == 0 ? 255 : 40 * (x + y) % 256)};
+}
+
+// Rows of RGBA32 bytes, pitch dropped.
+std::vector<std::uint8_t> Bytes(SDL_Surface* s) {
+  std::vector<std::uint8_t> out;
+  if (!s) return out;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+    out.insert(out.end(), row, row + static_cast<size_t>(s->w) * 4);
+  }
+  return out;
+}
+
+// Decoded straight into RGBA by libpng, every kind of PNG gives the pixels
+// SDL_image and a conversion gave; a 16-bit one is still decoded (by SDL_image).
+TEST(Texture, EveryKindOfPngDecodesToThePixelsSdlImageGave) {
+  struct Case {
+    const char* kind;
+    png_uint_32 format;
+  };
+  for (const Case& c : {Case{"gray", PNG_FORMAT_GRAY}, Case{"gray and alpha", PNG_FORMAT_GA},
+                        Case{"rgb", PNG_FORMAT_RGB}, Case{"rgba", PNG_FORMAT_RGBA},
+                        Case{"bgra", PNG_FORMAT_BGRA}, Case{"palette with alpha", PNG_FORMAT_RGBA_COLORMAP},
+                        Case{"palette", PNG_FORMAT_RGB_COLORMAP}, Case{"16-bit", PNG_FORMAT_LINEAR_RGB_ALPHA}}) {
+    SCOPED_TRACE(c.kind);
+    const std::vector<std::uint8_t> png = PngOf(7, 5, c.format, Varied);
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto t = Texture::LoadFromMemory(png, c.kind);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->surface(), nullptr);
+    EXPECT_EQ(t->surface()->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+    EXPECT_EQ(Bytes(t->surface()), Bytes(expected));
+    SDL_FreeSurface(expected);
+  }
+}
+
+// A large picture decoded on a worker keeps only its copy at the output's
+// scale until the upload takes it: drawn there it is the same, pixel for
+// pixel, as the picture decoded whole and shrunk at its upload; more detail,
+// the blurred copy and a reader still get the whole picture, decoded again.
+TEST(Texture, ALargePictureDecodedOnAWorkerWaitsAtTheOutputsScale) {
+  const std::vector<std::uint8_t> png = PngOf(600, 300, PNG_FORMAT_RGBA, Varied);
+  Texture::SetOutputScale(0.5f);
+  auto worker = Texture::DecodeInBackground(png, 600, 300, "large");
+  auto wider = Texture::DecodeInBackground(png, 600, 300, "drawn larger at once");
+  auto whole = Texture::LoadFromMemory(png, "whole");
+  Texture::SetOutputScale(1);
+  ASSERT_NE(worker, nullptr);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_TRUE(worker->holdsPixels());
+  EXPECT_EQ(worker->opaque(), whole->opaque());
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 300, 150, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  auto shown = [&](Texture& t, float scale) {
+    SDL_Texture* tex = t.Upload(r, false, scale);
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 150);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, tex, nullptr, nullptr);
+    SDL_RenderFlush(r);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return Bytes(out);
+  };
+  EXPECT_EQ(shown(*worker, 0.5f), shown(*whole, 0.5f));
+  EXPECT_FALSE(worker->holdsPixels());
+  SDL_Texture* more = worker->Upload(r, false, 1);
+  int w = 0;
+  SDL_QueryTexture(more, nullptr, nullptr, &w, nullptr);
+  EXPECT_EQ(w, 600);
+  SDL_QueryTexture(wider->Upload(r, false, 0.8f), nullptr, nullptr, &w, nullptr);
+  EXPECT_EQ(w, 480);
+  EXPECT_NE(worker->Upload(r, true, 0.5f), nullptr);
+  ASSERT_NE(worker->surface(), nullptr);
+  EXPECT_EQ(worker->surface()->w, 600);
+  Texture::ReleaseUploads(r);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+}
+
 // Damaged bytes and a header that lies about the size: nothing drawn, one
 // error line, however often it is asked to draw.
 TEST(Texture, APictureThatFailsInTheBackgroundDrawsNothingAndLogsOnce) {
@@ -148,8 +281,12 @@ TEST(Texture, APictureThatFailsInTheBackgroundDrawsNothingAndLogsOnce) {
     std::vector<std::uint8_t> bytes;
     int w, h;
   };
-  for (const Case& c : {Case{damaged, 8, 4}, Case{bytes, 16, 4}}) {
-    for (auto make : {&Texture::DecodeInBackground, &Texture::DecodeWhenShown}) {
+  // A large one is shrunk on the worker: its header is checked all the same.
+  Texture::SetOutputScale(0.5f);
+  const auto large = PngOf(600, 300, PNG_FORMAT_RGB, Varied);
+  for (const Case& c : {Case{damaged, 8, 4}, Case{bytes, 16, 4}, Case{large, 600, 301}}) {
+    using Make = std::shared_ptr<Texture> (*)(const std::vector<std::uint8_t>&, int, int, std::string);
+    for (Make make : {Make(&Texture::DecodeInBackground), Make(&Texture::DecodeWhenShown)}) {
       errors = 0;
       auto t = make(c.bytes, c.w, c.h, "bad");
       ASSERT_NE(t, nullptr);
@@ -161,6 +298,7 @@ TEST(Texture, APictureThatFailsInTheBackgroundDrawsNothingAndLogsOnce) {
       EXPECT_EQ(errors, 1);
     }
   }
+  Texture::SetOutputScale(1);
   Log::Unsubscribe(handle);
 }
 
