@@ -198,6 +198,7 @@ int RunTour(const Options& opt) {
 
 int RunGame(const Options& opt) {
   if (!opt.tourDir.empty() && !opt.autoplay) return RunTour(opt);
+  const auto entered = std::chrono::steady_clock::now();
   ResetGameState();  // the game's names too, before anything reads the data folder or settings file
   Runner::InstallSignalHandlers();
   Log::SetEcho(opt.log);
@@ -240,6 +241,25 @@ int RunGame(const Options& opt) {
   backendOptions.windowHeight = opt.windowHeight;
   backendOptions.softwareRenderer = opt.softwareRenderer;
   backendOptions.headlessDrawing = opt.draw;
+  backendOptions.headlessPaced = opt.paced;
+  // --time-first-frame: the first frame drawn after the download, on the
+  // clock a program that started this one can read too.
+  auto firstFrameTimed = std::make_shared<bool>(false);
+  if (opt.timeFirstFrame) {
+    const std::string scene = opt.startScene.empty() ? "Title" : opt.startScene;
+    backendOptions.onDrawn = [firstFrameTimed, scene, entered](const DrawList&, SDL_Renderer*) {
+      const Scene* active = SceneManager::GetActiveScene();
+      if (*firstFrameTimed || !active || active->name() != scene) return;
+      *firstFrameTimed = true;
+      const auto now = std::chrono::steady_clock::now();
+      std::printf("first drawn frame of %s: %lld ns on the steady clock, %.1f ms after the game's set-up began\n",
+                  scene.c_str(),
+                  static_cast<long long>(
+                      std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count()),
+                  std::chrono::duration<double, std::milli>(now - entered).count());
+      std::fflush(stdout);
+    };
+  }
   std::unique_ptr<Backend> backend =
       opt.headless ? CreateHeadlessBackend(backendOptions) : CreateSdlBackend(backendOptions);
   if (!backend) {
@@ -260,7 +280,7 @@ int RunGame(const Options& opt) {
   const double started = Seconds();
 
   RunOptions run;
-  run.fixedStep = opt.headless;
+  run.fixedStep = opt.headless && !opt.paced;
   run.frames = opt.frames;
   run.untilScene = opt.untilScene;
   run.timeoutSeconds = opt.timeoutSeconds;
@@ -292,6 +312,11 @@ int RunGame(const Options& opt) {
     Runner runner(engine, *backend, run);
     std::unique_ptr<bot::Autoplay> player;
     if (opt.autoplay) player = StartAutoplay(opt, runner);
+    if (opt.timeFirstFrame) {
+      runner.AfterStep([firstFrameTimed](Runner& r) {
+        if (*firstFrameTimed) r.Stop(0);
+      });
+    }
     exitCode = runner.Run();
     if (!runner.message().empty()) std::fprintf(stderr, "tolvane: %s\n", runner.message().c_str());
     if (player) std::fprintf(stdout, "%s\n", player->Summary(Seconds() - started).c_str());

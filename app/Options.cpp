@@ -236,6 +236,15 @@ const std::vector<OptionSpec>& OptionTable() {
        "headless: draw every changed frame offscreen with the software\n"
        "renderer, as a window would (to measure what drawing costs)",
        Flag<&Options::draw>},
+      {"--paced", nullptr,
+       "headless: frames at the frame rate in real time, with real frame\n"
+       "times, as a window runs (to time a start without a display)",
+       Flag<&Options::paced>},
+      {"--time-first-frame", nullptr,
+       "once the first frame of \"Title\" (or of --scene's scene) is drawn,\n"
+       "print the steady clock's time then in ns and exit 0 (with --draw\n"
+       "--paced or in a window: a start timed from outside)",
+       Flag<&Options::timeFirstFrame>},
       {"--window", "WxH", "window size in pixels (default 540x960)", SetWindow},
       {"--ads", "off|fail|ok", "adverts: none, always failing, or working (default ok)", SetAds},
       {"--console", nullptr, "show the log console and frame rate (F3 toggles them)", Flag<&Options::console>},

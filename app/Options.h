@@ -26,6 +26,8 @@ struct Options {
   std::vector<long> screenshotFrames;
   bool softwareRenderer = false;
   bool draw = false;           // headless: every changed frame drawn offscreen, as a window would
+  bool paced = false;          // headless: real frame time at the frame rate, as a window runs
+  bool timeFirstFrame = false; // print when the first frame after the download is drawn, then exit
   int windowWidth = 540, windowHeight = 960;
   bool windowGiven = false;    // --window: a tour's pass then plays in a window
   std::string untilScene;      // run until this scene has loaded, then `frames` more

@@ -9,10 +9,14 @@
 // another, as scenes change tracks. Prints the peak RSS. With --peak-rss,
 // runs PROGRAM and prints its peak RSS after its output: a program started
 // straight from a large one (the benchmark) is charged that one's size from
-// its start, one started from this small program is not.
+// its start, one started from this small program is not. With --first-frame,
+// the least a start showing the PNGs of DIR needs: each decoded, uploaded and
+// drawn, then the steady clock's time of that first drawn frame, for the
+// program that started this one to set beside its start.
 //   tolvane_bare_loop SECONDS
 //   tolvane_bare_loop --pictures DIR
 //   tolvane_bare_loop --peak-rss PROGRAM [ARGS...]
+//   tolvane_bare_loop --first-frame DIR
 #include <SDL.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -141,6 +145,36 @@ int Pictures(const char* dir) {
   return 0;
 }
 
+// Each picture as the game holds it (RGBA), uploaded and drawn at the size a
+// 540 x 960 window shows the canvas; one after another on one thread.
+int FirstFrame(const char* dir) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
+  if (!r) {
+    std::fprintf(stderr, "tolvane_bare_loop: %s\n", SDL_GetError());
+    return 1;
+  }
+  int shown = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    SDL_Surface* s = IMG_Load(entry.path().c_str());
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(s);
+    if (!rgba) continue;
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(r, rgba)) {
+      const SDL_Rect half{0, 0, rgba->w / 2, rgba->h / 2};
+      SDL_RenderCopy(r, t, nullptr, &half);
+      ++shown;
+    }
+    SDL_FreeSurface(rgba);
+  }
+  SDL_RenderFlush(r);
+  const auto now = std::chrono::steady_clock::now();
+  std::printf("first drawn frame of %d pictures: %lld ns on the steady clock\n", shown,
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count()));
+  return 0;  // the exit after it is not counted
+}
+
 // "peak RSS <KB> KB" of `argv` run to its end; its exit code.
 int PeakRss(char** argv) {
   std::fflush(stdout);
@@ -159,6 +193,7 @@ int PeakRss(char** argv) {
 int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "--peak-rss") return PeakRss(argv + 2);
   if (argc > 2 && std::string(argv[1]) == "--pictures") return Pictures(argv[2]);
+  if (argc > 2 && std::string(argv[1]) == "--first-frame") return FirstFrame(argv[2]);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "tolvane_bare_loop: %s\n", SDL_GetError());

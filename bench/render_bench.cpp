@@ -5,8 +5,9 @@
 // replayed by a bare loop with every copy pre-scaled to its shown size,
 // opaque pictures unblended and the clear skipped under a full background.
 // PSNR compares the engine's frame with the replay's (99: the same pixels).
-// Also: start-up paced as a window, beside a bare decode of what the first
-// title frame shows, and peak memory: the game program's own (tolvane
+// Also: start-up paced as a window; the warm start, the game's program and a
+// bare program decoding what the first title frame shows each timed from
+// their spawn to their first drawn frame; and peak memory: the game program's own (tolvane
 // --headless --draw, its bot playing the same levels on a warm start, in a
 // process of its own) beside a plain SDL program showing the same pictures
 // and texts and streaming the same music (tolvane_bare_loop --pictures, next
@@ -16,6 +17,7 @@
 //                        [--targets FILE]
 #include <SDL.h>
 #include <SDL_image.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,8 +253,8 @@ class Targets {
 
 class Bench {
  public:
-  Bench(int redraws, std::string shots, std::string bareLoop, Clock::time_point programStart)
-      : redraws_(redraws), shots_(std::move(shots)), bareLoop_(std::move(bareLoop)), programStart_(programStart) {}
+  Bench(int redraws, std::string shots, std::string bareLoop, std::string game)
+      : redraws_(redraws), shots_(std::move(shots)), bareLoop_(std::move(bareLoop)), game_(std::move(game)) {}
 
   bool Open(const std::string& dataDir) {
     Device::SetHeadless(true);
@@ -540,55 +542,16 @@ class Bench {
   // size. Its standard output goes to `output` when given.
   static long PeakRssKb(const std::string& bareLoop, const std::vector<std::string>& argv,
                         std::string* output = nullptr) {
-    std::fflush(stdout);
-    int fds[2] = {-1, -1};
-    if (pipe(fds) != 0) return -1;
     std::vector<std::string> all{bareLoop, "--peak-rss"};
     all.insert(all.end(), argv.begin(), argv.end());
-    std::vector<char*> args;
-    for (const std::string& a : all) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(fds[1], STDOUT_FILENO);
-      close(fds[0]);
-      close(fds[1]);
-      execv(args[0], args.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while (pid > 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const std::optional<std::string> ran = RunChild(std::move(all));
+    if (!ran) return -1;
+    const std::string& text = *ran;
     // The helper's own line comes last.
     const size_t at = text.rfind("peak RSS ");
     if (at == std::string::npos) return -1;
     if (output) *output = text.substr(0, at);
     return std::atol(text.c_str() + at + 9);
-  }
-
-  // The bare program (tolvane_bare_loop --pictures) on `dir`: its whole run
-  // in ms, and its line (peak RSS) printed, the peak it names kept in
-  // `peakRssMb` when given. Through the shell as before: a child spawned
-  // straight from this process would report this process's peak as its own.
-  static double RunBare(const std::string& bareLoop, const fs::path& dir, double* peakRssMb = nullptr) {
-    const fs::path output = fs::temp_directory_path() / ("tolvane-bench-bare-" + std::to_string(getpid()));
-    const std::string command = "'" + bareLoop + "' --pictures '" + dir.string() + "' >'" + output.string() + "'";
-    std::fflush(stdout);
-    auto t0 = Clock::now();
-    const bool ran = std::system(command.c_str()) == 0;
-    const double ms = Ms(Clock::now() - t0);
-    std::ifstream in(output);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    fs::remove(output);
-    std::printf("%s", ran ? text.c_str() : "(the bare program did not run)\n");
-    const size_t at = text.find("peak RSS ");
-    if (peakRssMb && at != std::string::npos) *peakRssMb = std::atof(text.c_str() + at + 9);
-    return ms;
   }
 
   // The game program's peak RSS, its bot playing levels 1 to `levels` for a
@@ -630,11 +593,79 @@ class Bench {
 
   std::string SceneName() const { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
 
+  // Runs `args` (the program first) without a shell and waits for it: its
+  // standard output, or nothing when it did not run or failed.
+  static std::optional<std::string> RunChild(std::vector<std::string> args) {
+    std::fflush(stdout);
+    int out[2];
+    if (pipe(out) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (!started || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      return std::nullopt;
+    }
+    return text;
+  }
+
+  // A program started from here, from the moment before it is spawned to
+  // the first frame it draws, which it prints on the steady clock ("...: N ns
+  // on the steady clock"): the same span for the game and the bare program,
+  // loading and exit of the process included on both sides up to that frame.
+  static std::optional<double> TimedStart(std::vector<std::string> args) {
+    const auto spawned = Clock::now();
+    std::optional<std::string> out = RunChild(std::move(args));
+    const size_t at = out ? out->find(" ns on the steady clock") : std::string::npos;
+    if (at == std::string::npos) return std::nullopt;
+    const size_t from = out->rfind(' ', at - 1) + 1;
+    const Clock::time_point drawn{std::chrono::nanoseconds(std::atoll(out->c_str() + from))};
+    return Ms(drawn - spawned);
+  }
+
+  struct Spread {
+    double low = 0, median = 0, high = 0;
+  };
+  static Spread SpreadOf(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+  }
+
   // From the Opening's first frame to the first drawn title frame, and the
   // title's first second after it, paced at 60 Hz as a window is (a frame
   // whose pictures are still decoding is not drawn, and waits at most a
-  // tenth of a second of real time).
+  // tenth of a second of real time), in this process, with the bundles
+  // already cached. Then the warm start as a player has it: the game's own
+  // program started anew (headless, drawn offscreen and paced at 60 Hz) to
+  // its first drawn title frame, beside the bare program started the same
+  // way to its first frame of the same pictures.
   void Start() {
+    const fs::path warm = fs::temp_directory_path() / ("tolvane-bench-warm-" + std::to_string(getpid()));
+    fs::remove_all(warm);
+    const std::vector<std::string> game{game_,    "--headless", "--draw",     "--paced",           "--time-first-frame",
+                                        "--data-dir", warm.string(), "--date", "2024-06-15", "--system-language",
+                                        "en",     "--seed",     "5"};
+    // A first start copies the bundles into the cache, for the in-process
+    // start below and the timed ones after it.
+    const std::optional<double> first = TimedStart(game);
+    std::error_code ec;
+    fs::copy(warm / "bundle-cache", fs::path(Storage::persistentDataPath()) / "bundle-cache",
+             fs::copy_options::recursive, ec);
+    if (!first || ec) std::printf("(the game's first start did not run: %s)\n", ec.message().c_str());
+
     std::vector<double> update, natural;
     std::set<std::string> firstShown;
     int over20 = 0, over33 = 0, cpuOver33 = 0;
@@ -665,8 +696,9 @@ class Bench {
       if (firstTitle >= 0) ++titleFrames;
       std::this_thread::sleep_until(t0 + frame * (i + 1));
     }
-    std::printf("start to first title frame: %.0f ms; the Opening and the title's first second: %zu frames, "
-                "%d over 20 ms, %d over 33 ms, worst %.0f ms:%s\n",
+    std::printf("bundles cached, no record yet; in this process, the Opening's first frame to the first drawn title "
+                "frame: %.0f ms; the Opening and the title's first second: %zu frames, %d over 20 ms, %d over 33 ms, "
+                "worst %.0f ms:%s\n",
                 firstTitle, update.size(), over20, over33, worst, stalls.c_str());
     std::printf("the same frames in the main thread's own CPU time: worst %.0f ms, %d over 33 ms\n", worstCpu,
                 cpuOver33);
@@ -674,14 +706,32 @@ class Bench {
     const double decode = BareDecode(firstShown);
     const fs::path dir = fs::temp_directory_path() / ("tolvane-bench-first-" + std::to_string(getpid()));
     WritePictures(firstShown, dir);
-    std::printf("the first title frame's %zu pictures: decoded one after another %.0f ms; ", firstShown.size(),
-                decode);
-    const double bare = RunBare(bareLoop_, dir);
+    std::printf("the first title frame's %zu pictures: decoded one after another in this process %.0f ms\n",
+                firstShown.size(), decode);
+
+    // Taken in turn, so that a busy moment of the machine falls on both.
+    constexpr int kRuns = 5;
+    std::vector<double> games, bares;
+    for (int run = 0; run < kRuns; ++run) {
+      // The same start as the first title frame above: bundles cached, no record.
+      for (const auto& entry : fs::directory_iterator(warm, ec)) {
+        if (entry.path().filename() != "bundle-cache") fs::remove_all(entry.path(), ec);
+      }
+      if (std::optional<double> ms = TimedStart(game)) games.push_back(*ms);
+      if (std::optional<double> ms = TimedStart({bareLoop_, "--first-frame", dir.string()})) bares.push_back(*ms);
+    }
     fs::remove_all(dir);
-    const double sinceStart = Ms(Clock::now() - programStart_) - Ms(Clock::now() - t0) + firstTitle;
-    std::printf("warm start from the program's start: %.0f ms, the bare program's whole run %.0f ms, ratio %.2f\n",
-                sinceStart, bare, bare > 0 ? sinceStart / bare : 0.0);
-    targets_.WarmStart(sinceStart, bare);
+    fs::remove_all(warm);
+    const Spread g = SpreadOf(games), b = SpreadOf(bares);
+    std::printf("first start (bundles copied in from file://), spawn to first drawn title frame: %.0f ms\n",
+                first.value_or(0));
+    std::printf("warm start, spawn to first drawn frame, %zu and %zu runs: the game (headless, drawn offscreen, paced "
+                "at 60 Hz) %.0f-%.0f ms, median %.0f; the bare program drawing the same %zu pictures %.0f-%.0f ms, "
+                "median %.0f; ratio of the medians %.2f\n",
+                games.size(), bares.size(), g.low, g.high, g.median, firstShown.size(), b.low, b.high, b.median,
+                b.median > 0 ? g.median / b.median : 0.0);
+    // The warm-start figure: the ratio of these two medians.
+    targets_.WarmStart(g.median, b.median);
     Header();
     Row("Opening, title's 1st second", update, natural);
   }
@@ -782,7 +832,7 @@ class Bench {
   int redraws_;
   std::string shots_;
   std::string bareLoop_;
-  Clock::time_point programStart_;
+  std::string game_;  // the game's own program, for its timed starts
   Engine engine_;
   std::optional<LevelTable> levels_;
   std::unique_ptr<Backend> backend_;
@@ -802,7 +852,6 @@ class Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto programStart = Clock::now();
   int redraws = 120;
   std::string dataDir, shots, keepPictures, targets;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -818,8 +867,9 @@ int main(int argc, char** argv) {
     fs::remove_all(dataDir);
   }
   if (!shots.empty()) fs::create_directories(shots);
-  const std::string bareLoop = (fs::path(argv[0]).parent_path() / "tolvane_bare_loop").string();
-  Bench bench(redraws, shots, bareLoop, programStart);
+  const fs::path here = fs::path(argv[0]).parent_path();
+  const std::string bareLoop = (here / "tolvane_bare_loop").string();
+  Bench bench(redraws, shots, bareLoop, (here.parent_path() / "tolvane").string());
   if (!bench.Open(dataDir)) return 1;
   std::printf("software renderer, 540 x 960; times in ms; ratio = render mean / bare replay mean\n");
   bench.Start();

@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 namespace tv {
@@ -88,6 +89,15 @@ void AssetBundleManager::Awake() {
       GameObject::Destroy(other);
     }
   }
+  // The start hook begins the sequence: every bundle not yet held is
+  // fetched now already, side by side, so that cached ones are read on the
+  // workers while the scene starts. The loaders still take them in the
+  // table's order, so the log and the bar read as before, only sooner. A
+  // manager switched off only holds bundles and fetches nothing.
+  if (!enabled()) return;
+  for (int i = 0; i < 14; ++i) {
+    if (!Field(i)) prefetched_[i] = StartFetch(i);
+  }
 }
 
 void AssetBundleManager::Start() {
@@ -99,6 +109,11 @@ void AssetBundleManager::Start() {
 }
 
 void AssetBundleManager::Update() {
+  // The scene after the download has taken what it shows; the rest may go.
+  if (!ahead_.empty() && !onProgress && SceneManager::GetActiveScene() &&
+      SceneManager::GetActiveScene()->name() != "Opening") {
+    ahead_.clear();
+  }
   if (!onProgress) return;
   if (ProgressBar) ProgressBar->SetFillAmount(progress);
   Log::Info("ProgressCount " + std::to_string(progressCount));
@@ -106,9 +121,7 @@ void AssetBundleManager::Update() {
 
 Task AssetBundleManager::LoadStart() {
   onProgress = true;
-  // Every bundle not yet held is fetched at once, side by side; the loaders
-  // below still take them in the table's order, so the log and the bar read
-  // as before, only sooner.
+  // A second sequence (the ask dialog's) fetches again what is not held.
   for (int i = 0; i < 14; ++i) {
     if (!Field(i) && !prefetched_[i]) prefetched_[i] = StartFetch(i);
   }
@@ -152,6 +165,18 @@ Task AssetBundleManager::Loader(int index) {
   }
   if (std::unique_ptr<ContentBundle> bundle = fetch->TakeBundle()) {
     Field(index) = std::make_shared<AssetBundle>(std::move(bundle));
+    DecodeAhead(index);
+  }
+}
+
+void AssetBundleManager::DecodeAhead(int index) {
+  if (!aheadNames_) aheadNames_ = picturesAhead ? picturesAhead() : std::vector<std::string>{};
+  const std::string prefix = std::string(kBundles[index].name) + "/";
+  for (const std::string& picture : *aheadNames_) {
+    if (picture.compare(0, prefix.size(), prefix) != 0) continue;
+    // A picture's sprite starts its decode on a worker at once; the scene's
+    // own look-up later finds the same picture, decoded or decoding.
+    if (auto sprite = Field(index)->LoadSprite(picture.substr(prefix.size()))) ahead_.push_back(std::move(sprite));
   }
 }
 

@@ -3,7 +3,9 @@
 // the object tagged "AssetBundle", which outlives scene loads.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,11 @@ class AssetBundleManager : public Component {
   // under its plain sentence.
   Text* ErrorText = nullptr;
   GameObject* ErrorSet = nullptr;
+  // The pictures ("bundle/asset.png") that the scene after the download
+  // shows first, asked for once the first bundle is in: each starts decoding
+  // as soon as its bundle is in and is held until that scene has started,
+  // so that its first frame finds them ready (scene).
+  std::function<std::vector<std::string>()> picturesAhead;
 
   // The version every bundle is asked for.
   static constexpr int kVersion = 6;
@@ -106,6 +113,7 @@ class AssetBundleManager : public Component {
   std::shared_ptr<AssetBundle>& Field(int index);
   std::unique_ptr<BundleFetch> StartFetch(int index);
   void Next();
+  void DecodeAhead(int index);
   template <class Asset, class Load>
   std::shared_ptr<Asset> Lookup(const char* operation, int row, const std::string& assetName,
                                 const char* extension, Load load);
@@ -116,6 +124,8 @@ class AssetBundleManager : public Component {
   bool error = false;
   // Fetches that LoadStart set going side by side, each taken by its loader.
   std::unique_ptr<BundleFetch> prefetched_[14];
+  std::optional<std::vector<std::string>> aheadNames_;
+  std::vector<std::shared_ptr<Sprite>> ahead_;
 };
 
 }  // namespace tv

@@ -27,13 +27,12 @@ void BackGround::Start() {
   if (GameObject* o = GameObject::FindWithTag("Setting")) saveManager = o->GetComponent<SaveManager>();
   if (saveManager) saveManager->Load();
   bg = gameObject()->GetComponent<SpriteRenderer>();
-  int band = 0;
-  if (saveManager) {
-    const int level = saveManager->save.playerLevel;
-    // Past the last level (101 once level 100 is won) every band has been reached.
-    band = level > 5 * kLevelBands ? kLevelBands : LevelBand(level) + 1;
-  }
-  BackGorundSet(band);
+  BackGorundSet(saveManager ? Choices(saveManager->save.playerLevel) : 0);
+}
+
+int BackGround::Choices(int playerLevel) {
+  // Past the last level (101 once level 100 is won) every band has been reached.
+  return playerLevel > 5 * kLevelBands ? kLevelBands : LevelBand(playerLevel) + 1;
 }
 
 void BackGround::BackGorundSet(int max) {

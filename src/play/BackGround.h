@@ -28,6 +28,8 @@ class BackGround : public Component {
   // The background band (0 to 19) of levels 1 to 100, five levels a band;
   // -1 for any other level. The one rule for level scenes and this screen.
   static int LevelBand(int level);
+  // How many backgrounds this screen picks among for a player at `playerLevel`.
+  static int Choices(int playerLevel);
 
   // Registers an overlay template for every built-in overlay picture
   // ("prefabs/BGEffect<n>", "prefabs/CHEffect<r>"): a few soft, still

@@ -14,7 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "playerdata/SaveManager.h"
 #include "scenes/Scenes.h"
+#include "scenes/TitleScene.h"
 #include "widgets/Layout.h"
 
 namespace tv {
@@ -120,6 +122,13 @@ void BuildOpeningScene() {
   manager->ProgressBar = fill;
   manager->ErrorText = errorText;
   manager->ErrorSet = errorSet;
+  if (AssetBundleManager::sceneAfterDownload == "Title") {
+    manager->picturesAhead = [] {
+      const GameObject* setting = GameObject::FindWithTag("Setting");
+      const SaveManager* save = setting ? setting->GetComponent<SaveManager>() : nullptr;
+      return TitlePicturesAhead(save ? save->save.playerLevel : 1);
+    };
+  }
   retry->BindClick(managerObject, "Retry");
   exit->BindClick(managerObject, "OnCallExit");
 }

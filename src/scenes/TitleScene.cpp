@@ -782,6 +782,19 @@ void BuildOverlays(GameObject* canvas, const UiParts& parts, GameObject* titleMa
 
 }  // namespace
 
+std::vector<std::string> TitlePicturesAhead(int playerLevel) {
+  // The main menu's, as BuildMainMenu places them, and the new player's dialog.
+  std::vector<std::string> pictures;
+  for (const char* part : {"panel_info", "star_on", "icon_challenges", "logo", "button_play", "icon_stages",
+                           "icon_player", "icon_settings", "button_orange", "button_blue", "button_green",
+                           "panel_dialog"}) {
+    pictures.push_back(std::string("ui/parts/") + part + ".png");
+  }
+  // The background is known before the title starts only where there is no choice.
+  if (BackGround::Choices(playerLevel) <= 1) pictures.emplace_back("bg/0.png");
+  return pictures;
+}
+
 void BuildTitleScene() {
   CreateSettingObject();
   CreateSoundObjects(0);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "playerdata/SaveData.h"
 #include "platform/storage/Storage.h"
@@ -128,6 +129,20 @@ TEST_F(CommandLine, UntilSceneAloneEndsOnceTheSceneHasLoadedWithNothingOnStderr)
   auto r = test::RunTool(run);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output, "");
+}
+
+// How a start is timed from outside: the line gives the steady clock at the
+// first frame drawn after the download, of the title or of --scene's scene.
+TEST_F(CommandLine, TimeFirstFramePrintsTheFirstDrawnFrameOfTheSceneAfterTheDownloadAndExits) {
+  for (std::string scene : {"Title", "Level1"}) {
+    std::vector<std::string> args{"--headless", "--draw", "--time-first-frame", "--data-dir", dir};
+    if (scene != "Title") args.insert(args.end(), {"--scene", scene});
+    auto r = test::RunTool(args);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::regex_search(r.output, std::regex("first drawn frame of " + scene +
+                                                       ": [0-9]+ ns on the steady clock, [0-9.]+ ms after")))
+        << r.output;
+  }
 }
 
 TEST_F(CommandLine, TerminateAndInterruptStopAHeadlessRunCleanly) {

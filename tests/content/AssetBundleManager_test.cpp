@@ -29,8 +29,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Texture.h"
 #include "scenes/Scenes.h"
+#include "scenes/TitleScene.h"
 #include "content/AskIos.h"
 #include "content/OpeningLoad.h"
 #include "platform/anim/Animator.h"
@@ -329,6 +332,62 @@ TEST_F(OpeningDownload, TheReducedStartFetchesNineBundlesAndGoesToTheTitle) {
   EXPECT_EQ(Scene(), "Title");
   EXPECT_EQ(m->CacheUI, nullptr);
   EXPECT_EQ(m->CacheShape0, nullptr);
+}
+
+// A name the content no longer has would only cost the head start.
+TEST(TitlePicturesAhead, AreAllInTheShippedBundles) {
+  for (int playerLevel : {1, 5, 6, 101}) {
+    const std::vector<std::string> names = TitlePicturesAhead(playerLevel);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "bg/0.png"), playerLevel <= 5 ? 1 : 0) << playerLevel;
+    for (const std::string& name : names) {
+      const size_t slash = name.find('/');
+      std::string error;
+      auto bundle = ContentBundle::FromFile(TOLVANE_BINARY_DIR "/content/Android/" + name.substr(0, slash), &error);
+      ASSERT_NE(bundle, nullptr) << name << ": " << error;
+      EXPECT_TRUE(bundle->Contains(name.substr(slash + 1))) << name;
+    }
+  }
+}
+
+TEST_F(OpeningDownload, PicturesAheadDecodeOnceTheirBundleIsInAndAreLetGoOnceTheNextSceneStarts) {
+  BundleWriter ui("ui");
+  ui.AddSprite("parts/ahead.png", RealPng());
+  ui.AddSprite("parts/later.png", RealPng());
+  std::string error;
+  test::ReplaceFile(served + "/Android/ui", ui.ToBytes(&error));
+  Serve();
+  struct Restore {
+    ~Restore() { AssetBundleManager::sceneAfterDownload = "Title"; }
+  } restore;
+  AssetBundleManager::sceneAfterDownload = "AfterDownload";
+  SceneManager::Register("AfterDownload", 52, [](tv::Scene&) {});
+  SceneManager::Register("Download", 53, [](tv::Scene&) {
+    GameObject* o = GameObject::Create("Manager");
+    o->SetTag("AssetBundle");
+    o->AddComponent<AssetBundleManager>()->picturesAhead = [] {
+      return std::vector<std::string>{"ui/parts/ahead.png", "bg/none.png"};
+    };
+  });
+  LoadScene("Download");
+  AssetBundleManager* m = Manager();
+  // Up to the frame that ends the sequence, not past it as RunSequence goes.
+  for (int i = 0; i < 1000 && !Logged("All Done!!"); ++i) {
+    const unsigned long long ended = BundleFetch::EndedCount();
+    Frames(1);
+    if (!Logged("All Done!!")) BundleFetch::AwaitEndedBeyond(ended, std::chrono::seconds(1));
+  }
+  ASSERT_NE(m->CacheUI, nullptr);
+  // The folder's pictures decode only once shown, but for the one asked ahead.
+  std::weak_ptr<Texture> ahead, later;
+  for (const auto& sprite : m->CacheUI->LoadAllSprites("parts")) {
+    (sprite->name() == "ahead" ? ahead : later) = sprite->texture();
+    EXPECT_EQ(sprite->texture()->holdsPixels(), sprite->name() == "ahead") << sprite->name();
+  }
+  ASSERT_FALSE(ahead.expired());
+  Frames(2);
+  EXPECT_EQ(Scene(), "AfterDownload");
+  EXPECT_TRUE(ahead.expired());  // nothing in the next scene showed it
+  EXPECT_TRUE(later.expired());
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ struct BackendOptions {
   // Headless: draw each changed frame into the offscreen picture as a window
   // would (for benchmarks); otherwise only screenshots draw.
   bool headlessDrawing = false;
+  // Headless: WaitForNextFrame sleeps to the frame rate as a window's loop
+  // does (a start timed without a display); otherwise it returns at once.
+  bool headlessPaced = false;
   // Called after each drawn frame with what went to the renderer.
   std::function<void(const DrawList&, SDL_Renderer*)> onDrawn;
 };
@@ -45,7 +48,7 @@ class Backend {
   // Renders what the window shows now and writes it as PNG.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
   // Sleeps until the next frame is due at Application::targetFrameRate
-  // (60 when unset); headless returns at once.
+  // (60 when unset); headless returns at once unless paced.
   virtual void WaitForNextFrame() = 0;
 
   // Window pixels <-> canvas units, through the letterboxed fit.

@@ -113,6 +113,37 @@ void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, cons
   for (const auto& child : o.children()) Collect(*child, layout, canvas);
 }
 
+void CanvasRenderer::BuildList() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  fit_ = CanvasFit::For(w, h);
+  toPixels_ = fit_.CanvasToPixels();
+  Texture::SetOutputScale(fit_.scale);
+  ++draws_;
+
+  list_.ops.clear();
+  list_.vertices.clear();
+  list_.indices.clear();
+  list_.area = {static_cast<int>(std::lround(fit_.offsetX)), static_cast<int>(std::lround(fit_.offsetY)),
+                static_cast<int>(std::lround(Canvas::kWidth * fit_.scale)),
+                static_cast<int>(std::lround(Canvas::kHeight * fit_.scale))};
+  for (auto& t : texts_) t.second.used = false;
+  auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
+  std::stable_sort(world_.begin(), world_.end(), byOrder);
+  std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
+  for (const Item& item : world_) DrawItem(item);
+  for (const Item& item : canvas_) DrawItem(item);
+}
+
+void CanvasRenderer::Rehearse() {
+  rehearsing_ = true;
+  BuildList();
+  rehearsing_ = false;
+  list_.ops.clear();
+  list_.vertices.clear();
+  list_.indices.clear();
+}
+
 bool CanvasRenderer::PicturesReady() const {
   // What DrawItem would upload: pictures it does not skip as invisible.
   auto ready = [](const Sprite* s) { return !s || s->texture()->ready(); };
@@ -145,38 +176,41 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   // Once the pictures are in, frames are still given up while their uploads
   // and the texts still to lay out take more than a frame's share: a scene's
   // first whole frame would otherwise do all of it at once.
-  if (!waitForPictures && (givingUp_ || !PicturesReady())) {
+  // Nor is a scene drawn in the frame that built it, before its Start hooks
+  // have set it up (a background chosen there, say): a window would show it
+  // half-made for a frame.
+  const bool unstarted = e.sceneBuiltThisFrame();
+  if (!waitForPictures && (givingUp_ || unstarted || !PicturesReady())) {
     const auto now = std::chrono::steady_clock::now();
     if (!givingUp_) {
       givenUpSince_ = now;
       prepareFrom_ = 0;
+      preparedReady_ = 0;
+      rehearsed_ = false;
     }
     givingUp_ = true;
-    // The spare time goes to what the frame would do first once drawn.
-    const bool prepared = Prepare(prepareBudget_);
-    if (now - givenUpSince_ < kMostGivenUp && !(prepared && PicturesReady())) return false;
+    // The spare time goes to what the frame would do first once drawn. The
+    // frame is drawn once every item has been prepared with every picture
+    // in, so that the drawn frame has no upload left to stretch it.
+    const bool ready = PicturesReady();
+    if (!ready) preparedReady_ = 0;
+    const size_t prepared = Prepare(prepareBudget_);
+    if (ready) preparedReady_ += prepared;
+    const bool whole = ready && preparedReady_ >= world_.size() + canvas_.size();
+    const bool late = now - givenUpSince_ >= kMostGivenUp;
+    // Once all is in, the frame is gone through once without drawing, which
+    // makes the scaled copies a drawing makes only once it has seen a
+    // picture at a size twice: the first drawn frames would stretch them.
+    if (whole && !rehearsed_ && !late) {
+      rehearsed_ = true;
+      Rehearse();
+      return false;
+    }
+    if (unstarted || (!late && !whole)) return false;
   }
   givingUp_ = false;
 
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  fit_ = CanvasFit::For(w, h);
-  toPixels_ = fit_.CanvasToPixels();
-  Texture::SetOutputScale(fit_.scale);
-  ++draws_;
-
-  list_.ops.clear();
-  list_.vertices.clear();
-  list_.indices.clear();
-  list_.area = {static_cast<int>(std::lround(fit_.offsetX)), static_cast<int>(std::lround(fit_.offsetY)),
-                static_cast<int>(std::lround(Canvas::kWidth * fit_.scale)),
-                static_cast<int>(std::lround(Canvas::kHeight * fit_.scale))};
-  for (auto& t : texts_) t.second.used = false;
-  auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
-  std::stable_sort(world_.begin(), world_.end(), byOrder);
-  std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
-  for (const Item& item : world_) DrawItem(item);
-  for (const Item& item : canvas_) DrawItem(item);
+  BuildList();
   Submit();
   Texture::DropRetired(renderer_);
 
@@ -353,7 +387,7 @@ SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, boo
   auto [it, inserted] = scaled_.try_emplace(key);
   ScaledCopy& copy = it->second;
   const bool seenBefore = !inserted && copy.lastDraw < draws_;
-  if (inserted || copy.texture || !seenBefore) {
+  if (copy.texture || (!rehearsing_ && (inserted || !seenBefore))) {
     copy.lastDraw = draws_;
     return copy.texture;
   }
@@ -379,6 +413,24 @@ SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, boo
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   copy.texture = t;
   return t;
+}
+
+float CanvasRenderer::ImageDetail(const Image& img, const RectLayout& layout, LocalRect& r) const {
+  const Sprite& sprite = *img.sprite();
+  if (img.preserveAspect() && r.width > 0 && r.height > 0) {
+    float aspect = sprite.width() / sprite.height();
+    if (r.width / r.height > aspect) {
+      float w = r.height * aspect;
+      r.x += (r.width - w) / 2;
+      r.width = w;
+    } else {
+      float h = r.width / aspect;
+      r.y += (r.height - h) / 2;
+      r.height = h;
+    }
+  }
+  const PixelRect& pr = sprite.rect();
+  return Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h));
 }
 
 float CanvasRenderer::Detail(const Affine2D& m, const LocalRect& r, float w, float h) const {
@@ -409,20 +461,7 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
     u1 = static_cast<float>(pr.x + pr.w) / tw;
     v0 = static_cast<float>(pr.y) / th;
     v1 = static_cast<float>(pr.y + pr.h) / th;
-    if (img.preserveAspect() && r.width > 0 && r.height > 0) {
-      float aspect = sprite->width() / sprite->height();
-      if (r.width / r.height > aspect) {
-        float w = r.height * aspect;
-        r.x += (r.width - w) / 2;
-        r.width = w;
-      } else {
-        float h = r.width / aspect;
-        r.y += (r.height - h) / 2;
-        r.height = h;
-      }
-    }
-    tex = sprite->texture()->Upload(renderer_, blurred,
-                                    Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h)));
+    tex = sprite->texture()->Upload(renderer_, blurred, ImageDetail(img, layout, r));
     if (!tex) return;
   }
 
@@ -548,7 +587,7 @@ CanvasRenderer::TextTexture* CanvasRenderer::TextureFor(Text& text, const TextRa
 }
 #endif
 
-bool CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
+size_t CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   const auto end = std::chrono::steady_clock::now() + budget;
   // Each time goes on where the last one stopped, with one item at least,
   // so that every frame given up gets further.
@@ -558,24 +597,30 @@ bool CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
   Texture::SetOutputScale(fit_.scale);
-  // At the output's scale, as most pictures are drawn; one drawn larger is
-  // made again at its first drawing.
-  auto upload = [this](Texture* t, bool blurred) {
-    if (t && t->ready()) t->Upload(renderer_, blurred, fit_.scale);
+  // Pictures at the detail their drawing will ask for; others at the
+  // output's scale, as most are drawn (one drawn larger is made again at its
+  // first drawing).
+  toPixels_ = fit_.CanvasToPixels();
+  auto upload = [this](Texture* t, bool blurred, float detail) {
+    if (t && t->ready()) t->Upload(renderer_, blurred, detail);
   };
   for (size_t i = prepareFrom_; i < count; ++i) {
     if (i > prepareFrom_ && std::chrono::steady_clock::now() >= end) {
+      const size_t went = i - prepareFrom_;
       prepareFrom_ = i;
-      return false;
+      return went;
     }
     const Item& item = i < world_.size() ? world_[i] : canvas_[i - world_.size()];
     const Graphic& g = *item.graphic;
     if (const auto* img = dynamic_cast<const Image*>(&g)) {
-      if (img->sprite()) upload(img->sprite()->texture().get(), img->material() == Material::Blur);
+      LocalRect shown = item.layout.rect;
+      if (img->sprite()) {
+        upload(img->sprite()->texture().get(), img->material() == Material::Blur, ImageDetail(*img, item.layout, shown));
+      }
     } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
-      upload(raw->texture().get(), raw->material() == Material::Blur);
+      upload(raw->texture().get(), raw->material() == Material::Blur, fit_.scale);
     } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
-      if (sr->sprite()) upload(sr->sprite()->texture().get(), false);
+      if (sr->sprite()) upload(sr->sprite()->texture().get(), false, fit_.scale);
     } else {
 #ifdef TV_HAS_TEXT
       if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
@@ -585,8 +630,9 @@ bool CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
 #endif
     }
   }
+  const size_t went = count - prepareFrom_;
   prepareFrom_ = 0;
-  return true;
+  return went;
 }
 
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {

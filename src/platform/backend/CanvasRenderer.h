@@ -96,12 +96,20 @@ class CanvasRenderer {
   // Work the first drawing of the collected items would do, done ahead for
   // `budget`: uploads of the pictures that are decoded, and text rasters.
   // True when it got through all of them.
-  bool Prepare(std::chrono::steady_clock::duration budget);
+  // Returns how many items it went through, from where the last one stopped.
+  size_t Prepare(std::chrono::steady_clock::duration budget);
+  // The draw list of the collected items (uploads and scaled copies made as
+  // needed); Rehearse builds it and throws it away.
+  void BuildList();
+  void Rehearse();
   void DrawItem(const Item& item);
   // The detail a picture needs where `r` (under `m`) shows `w` x `h` of its
   // pixels, in output pixels per picture pixel; never below the output's
   // scale, so one that grows in from nothing is not made again at each step,
   // and all of it for one stretched out of its proportions.
+  // The detail `img` is drawn at (as Detail), its rect `r` fitted to the
+  // sprite's proportions where it keeps them.
+  float ImageDetail(const Image& img, const RectLayout& layout, LocalRect& r) const;
   float Detail(const Affine2D& m, const LocalRect& r, float w, float h) const;
   void DrawImage(const Image& img, const RectLayout& layout, SDL_Color color);
   void DrawRawImage(const RawImage& img, const RectLayout& layout, SDL_Color color);
@@ -131,6 +139,9 @@ class CanvasRenderer {
   std::chrono::steady_clock::time_point givenUpSince_;
   std::chrono::steady_clock::duration prepareBudget_ = std::chrono::milliseconds(8);
   size_t prepareFrom_ = 0;  // where the last Prepare ran out of time
+  size_t preparedReady_ = 0;  // items Prepare went through since every picture was in
+  bool rehearsed_ = false;     // the frames given up have built the list once, unsubmitted
+  bool rehearsing_ = false;    // ... and are building it now
 
   struct ScaleKey {
     std::uint64_t picture;

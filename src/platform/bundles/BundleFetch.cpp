@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -184,6 +185,23 @@ void Download(CURL* curl, State& s) {
   s.Finish(std::move(bundle), "");
 }
 
+void StopWorkers();
+
+// curl's global set-up, and the TLS library's with it, only once a transfer
+// really starts: a start with every bundle cached needs neither.
+CURLcode CurlReady() {
+  static std::once_flag once;
+  static CURLcode init = CURLE_OK;
+  std::call_once(once, [] {
+    init = curl_global_init(CURL_GLOBAL_DEFAULT);
+    // The TLS library has just asked to be cleaned up at exit, which runs
+    // before the pool, made earlier, would go: the workers are stopped
+    // first, so that each one's TLS state goes with it.
+    std::atexit(StopWorkers);
+  });
+  return init;
+}
+
 // Serves a good cached copy; otherwise downloads.
 void Run(CURL*& curl, State& s) {
   if (Abandoned(s)) {
@@ -202,6 +220,11 @@ void Run(CURL*& curl, State& s) {
     std::filesystem::remove(s.cacheFile, ec);
     s.notes.push_back("Bundle cache: damaged copy of " + s.url + " (" + why + ") removed, fetching again");
   }
+  const CURLcode init = CurlReady();
+  if (init != CURLE_OK) {
+    s.Finish(nullptr, curl_easy_strerror(init));
+    return;
+  }
   if (!curl) curl = curl_easy_init();
   if (!curl) {
     s.Finish(nullptr, "cannot start a transfer");
@@ -217,21 +240,26 @@ class FetchPool {
     return pool;
   }
 
-  ~FetchPool() {
+  ~FetchPool() { Stop(); }
+
+  // Ends every transfer and worker; later fetches fail as cancelled.
+  void Stop() {
     gStopping.store(true);
+    std::vector<std::thread> workers;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
+      workers.swap(workers_);
     }
     wake_.notify_all();
-    for (std::thread& w : workers_) w.join();
+    for (std::thread& w : workers) w.join();
   }
 
   void Submit(std::shared_ptr<State> state) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (curlInit_ != CURLE_OK) {
+    if (stop_) {
       lock.unlock();
-      state->Finish(nullptr, curl_easy_strerror(curlInit_));
+      state->Finish(nullptr, "cancelled");
       return;
     }
     queue_.push_back(std::move(state));
@@ -254,7 +282,7 @@ class FetchPool {
   }
 
  private:
-  FetchPool() { curlInit_ = curl_global_init(CURL_GLOBAL_DEFAULT); }
+  FetchPool() = default;
 
   void Work() {
     CURL* curl = nullptr;
@@ -281,8 +309,9 @@ class FetchPool {
   std::vector<std::thread> workers_;
   int idle_ = 0;     // workers waiting for a job
   bool stop_ = false;
-  CURLcode curlInit_ = CURLE_OK;
 };
+
+void StopWorkers() { FetchPool::Get().Stop(); }
 
 }  // namespace
 

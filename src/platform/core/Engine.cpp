@@ -62,6 +62,7 @@ void Engine::Step(float deltaTime) {
   Time::timeAsDouble += deltaTime;
   Time::time = static_cast<float>(Time::timeAsDouble);
   Time::realtimeSinceStartup = realClock_ ? realClock_() : static_cast<float>(Time::timeAsDouble);
+  sceneBuiltThisFrame_ = false;
 
   std::vector<std::function<void()>> posted;
   {
@@ -236,6 +237,7 @@ void Engine::RunSceneLoad() {
   if (build) build(*scene);
   buildingScene_ = nullptr;
   activeScene_ = std::move(scene);
+  sceneBuiltThisFrame_ = true;
   activeScene_->root().GoLive();
   GameObject::MoveKeptChildrenToPersistent(activeScene_->root());
   MarkCanvasDirty();

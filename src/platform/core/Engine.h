@@ -43,6 +43,8 @@ class Engine {
   void Post(std::function<void()> fn);
 
   Scene* activeScene() const { return activeScene_.get(); }
+  // The active scene was built in this frame: its Start hooks have not run.
+  bool sceneBuiltThisFrame() const { return sceneBuiltThisFrame_; }
   GameObject& persistentRoot() { return *persistentRoot_; }
   // Root that GameObject::Create uses when given no parent.
   GameObject& defaultRoot();
@@ -89,6 +91,7 @@ class Engine {
   std::vector<GameObject*> pendingDestroys_;
   std::string pendingScene_;
   bool sceneLoadPending_ = false;
+  bool sceneBuiltThisFrame_ = false;
 
   struct OwnedTask {
     Component* owner;

@@ -12,6 +12,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -445,6 +447,57 @@ TEST_F(RenderTest, UploadsOfPicturesJustInAreSpreadOverFramesGivenUp) {
   for (auto& p : pictures) EXPECT_FALSE(p->holdsPixels());
   // Nothing to wait for: frames are drawn straight away again.
   EXPECT_TRUE(canvasRenderer->Draw(false));
+}
+
+// The frames given up for a picture also make its scaled copy, which a
+// drawing makes only once it has seen the picture at that size twice: the
+// first frame drawn stretches nothing.
+TEST_F(RenderTest, TheFirstFrameDrawnAfterWaitingForItsPicturesStretchesNothing) {
+  auto file = testing::FreshDir("render-rehearse") / "green.png";
+  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Release {
+    ~Release() { Texture::HoldDecoding(false); }
+  } release;
+  Texture::HoldDecoding(true);
+  // Out of the picture's proportions: held whole, shown through a copy.
+  auto picture = Texture::DecodeInBackground(bytes, 8, 4, "g");
+  Rect(Color::White(), {0, 0}, {300, 500})->SetSprite(Sprite::Create(picture));
+  EXPECT_FALSE(canvasRenderer->Draw(false));
+  Texture::HoldDecoding(false);
+  ASSERT_NE(picture->surface(), nullptr);  // in
+  int given = 0;
+  while (!canvasRenderer->Draw(false) && given < 10) ++given;
+  EXPECT_GE(given, 1);
+  const DrawList& list = canvasRenderer->lastDrawList();
+  ASSERT_EQ(list.ops.size(), 1u);
+  EXPECT_EQ(list.ops[0].src.w, list.ops[0].dst.w);
+  EXPECT_EQ(list.ops[0].src.h, list.ops[0].dst.h);
+  EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
+}
+
+// A window would otherwise show a scene for a frame before its Start hooks
+// have set it up; a screenshot still draws it.
+TEST_F(RenderTest, AScenesFirstFrameWaitsForItsStartHooks) {
+  SceneManager::Register("JustBuilt", 90, [](tv::Scene&) {
+    GameObject* c = GameObject::Create("Canvas");
+    c->AddComponent<Canvas>();
+    GameObject* o = GameObject::Create("Red", c);
+    o->transform().SetSize(1080, 1920);
+    o->AddComponent<Image>()->SetColor(Color{1, 0, 0, 1});
+  });
+  SceneManager::LoadScene("JustBuilt");
+  Engine::Current().Step(1.0f / 60);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+  EXPECT_FALSE(canvasRenderer->Draw(false));
+  EXPECT_EQ(PixelAt(surface, 54, 96).g, 255);  // untouched
+  Engine::Current().Step(1.0f / 60);
+  EXPECT_TRUE(canvasRenderer->Draw(false));  // all it needed was prepared while it waited
+  EXPECT_EQ(PixelAt(surface, 54, 96).g, 0);
+  SceneManager::LoadScene("JustBuilt");
+  Engine::Current().Step(1.0f / 60);
+  EXPECT_TRUE(canvasRenderer->Draw(true));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/CanvasRenderer.h"
+#include "platform/backend/FramePacer.h"
 #include "platform/backend/ScreenshotSchedule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -63,7 +64,9 @@ class HeadlessBackend : public Backend {
     return canvas_->SavePng(pngPath);
   }
 
-  void WaitForNextFrame() override {}
+  void WaitForNextFrame() override {
+    if (options_.headlessPaced) pacer_.Wait(FramePacer::Frame());
+  }
 
   Vector2 WindowToCanvas(Vector2 p) const override { return Fit().PixelToCanvas(p); }
   Vector2 CanvasToWindow(Vector2 c) const override { return Fit().CanvasToPixel(c); }
@@ -102,6 +105,7 @@ class HeadlessBackend : public Backend {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<CanvasRenderer> canvas_;
+  FramePacer pacer_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/CanvasRenderer.h"
+#include "platform/backend/FramePacer.h"
 #include "platform/backend/ScreenshotSchedule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -50,7 +51,7 @@ class SdlBackend : public Backend {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_StopTextInput();  // only a focused InputField takes text
     canvas_ = std::make_unique<CanvasRenderer>(renderer_);
-    lastTick_ = std::chrono::steady_clock::now();
+    pacer_.Restart();
     return true;
   }
 
@@ -93,25 +94,17 @@ class SdlBackend : public Backend {
 #endif
     using Clock = std::chrono::steady_clock;
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const Clock::duration frame = FramePacer::Frame();
     // A screen unchanged for a second, with no input, is idle: its frames
     // come at a third of the rate, and input wakes the loop at once. Game
     // time still follows the clock; only a counted time step must not slow.
     if (quietFrames_ >= fps && engine_ && engine_->hasRealClock()) {
-      const Clock::time_point due = lastTick_ + kIdleFrames * frame;
+      const Clock::time_point due = pacer_.lastTick() + kIdleFrames * frame;
       if (Clock::now() < due) WaitForInputUntil(due);
-      lastTick_ = Clock::now();
+      pacer_.Restart();
       return;
     }
-    const Clock::time_point now = Clock::now(), due = lastTick_ + frame;
-    if (now < due) {
-      // A real sleep: the kernel wakes us within a fraction of a millisecond,
-      // and an idle screen costs what a bare event loop costs.
-      std::this_thread::sleep_until(due);
-      lastTick_ = due;
-    } else {
-      lastTick_ = now;  // late: start afresh rather than rush to catch up
-    }
+    pacer_.Wait(frame);
   }
 
   Vector2 WindowToCanvas(Vector2 p) const override { return Fit().PixelToCanvas(p); }
@@ -247,7 +240,7 @@ class SdlBackend : public Backend {
   bool quit_ = false;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
-  std::chrono::steady_clock::time_point lastTick_;
+  FramePacer pacer_;
   static constexpr int kIdleFrames = 3;
   int quietFrames_ = 0;  // frames running with nothing drawn and no input
 };

@@ -1,0 +1,43 @@
+// Frame pacing with a real sleep, for the window and for a headless run paced
+// as a window is.
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+#include "platform/core/Time.h"
+
+namespace tv {
+
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // One frame at Application::targetFrameRate (60 when unset).
+  static Clock::duration Frame() {
+    const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  }
+
+  void Restart() { lastTick_ = Clock::now(); }
+  Clock::time_point lastTick() const { return lastTick_; }
+
+  // Sleeps until a frame of `frame` after the last one. A late frame starts
+  // afresh rather than rush to catch up.
+  void Wait(Clock::duration frame) {
+    const Clock::time_point now = Clock::now(), due = lastTick_ + frame;
+    if (now < due) {
+      // The kernel wakes us within a fraction of a millisecond, and an idle
+      // screen costs what a bare event loop costs.
+      std::this_thread::sleep_until(due);
+      lastTick_ = due;
+    } else {
+      lastTick_ = now;
+    }
+  }
+
+ private:
+  Clock::time_point lastTick_ = Clock::now();
+};
+
+}  // namespace tv
