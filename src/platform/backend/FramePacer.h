@@ -22,9 +22,19 @@ class FramePacer {
   void Restart() { lastTick_ = Clock::now(); }
   Clock::time_point lastTick() const { return lastTick_; }
 
+  // A frame given up (nothing went to the screen) needs no frame's wait:
+  // the next one comes after a moment left to the workers, so frames that
+  // wait for pictures, or for a scene's Start hooks, cost no frame time.
+  void GaveUp() { gaveUp_ = true; }
+
   // Sleeps until a frame of `frame` after the last one. A late frame starts
   // afresh rather than rush to catch up.
   void Wait(Clock::duration frame) {
+    if (gaveUp_) {
+      gaveUp_ = false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
     const Clock::time_point now = Clock::now(), due = lastTick_ + frame;
     if (now < due) {
       // The kernel wakes us within a fraction of a millisecond, and an idle
@@ -38,6 +48,7 @@ class FramePacer {
 
  private:
   Clock::time_point lastTick_ = Clock::now();
+  bool gaveUp_ = false;
 };
 
 }  // namespace tv

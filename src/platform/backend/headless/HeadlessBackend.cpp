@@ -40,7 +40,10 @@ class HeadlessBackend : public Backend {
       if (options_.headlessDrawing && Engine::canvasDirty() && EnsureRenderer()) {
         // As a window: not drawn while a picture decodes, then drawn once
         // it is in; a screenshot waits for it.
-        if (!Draw(!path.empty())) return;
+        if (!Draw(!path.empty())) {
+          pacer_.GaveUp();
+          return;
+        }
         if (!path.empty()) canvas_->SavePng(path);
       } else if (!path.empty()) {
         SaveScreenshot(path);

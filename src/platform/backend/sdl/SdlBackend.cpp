@@ -223,7 +223,10 @@ class SdlBackend : public Backend {
     quietFrames_ = 0;
     // So does one whose pictures are still decoding (it stays dirty, to be
     // drawn once they are in); a screenshot waits for them.
-    if (!Draw(!shot.empty())) return;
+    if (!Draw(!shot.empty())) {
+      pacer_.GaveUp();
+      return;
+    }
     if (!shot.empty()) canvas_->SavePng(shot);
     SDL_RenderPresent(renderer_);
     Engine::ClearCanvasDirty();
