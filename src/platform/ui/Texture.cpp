@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ByteBudget.h"
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
 
@@ -95,6 +96,14 @@ std::atomic<float>& OutputScale() {
 // Pictures smaller than this decode whole: they cost little, and one drawn
 // at more than the output's detail need not be decoded twice.
 constexpr long kHeldSmallFrom = 256 * 256;
+
+// Full-size pixels decoding on the workers at once: three large pictures
+// decoding together set the peak memory, and how many overlap varies from
+// run to run. About one full-screen background and a panel.
+ByteBudget& DecodingBytes() {
+  static auto* budget = new ByteBudget(std::size_t{12} << 20);  // never destroyed, like Live()
+  return *budget;
+}
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string name)
@@ -319,7 +328,15 @@ void Texture::StartDecode() {
   const float scale = OutputScale();
   auto result = std::make_shared<std::promise<Decoded>>();
   pending_ = result->get_future();
-  std::packaged_task<void()> job([data, size, scale, result] { result->set_value(Decode(data, size, scale)); });
+  // Small pictures cost little and go at once.
+  const long pixels = static_cast<long>(width_) * height_;
+  const std::size_t bytes = pixels >= kHeldSmallFrom ? static_cast<std::size_t>(std::min(pixels, 1L << 40)) * 4 : 0;
+  std::packaged_task<void()> job([data, size, scale, bytes, result] {
+    if (bytes) DecodingBytes().Take(bytes);
+    Decoded d = Decode(data, size, scale);
+    if (bytes) DecodingBytes().Give(bytes);
+    result->set_value(std::move(d));
+  });
   if (!Workers::Submit(std::move(job))) result->set_value(Decode(data, size, scale));
 }
 
