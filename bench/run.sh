@@ -47,8 +47,11 @@ trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 # less the pictures that show the wall clock (download progress, backup
 # times, the log console), which differ from run to run.
 shots() {
-  local game=$1 out=$2 lang scene
-  if "$game" --help 2>&1 | grep -q -- --tour; then
+  local game=$1 out=$2 lang scene help
+  # Read whole first: grep -q leaving early would end the game's --help with
+  # SIGPIPE, which pipefail takes for "no tour".
+  help=$("$game" --help 2>&1 || true)
+  if grep -q -- --tour <<<"$help"; then
     rm -rf "$work/shot-data"
     "$game" --headless --tour "$out/tour" --data-dir "$work/shot-data" --date 2024-06-15 --seed 5 --ads off \
       >/dev/null 2>&1 || echo "shots: the tour failed with $game" >&2
@@ -168,8 +171,13 @@ if [ -d "$ref_shots" ]; then
   lowest=$(tail -1 "$work/psnr")
   echo "screens against $psnr_ref: $lowest"
   db=$(sed -n 's/.*lowest \([0-9.]*\) dB.*/\1/p' <<<"$lowest")
+  missing=$(grep -c missing "$work/psnr" || true)
   # The limit is a floor: compared as its negative so one rule reads the list.
-  if [ -n "$db" ]; then
+  if [ "$missing" -gt 0 ]; then
+    # A screen that was not taken is no proof of quality.
+    target "screens PSNR >= 40 dB against $psnr_ref" "" -40 \
+      "not measured: $missing of ${lowest%% *} screens missing or of another size" "40 dB"
+  elif [ -n "$db" ]; then
     under=$(awk '/ dB$/ && $2 + 0 < 40' "$work/psnr" | wc -l)
     target "screens PSNR >= 40 dB against $psnr_ref" "-$db" -40 "${lowest#*; }, $under of ${lowest%% *} under 40 dB" "40 dB"
   else

@@ -259,6 +259,7 @@ std::shared_ptr<Asset> AssetBundleManager::Lookup(const char* operation, int row
 namespace {
 auto LoadPicture = [](AssetBundle& b, const std::string& n) { return b.LoadSprite(n); };
 auto LoadClip = [](AssetBundle& b, const std::string& n) { return b.LoadAudioClip(n); };
+auto LoadMusic = [](AssetBundle& b, const std::string& n) { return b.LoadMusic(n); };
 }  // namespace
 
 std::shared_ptr<Sprite> AssetBundleManager::GetSpriteFromAssetBundle(const std::string& assetName) {
@@ -270,15 +271,15 @@ std::shared_ptr<Sprite> AssetBundleManager::GetSpriteFromAssetBundleCH(const std
 }
 
 std::shared_ptr<AudioClip> AssetBundleManager::GetTitleAudioClipFromAssetBundle(const std::string& assetName) {
-  return Lookup<AudioClip>("GetTitleAudioClipFromAssetBundle", 8, assetName, ".mp3", LoadClip);
+  return Lookup<AudioClip>("GetTitleAudioClipFromAssetBundle", 8, assetName, ".mp3", LoadMusic);
 }
 
 std::shared_ptr<AudioClip> AssetBundleManager::GetGameplayAudioFromAssetBundle(const std::string& assetName) {
-  return Lookup<AudioClip>("GetGameplayAudioFromAssetBundle", 3, assetName, ".mp3", LoadClip);
+  return Lookup<AudioClip>("GetGameplayAudioFromAssetBundle", 3, assetName, ".mp3", LoadMusic);
 }
 
 std::shared_ptr<AudioClip> AssetBundleManager::GetResultAudioFromAssetBundle(const std::string& assetName) {
-  return Lookup<AudioClip>("GetResultAudioFromAssetBundle", 4, assetName, ".mp3", LoadClip);
+  return Lookup<AudioClip>("GetResultAudioFromAssetBundle", 4, assetName, ".mp3", LoadMusic);
 }
 
 std::shared_ptr<AudioClip> AssetBundleManager::GetSEFromAssetBundle(const std::string& assetName) {

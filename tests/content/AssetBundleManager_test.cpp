@@ -15,6 +15,7 @@
 #include <regex>
 #include <thread>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/BundleCache.h"
@@ -167,6 +168,13 @@ TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest)
   EXPECT_EQ(logLines.size(), lines);
   EXPECT_NE(m->GetSpriteFromAssetBundle("3"), nullptr);
   EXPECT_NE(m->GetSEFromAssetBundle("15"), nullptr);
+  // The game's music streams; its effects are decoded whole.
+  for (const auto& track : {m->GetTitleAudioClipFromAssetBundle("0"), m->GetGameplayAudioFromAssetBundle("1"),
+                            m->GetResultAudioFromAssetBundle("2")}) {
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->streamed()) << track->name();
+  }
+  EXPECT_FALSE(m->GetSEFromAssetBundle("15")->streamed());
 
   // A new run on the same data folder: the cache serves everything.
   logLines.clear();

@@ -1,5 +1,6 @@
-// A sound decoded once from MP3 bytes into the mixer's format; shared by the
-// bundle that loaded it and the sources playing it, freed with the last holder.
+// A sound from MP3 bytes: an effect decoded once into the mixer's format, or
+// music played straight from its bytes. Shared by the bundle that loaded it
+// and the sources playing it, freed with the last holder.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@ struct Mix_Chunk;
 
 namespace tv {
 
+class MusicStream;
+
 class AudioClip {
  public:
   // Decodes `mp3` (needs AudioSystem::Init). Damaged or empty bytes give
@@ -22,6 +25,14 @@ class AudioClip {
   // plays nothing.
   static std::shared_ptr<AudioClip> FromBytes(std::vector<std::uint8_t> mp3, std::string name,
                                               std::string* error = nullptr);
+
+  // Music: each play decodes `mp3` a little ahead of the mixer, never whole;
+  // the clip holds the bytes (shared, not copied) for as long as it lives.
+  // Its exact length is there at once, from its frames. A stream that cannot
+  // play that way (not at the mixer's rate, a length its frames do not tell,
+  // a build without libmpg123) is decoded whole as FromBytes does.
+  static std::shared_ptr<AudioClip> Streamed(std::shared_ptr<const std::vector<std::uint8_t>> mp3,
+                                             std::string name, std::string* error = nullptr);
 
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
@@ -40,6 +51,14 @@ class AudioClip {
   // when the stream did not decode. Main thread only.
   Mix_Chunk* chunk() const;
 
+  // Music played from its bytes (chunk() is then null).
+  bool streamed() const { return static_cast<bool>(mp3Shared_); }
+  const std::shared_ptr<const std::vector<std::uint8_t>>& streamBytes() const { return mp3Shared_; }
+  // Logs, once for the clip, how a play of it ended when it fell short: a
+  // decode that failed part-way (silent from there) or fewer samples than its
+  // frames told. Main thread only.
+  void Report(const MusicStream& stream) const;
+
  private:
   struct Pcm {
     std::uint8_t* bytes = nullptr;  // SDL_malloc'd, in the mixer's format
@@ -50,10 +69,13 @@ class AudioClip {
   static std::shared_ptr<AudioClip> DecodeOnWorker(std::vector<std::uint8_t>& mp3, std::string& name);
   // Takes the worker's samples, if they are due.
   void Settle() const;
+  void WarnIfShort(std::int64_t decoded) const;
 
   mutable Mix_Chunk* chunk_;
   mutable std::future<Pcm> pending_;
   mutable std::vector<std::uint8_t> mp3_;  // kept while a worker reads it
+  std::shared_ptr<const std::vector<std::uint8_t>> mp3Shared_;  // what music plays from
+  mutable bool reported_ = false;
   std::string name_;
   std::int64_t samples_;
   int frequency_;

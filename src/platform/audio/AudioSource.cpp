@@ -65,7 +65,7 @@ bool AudioSource::CanPlay() const {
 
 void AudioSource::StartVoice(std::shared_ptr<AudioClip> playClip, float scale, bool loops, bool main) {
   Prune();
-  Voice v{AudioSystem::NewVoiceId(), std::move(playClip), Time::timeAsDouble, scale, loops, main, -1, true};
+  Voice v{AudioSystem::NewVoiceId(), std::move(playClip), Time::timeAsDouble, scale, loops, main, -1, true, nullptr};
   Mix(v);
   voices_.push_back(std::move(v));
 }
@@ -81,11 +81,12 @@ void AudioSource::Mix(Voice& v) {
   // instead, by the frames the worker still needed.
   if (!v.clip->ready()) return;
   v.waiting = false;
-  v.channel = AudioSystem::PlayVoice(v.clip->chunk(), v.loop, Level(v), v.id);
+  v.channel = AudioSystem::PlayVoice(*v.clip, v.loop, Level(v), v.id, &v.stream);
 }
 
 void AudioSource::Prune() {
   std::erase_if(voices_, [this](Voice& v) {
+    if (v.stream) v.clip->Report(*v.stream);
     if (!Finished(v)) {
       if (v.waiting) Mix(v);
       return false;

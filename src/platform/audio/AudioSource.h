@@ -11,6 +11,7 @@
 namespace tv {
 
 class AudioClip;
+class MusicStream;
 
 // Timing is decided by engine time in every backend, so headless and real runs
 // agree frame for frame: a play started while Time::timeAsDouble is t counts
@@ -20,7 +21,8 @@ class AudioClip;
 // sound itself runs on a mixer channel; a tail that the device is still
 // sounding when the engine time is up simply finishes on its own. A clip
 // still decoding when it is played counts from then all the same; the mixer
-// starts it at the first frame its samples are in.
+// starts it at the first frame its samples are in. Streamed music is timed
+// the same way, by its length; its channel ends with the track.
 //
 // Switching the component off (SetEnabled(false)), deactivating or destroying
 // its object stops everything it plays; playing while switched off does
@@ -67,6 +69,7 @@ class AudioSource : public Component {
     bool main;
     int channel;  // -1 headless or when the mixer had none
     bool waiting;  // its clip was still decoding: mixed once it is in
+    std::shared_ptr<MusicStream> stream;  // a streamed clip's play, to hear how its decode went
   };
 
   bool CanPlay() const;

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-
-struct Mix_Chunk;
 
 namespace tv {
 
+class AudioClip;
 class AudioSource;
+class MusicStream;
 
 class AudioSystem {
  public:
@@ -44,7 +45,11 @@ class AudioSystem {
   // Voices: a mixer channel remembers the voice that started it, so that a
   // source never halts or re-levels a channel the mixer has since handed on
   // to another voice. All of these do nothing headless or when closed.
-  static int PlayVoice(Mix_Chunk* chunk, bool loop, float volume, std::uint64_t voice);
+  // A streamed clip plays on a channel of its own like any other, its
+  // samples put in by a mixer effect reading `*stream`, which the voice
+  // keeps to hear how the decode went.
+  static int PlayVoice(const AudioClip& clip, bool loop, float volume, std::uint64_t voice,
+                       std::shared_ptr<MusicStream>* stream);
   static void HaltVoice(int channel, std::uint64_t voice);
   static void ReleaseVoice(int channel, std::uint64_t voice);
   static void SetVoiceVolume(int channel, std::uint64_t voice, float volume);

@@ -73,10 +73,19 @@ std::shared_ptr<Sprite> AssetBundle::LoadSprite(const std::string& assetName) {
 }
 
 std::shared_ptr<AudioClip> AssetBundle::LoadAudioClip(const std::string& assetName) {
+  return LoadClip(assetName, false);
+}
+
+std::shared_ptr<AudioClip> AssetBundle::LoadMusic(const std::string& assetName) { return LoadClip(assetName, true); }
+
+std::shared_ptr<AudioClip> AssetBundle::LoadClip(const std::string& assetName, bool music) {
   if (auto cached = clips_[assetName].lock()) return cached;
   if (content_->TypeOf(assetName) != AssetType::Audio) return nullptr;
   std::string error;
-  std::shared_ptr<AudioClip> clip = AudioClip::FromBytes(*content_->AssetBytes(assetName), assetName, &error);
+  // Music shares the bundle's own bytes (no copy) and keeps them.
+  std::shared_ptr<AudioClip> clip =
+      music ? AudioClip::Streamed(content_->SharedAssetBytes(assetName), assetName, &error)
+            : AudioClip::FromBytes(*content_->AssetBytes(assetName), assetName, &error);
   if (!clip) Log::Error("Bundle " + name() + ": clip " + assetName + " cannot be decoded: " + error);
   clips_[assetName] = clip;
   return clip;

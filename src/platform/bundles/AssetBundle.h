@@ -31,11 +31,16 @@ class AssetBundle {
   std::vector<std::shared_ptr<Sprite>> LoadAllSprites(const std::string& assetName);
   // An audio asset ("0.mp3"); null when absent or undecodable (logged).
   std::shared_ptr<AudioClip> LoadAudioClip(const std::string& assetName);
+  // The same for music, which plays straight from the bundle's bytes
+  // (AudioClip::Streamed): the clip holds the asset's bytes for as long as it
+  // lives, so what the bundle releases must never include a music asset's.
+  std::shared_ptr<AudioClip> LoadMusic(const std::string& assetName);
 
  private:
   // `whenShown`: the decode waits until the picture is to be shown.
   std::shared_ptr<Texture> TextureOf(const std::string& assetName, bool whenShown = false);
   std::vector<std::shared_ptr<Sprite>> FolderSprites(const std::string& folder);
+  std::shared_ptr<AudioClip> LoadClip(const std::string& assetName, bool music);
 
   std::unique_ptr<ContentBundle> content_;
   std::map<std::string, std::weak_ptr<Texture>> textures_;

@@ -36,7 +36,8 @@ class ContentBundle {
   AssetType TypeOf(const std::string& assetName) const;  // None when absent
   const std::vector<std::uint8_t>* AssetBytes(const std::string& assetName) const;
   // The same bytes, for a holder that may outlive this bundle (a picture
-  // that decodes them again): shared, not copied. Null when absent.
+  // that decodes them again, music that streams from them): shared, not
+  // copied. Null when absent.
   std::shared_ptr<const std::vector<std::uint8_t>> SharedAssetBytes(const std::string& assetName) const;
   // A sheet's sprites; a single sprite gives one rect over the whole image,
   // named like the asset without its extension. Null for audio or absent names.

@@ -100,6 +100,36 @@ TEST_F(AudioClipTest, LengthAtOnceSamplesFromAWorkerAsTheMixerDecodesThem) {
   for (const auto& e : logLines) EXPECT_EQ(e.type, LogType::Log) << e.message;
 }
 
+// Music keeps the very bytes it was given and plays them on demand; its
+// length is the one a whole decode gives. A stream at another rate than the
+// mixer's is decoded whole, as an effect is.
+TEST_F(AudioClipTest, MusicHoldsItsBytesAndTheLengthOfAWholeDecode) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool streams;
+  } cases[] = {
+      {"a mono track", Sine25(), true},
+      {"a stereo track", test::SineMp3(1.7, 330, 44100, true), true},
+      {"another rate", test::SineMp3(0.5, 440, 22050), false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(c.bytes);
+    std::string error;
+    auto music = AudioClip::Streamed(bytes, "0.mp3", &error);
+    ASSERT_TRUE(music) << error;
+    auto whole = AudioClip::FromBytes(c.bytes, "0.mp3");
+    ASSERT_TRUE(whole && whole->chunk());
+    EXPECT_EQ(music->streamed(), c.streams);
+    EXPECT_EQ(music->streamBytes().get(), c.streams ? bytes.get() : nullptr);
+    EXPECT_EQ(music->samples(), static_cast<std::int64_t>(whole->chunk()->alen / 4));
+    EXPECT_EQ(music->length(), whole->length());
+    EXPECT_TRUE(music->ready());
+    EXPECT_EQ(music->chunk() != nullptr, !c.streams);
+  }
+}
+
 TEST_F(AudioClipTest, DamagedBytesGiveAnErrorNamingTheClip) {
   std::mt19937 rng(7);
   std::vector<std::uint8_t> noise(4000);
@@ -123,6 +153,9 @@ TEST_F(AudioClipTest, DamagedBytesGiveAnErrorNamingTheClip) {
     std::string error;
     EXPECT_FALSE(AudioClip::FromBytes(c.bytes, "9.mp3", &error));
     EXPECT_NE(error.find("\"9.mp3\""), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(AudioClip::Streamed(std::make_shared<const std::vector<std::uint8_t>>(c.bytes), "9.mp3", &error));
+    EXPECT_NE(error.find("\"9.mp3\""), std::string::npos) << "as music: " << error;
   }
 }
 

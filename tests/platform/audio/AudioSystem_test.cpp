@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
+#include <thread>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -51,22 +55,45 @@ class AudioSystemTest : public test::EngineFixture {
   std::shared_ptr<AudioClip> clip;
 };
 
-// Restores SDL_AUDIODRIVER as the test main set it.
-struct DriverEnv {
-  explicit DriverEnv(const char* value) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved = old;
+// Sets an environment variable for a scope; restores it as the test main set it.
+struct ScopedEnv {
+  ScopedEnv(const char* name, const char* value) : name(name) {
+    if (const char* old = std::getenv(name)) saved = old;
     Set(value);
   }
-  ~DriverEnv() { Set(saved ? saved->c_str() : nullptr); }
-  static void Set(const char* value) {
+  ~ScopedEnv() { Set(saved ? saved->c_str() : nullptr); }
+  void Set(const char* value) const {
     if (value) {
-      setenv("SDL_AUDIODRIVER", value, 1);
+      setenv(name, value, 1);
     } else {
-      unsetenv("SDL_AUDIODRIVER");
+      unsetenv(name);
     }
   }
+  const char* name;
   std::optional<std::string> saved;
 };
+
+struct DriverEnv : ScopedEnv {
+  explicit DriverEnv(const char* value) : ScopedEnv("SDL_AUDIODRIVER", value) {}
+};
+
+// Waits for the mixer's thread to get somewhere; bounded, so a fault fails
+// the test instead of hanging it.
+template <class Done>
+bool AwaitMixer(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+std::shared_ptr<AudioClip> Music(double seconds) {
+  auto clip = AudioClip::Streamed(std::make_shared<const std::vector<std::uint8_t>>(test::SineMp3(seconds)), "0.mp3");
+  EXPECT_TRUE(clip && clip->streamed());
+  return clip;
+}
 
 TEST_F(AudioSystemTest, SdlFallsBackToTheDummyDriver) {
   {
@@ -219,6 +246,104 @@ TEST_F(AudioSystemTest, AClipStillDecodingIsMixedOnceItIsIn) {
   EXPECT_TRUE(music->isPlaying());
   music->Stop();
   EXPECT_TRUE(PlayingChannels().empty());
+}
+
+// Music plays from a stream on a channel like any other: levelled, muted and
+// halted by its source, and what the device is sent is the music.
+TEST_F(AudioSystemTest, MusicStreamsOnAChannelOfItsOwn) {
+  ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Sdl));
+  struct Heard {
+    std::atomic<int> loud{0};
+    Heard() {
+      Mix_SetPostMix(
+          [](void* self, Uint8* stream, int len) {
+            const auto* samples = reinterpret_cast<const Sint16*>(stream);
+            for (int i = 0; i < len / 2; ++i) {
+              if (std::abs(samples[i]) > 1000) {
+                static_cast<Heard*>(self)->loud.fetch_add(1);
+                return;
+              }
+            }
+          },
+          this);
+    }
+    ~Heard() { Mix_SetPostMix(nullptr, nullptr); }
+  } heard;
+  auto track = Music(20.0);
+  AudioSource* music = NewSource("MainAudio");
+  music->clip = track;
+  music->SetVolume(0.75f);
+  music->Play();
+  auto playing = PlayingChannels();
+  ASSERT_EQ(playing.size(), 1u);
+  EXPECT_EQ(Mix_Volume(playing[0], -1), 96);
+  EXPECT_TRUE(AwaitMixer([&] { return heard.loud.load() > 0; })) << "the device was never sent the music";
+
+  music->SetMute(true);
+  EXPECT_EQ(Mix_Volume(playing[0], -1), 0);
+  music->Play();  // restarts on a new stream: still one channel
+  EXPECT_EQ(PlayingChannels().size(), 1u);
+  music->Stop();
+  EXPECT_TRUE(PlayingChannels().empty());
+}
+
+// A track played once frees its channel when the device has played it,
+// whatever engine time says; a looping one plays on until stopped. SDL's disk
+// driver, writing nowhere a millisecond a period, plays them some twenty times
+// faster than they sound.
+TEST_F(AudioSystemTest, AStreamedTrackEndsWithItsChannelALoopPlaysOn) {
+  DriverEnv driver("disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", "/dev/null");
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+  ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Sdl));
+  ASSERT_EQ(AudioSystem::driverName(), "disk");
+  AudioSource* looping = NewSource("MainAudio");
+  looping->clip = Music(0.2);
+  looping->loop = true;
+  looping->Play();
+  AudioSource* once = NewSource();
+  once->clip = Music(2.0);
+  once->Play();
+  ASSERT_EQ(PlayingChannels().size(), 2u);
+  EXPECT_TRUE(AwaitMixer([] { return PlayingChannels().size() < 2; }));
+  EXPECT_EQ(PlayingChannels().size(), 1u);
+  looping->Stop();
+  EXPECT_TRUE(PlayingChannels().empty());
+}
+
+// Damage part-way through a track is found while it plays: the game goes on,
+// the track falls silent there and the clip says so once, however often the
+// scene plays it again.
+TEST_F(AudioSystemTest, ATrackDamagedPartWayIsLoggedOnceAndFallsSilent) {
+  DriverEnv driver("disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", "/dev/null");
+  // A millisecond a period, some twenty times faster than it sounds: the
+  // decode thread's first top-up, which reaches the damage, comes long
+  // before the track's end.
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+  ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Sdl));
+  std::vector<std::uint8_t> bytes = test::SineMp3(2.5);
+  std::mt19937 rng(11);
+  for (size_t i = bytes.size() / 5; i < bytes.size(); i += 97) bytes[i] = static_cast<std::uint8_t>(rng());
+  auto track = AudioClip::Streamed(std::make_shared<const std::vector<std::uint8_t>>(bytes), "1.mp3");
+  ASSERT_TRUE(track && track->streamed());
+  AudioSource* music = NewSource("MainAudio");
+  music->clip = track;
+  for (int play = 0; play < 2; ++play) {
+    music->Play();
+    // The scene's frames go on while the device plays it through, with
+    // engine time standing still so that the play is not over before it.
+    EXPECT_TRUE(AwaitMixer([this] {
+      engine->Step(0.0f);
+      return PlayingChannels().empty();
+    })) << "the channel ends with the track";
+  }
+  std::vector<std::string> errors;
+  for (const Entry& e : logLines)
+    if (e.type != LogType::Log) errors.push_back(e.message);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Audio clip \"1.mp3\": the stream changes its format after ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("silent from there"), std::string::npos) << errors[0];
 }
 
 TEST_F(AudioSystemTest, HeadlessMixesNothingButKeepsTime) {

@@ -1,17 +1,23 @@
 // Sprites as the game reads them from a bundle: sheets, single pictures, and
-// a folder of pictures read as one sheet whose pictures decode only once shown.
+// a folder of pictures read as one sheet whose pictures decode only once shown;
+// music that plays from the bundle's own bytes.
 #include "platform/bundles/AssetBundle.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/MusicStream.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture.h"
 #include "support/EngineFixture.h"
+#include "support/Mp3Fixture.h"
 #include "support/PixelTools.h"
 
 namespace tv {
@@ -89,6 +95,42 @@ TEST_F(AssetBundleFolder, APictureDecodesAgainAfterItsBundleHasGone) {
   SDL_Surface* pixels = sprite->texture()->surface();
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(testing::PixelAt(pixels, 2, 2).g, 160);
+}
+
+// Music is not copied out of the bundle either: the clip plays the bundle's
+// bytes and keeps them for as long as it lives, also once the bundle is gone.
+TEST_F(AssetBundleFolder, MusicPlaysFromTheBundlesOwnBytesAndKeepsThem) {
+  ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Headless));
+  struct Close {
+    ~Close() { AudioSystem::Shutdown(); }
+  } close;
+  BundleWriter w("gameplay");
+  w.AddAudioClip("0.mp3", test::SineMp3(1.0));
+  std::string error;
+  auto content = ContentBundle::FromBytes(w.ToBytes(&error), &error);
+  ASSERT_TRUE(content) << error;
+  const std::vector<std::uint8_t>* held = content->AssetBytes("0.mp3");
+  auto bundle = std::make_unique<AssetBundle>(std::move(content));
+
+  auto music = bundle->LoadMusic("0.mp3");
+  ASSERT_TRUE(music && music->streamed());
+  EXPECT_EQ(music->streamBytes().get(), held);
+  EXPECT_EQ(bundle->LoadMusic("0.mp3"), music);
+  EXPECT_EQ(bundle->LoadMusic("1.mp3"), nullptr);
+
+  bundle.reset();
+  int channels = 0;
+  MusicStream::Format format;
+  Mix_QuerySpec(&format.rate, &format.format, &channels);
+  format.channels = channels;
+  auto stream = MusicStream::Open(music->streamBytes(), format, false, &error);
+  ASSERT_TRUE(stream) << error;
+  std::vector<std::uint8_t> out(4096);
+  while (!stream->ended()) {
+    stream->Fill();
+    stream->Read(out.data(), out.size());
+  }
+  EXPECT_EQ(stream->decodedFrames(), music->samples());
 }
 
 }  // namespace
