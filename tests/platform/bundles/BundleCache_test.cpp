@@ -296,9 +296,10 @@ TEST_F(BundleCacheTest, FileAddressesAreCachedToo) {
 // The download library is loaded by the first real transfer, not by a start
 // that finds every bundle cached.
 TEST_F(BundleCacheTest, ACachedCopyIsServedWithoutLoadingTheDownloadLibrary) {
-  const auto* unit = ::testing::UnitTest::GetInstance();
-  if (unit->successful_test_count() + unit->failed_test_count() > 0) {
-    GTEST_SKIP() << "earlier tests in this process may have downloaded";
+  // ctest runs each test in a process of its own; run together with others,
+  // one of them may have downloaded first.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) {
+    GTEST_SKIP() << "other tests run in this process";
   }
   ASSERT_EQ(dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded at start";
   const std::string url = "file://" + (served() / "ui").string();
