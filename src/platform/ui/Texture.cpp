@@ -387,11 +387,11 @@ SDL_Surface* Texture::surface() {
   return surface_;
 }
 
-float Texture::CopyScale(const Upload_& u, SDL_Renderer* renderer, float scale) {
+float Texture::CopyScale(const Upload_& u, SDL_Renderer* renderer, float scale, bool moving) {
   scale = std::clamp(scale, 1.0f / 64, 1.0f);
   if (!u.texture || u.renderer != renderer) return scale;
   // A little less detail than asked is rounding, not worth a new copy.
-  if (u.scale >= scale * 0.98f) return 0;
+  if (u.scale >= scale * (moving ? 0.8f : 0.98f)) return 0;
   // Asked again for more: a picture growing in an animation, which would
   // otherwise be made again at every step of it.
   return std::min(1.0f, scale * 1.25f);
@@ -405,7 +405,7 @@ bool Texture::IsAt(const SDL_Surface* copy, float scale) const {
 bool Texture::PrepareUpload(SDL_Renderer* renderer, bool blurred, float wanted) {
   if (!ready()) return false;
   Settle();
-  const float scale = CopyScale(blurred ? blurred_ : plain_, renderer, wanted);
+  const float scale = CopyScale(blurred ? blurred_ : plain_, renderer, wanted, false);
   if (scale == 0) return true;
   const bool atHand = surface_ || (blurred ? blurredSurface_ != nullptr : held_ && IsAt(held_, scale));
   if (atHand || !encoded_ || broken_) {
@@ -419,9 +419,9 @@ bool Texture::PrepareUpload(SDL_Renderer* renderer, bool blurred, float wanted) 
   return false;
 }
 
-SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float wanted) {
+SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float wanted, bool moving) {
   Upload_& u = blurred ? blurred_ : plain_;
-  const float scale = CopyScale(u, renderer, wanted);
+  const float scale = CopyScale(u, renderer, wanted, moving);
   if (scale == 0) return u.texture;
   if (u.texture && u.renderer == renderer) {
     // Another sprite of this picture may already be in the frame being drawn.

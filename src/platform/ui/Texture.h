@@ -90,8 +90,11 @@ class Texture {
   // the drawing needs, in output pixels per picture pixel: the copy is held
   // at that size, so a window smaller than the canvas neither keeps nor
   // shrinks every frame the pixels it cannot show. A later call that needs
-  // more detail makes the copy again, with some room to grow.
-  SDL_Texture* Upload(SDL_Renderer* renderer, bool blurred = false, float scale = 1);
+  // more detail makes the copy again, with some room to grow. `moving`: the
+  // drawn size is changing (an animation); the copy is then stretched while
+  // it holds four fifths of the detail asked, as a passing overshoot would
+  // otherwise have the picture decoded again in the middle of it.
+  SDL_Texture* Upload(SDL_Renderer* renderer, bool blurred = false, float scale = 1, bool moving = false);
   // Makes ahead the copy Upload would make with the same arguments, but
   // never decodes on this thread: where the pixels at hand do not serve that
   // detail, a worker decodes the picture again for it (ready() is false
@@ -131,8 +134,8 @@ class Texture {
   };
   void Release(Upload_& u);
   // The detail a new copy for `renderer` is made at where a drawing needs
-  // `scale`; 0 while `u` serves.
-  static float CopyScale(const Upload_& u, SDL_Renderer* renderer, float scale);
+  // `scale` (`moving`: as Upload's); 0 while `u` serves.
+  static float CopyScale(const Upload_& u, SDL_Renderer* renderer, float scale, bool moving);
   // `copy` is this picture at `scale` of its size.
   bool IsAt(const SDL_Surface* copy, float scale) const;
   // `source` at `scale` of its size, smoothed; null when that is not smaller.
