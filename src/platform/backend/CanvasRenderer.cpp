@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PreparedAhead.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -64,8 +65,10 @@ Vector2 CanvasFit::PixelToCanvas(Vector2 p) const {
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 CanvasRenderer::~CanvasRenderer() {
-  for (auto& [key, t] : texts_) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto* texts : {&texts_, &aheadTexts_}) {
+    for (auto& [key, t] : *texts) {
+      if (t.texture) SDL_DestroyTexture(t.texture);
+    }
   }
   ForgetScaled();
   Texture::ReleaseUploads(renderer_);
@@ -86,10 +89,14 @@ int CanvasRenderer::scaledCount() const {
 }
 
 void CanvasRenderer::ForgetScaled() {
-  for (auto& [key, copy] : scaled_) {
-    if (copy.texture) SDL_DestroyTexture(copy.texture);
-  }
-  scaled_.clear();
+  auto forget = [](auto& copies) {
+    for (auto& [key, copy] : copies) {
+      if (copy.texture) SDL_DestroyTexture(copy.texture);
+    }
+    copies.clear();
+  };
+  forget(scaled_);
+  forget(strips_);
 }
 
 void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas) {
@@ -128,6 +135,8 @@ void CanvasRenderer::BuildList() {
                 static_cast<int>(std::lround(Canvas::kWidth * fit_.scale)),
                 static_cast<int>(std::lround(Canvas::kHeight * fit_.scale))};
   for (auto& t : texts_) t.second.used = false;
+  std::swap(details_, lastDetails_);
+  details_.clear();
   auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
   std::stable_sort(world_.begin(), world_.end(), byOrder);
   std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
@@ -165,6 +174,10 @@ bool CanvasRenderer::PicturesReady() const {
 bool CanvasRenderer::Draw(bool waitForPictures) {
   // Past a tenth of a second the frame waits after all.
   constexpr auto kMostGivenUp = std::chrono::milliseconds(100);
+  // A drawn frame that took less than half of this spends the rest on what
+  // hidden subtrees will need (PrepareAhead).
+  constexpr auto kAheadShare = std::chrono::milliseconds(4);
+  const auto started = std::chrono::steady_clock::now();
   world_.clear();
   canvas_.clear();
   Engine& e = Engine::Current();
@@ -223,16 +236,25 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
       it = texts_.erase(it);
     }
   }
-  // Likewise scaled copies of pictures not shown at that size this time.
-  for (auto it = scaled_.begin(); it != scaled_.end();) {
-    if (it->second.lastDraw == draws_) {
-      ++it;
-    } else {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = scaled_.erase(it);
-    }
-  }
+  // Likewise scaled copies of pictures not shown at that size this time,
+  // and strips of colours not filled with.
+  auto unused = [this](auto& entry) {
+    if (entry.second.lastDraw == draws_) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  };
+  std::erase_if(scaled_, unused);
+  std::erase_if(strips_, unused);
+  aheadDue_ = true;
+  const auto spent = std::chrono::steady_clock::now() - started;
+  if (spent < kAheadShare / 2) PrepareAhead(kAheadShare - spent);
   return true;
+}
+
+bool CanvasRenderer::Moving(const Graphic& g, float detail) {
+  details_[&g] = detail;
+  const auto last = lastDetails_.find(&g);
+  return last != lastDetails_.end() && std::fabs(last->second - detail) > 1e-4f * detail;
 }
 
 void CanvasRenderer::Submit() {
@@ -298,6 +320,7 @@ void CanvasRenderer::Submit() {
 
 void CanvasRenderer::DrawItem(const Item& item) {
   const Graphic& g = *item.graphic;
+  moving_ = false;
   if (const auto* img = dynamic_cast<const Image*>(&g)) {
     SDL_Color c = ToSdl(Tinted(g));
     if (c.a > 0) DrawImage(*img, item.layout, c);
@@ -341,7 +364,7 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
     op.texture = tex;
     op.color = color;
     op.blend = blend;
-    if (source && (op.src.w != op.dst.w || op.src.h != op.dst.h || op.flip != SDL_FLIP_NONE)) {
+    if (source && !moving_ && (op.src.w != op.dst.w || op.src.h != op.dst.h || op.flip != SDL_FLIP_NONE)) {
       if (SDL_Texture* scaled = Scaled(tex, *source, blurred, op.src, op.dst, op.flip)) {
         op.texture = scaled;
         op.src = {0, 0, op.dst.w, op.dst.h};
@@ -351,6 +374,10 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
     // An opaque picture at full alpha replaces what is under it: no blending.
     op.opaque = source && source->opaque() && blend == SDL_BLENDMODE_BLEND && color.a == 255;
     list_.ops.push_back(op);
+    return;
+  }
+  if (!tex && blend == SDL_BLENDMODE_BLEND && std::fabs(full.b) < 1e-6f && std::fabs(full.c) < 1e-6f &&
+      FillByStrips(full, r, color)) {
     return;
   }
   const size_t first = list_.vertices.size(), firstIndex = list_.indices.size();
@@ -380,18 +407,67 @@ void CanvasRenderer::Triangles(SDL_Texture* tex, SDL_BlendMode blend, size_t fir
   if (op.vertexCount > 0 && op.indexCount > 0) list_.ops.push_back(op);
 }
 
+bool CanvasRenderer::FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color) {
+  // A quarter of the canvas and more: a veil over the screen, say.
+  constexpr float kLarge = 0.25f;
+  const Vector2 p0 = full.Apply({r.x, r.y}), p2 = full.Apply({r.x + r.width, r.y + r.height});
+  const float left = std::min(p0.x, p2.x), top = std::min(p0.y, p2.y);
+  const float right = std::max(p0.x, p2.x), bottom = std::max(p0.y, p2.y);
+  // Edges between pixels are left to the filler, which covers them its own way.
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+  if (!whole(left) || !whole(top) || !whole(right) || !whole(bottom)) return false;
+  const SDL_Rect rect{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                      static_cast<int>(std::lround(right - left)), static_cast<int>(std::lround(bottom - top))};
+  if (rect.w <= 0 || rect.h <= 0) return false;
+  const SDL_Rect& area = list_.area;
+  if (static_cast<float>(rect.w) * static_cast<float>(rect.h) <
+      kLarge * static_cast<float>(area.w) * static_cast<float>(area.h)) {
+    return false;
+  }
+  SDL_Texture* strip = Strip(color, rect.w);
+  if (!strip) return false;
+  for (int y = rect.y; y < rect.y + rect.h; y += kStripRows) {
+    DrawList::Op op;
+    op.texture = strip;
+    const int rows = std::min(kStripRows, rect.y + rect.h - y);
+    op.src = {0, 0, rect.w, rows};
+    op.dst = {rect.x, y, rect.w, rows};
+    op.opaque = color.a == 255;
+    list_.ops.push_back(op);
+  }
+  return true;
+}
+
+bool CanvasRenderer::MakeNow(ScaledCopy& copy, bool inserted) const {
+  const bool seenBefore = !inserted && copy.lastDraw < draws_;
+  copy.lastDraw = draws_;
+  return !copy.texture && (rehearsing_ || seenBefore);
+}
+
+SDL_Texture* CanvasRenderer::Strip(SDL_Color color, int width) {
+  const StripKey key{static_cast<std::uint32_t>(color.r) << 24 | static_cast<std::uint32_t>(color.g) << 16 |
+                         static_cast<std::uint32_t>(color.b) << 8 | color.a,
+                     width};
+  auto [it, inserted] = strips_.try_emplace(key);
+  ScaledCopy& strip = it->second;
+  // So a veil fading in is not made again at each step.
+  if (!MakeNow(strip, inserted)) return strip.texture;
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, kStripRows, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!pixels) return nullptr;
+  SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, color.r, color.g, color.b, color.a));
+  strip.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_FreeSurface(pixels);
+  if (strip.texture) SDL_SetTextureBlendMode(strip.texture, SDL_BLENDMODE_BLEND);
+  return strip.texture;
+}
+
 SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, bool blurred, const SDL_Rect& src,
                                     const SDL_Rect& dst, SDL_RendererFlip flip) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
   ScaleKey key{source.serial(), blurred, src.x, src.y, src.w, src.h, dst.w, dst.h, static_cast<int>(flip)};
   auto [it, inserted] = scaled_.try_emplace(key);
   ScaledCopy& copy = it->second;
-  const bool seenBefore = !inserted && copy.lastDraw < draws_;
-  if (copy.texture || (!rehearsing_ && (inserted || !seenBefore))) {
-    copy.lastDraw = draws_;
-    return copy.texture;
-  }
-  copy.lastDraw = draws_;
+  if (!MakeNow(copy, inserted)) return copy.texture;
   Uint32 format = 0;
   SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
@@ -461,7 +537,9 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
     u1 = static_cast<float>(pr.x + pr.w) / tw;
     v0 = static_cast<float>(pr.y) / th;
     v1 = static_cast<float>(pr.y + pr.h) / th;
-    tex = sprite->texture()->Upload(renderer_, blurred, ImageDetail(img, layout, r));
+    const float detail = ImageDetail(img, layout, r);
+    moving_ = Moving(img, detail);
+    tex = sprite->texture()->Upload(renderer_, blurred, detail, moving_);
     if (!tex) return;
   }
 
@@ -544,9 +622,10 @@ void CanvasRenderer::DrawRawImage(const RawImage& img, const RectLayout& layout,
   const bool blurred = img.material() == Material::Blur;
   const UvRect& uv = img.uvRect();
   if (const Texture* t = img.texture().get()) {
-    tex = img.texture()->Upload(renderer_, blurred,
-                                Detail(layout.toCanvas, layout.rect, std::fabs(uv.w) * static_cast<float>(t->width()),
-                                       std::fabs(uv.h) * static_cast<float>(t->height())));
+    const float detail = Detail(layout.toCanvas, layout.rect, std::fabs(uv.w) * static_cast<float>(t->width()),
+                                std::fabs(uv.h) * static_cast<float>(t->height()));
+    moving_ = Moving(img, detail);
+    tex = img.texture()->Upload(renderer_, blurred, detail, moving_);
     if (!tex) return;
   }
   Quad(tex, layout.toCanvas, layout.rect, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, color, BlendFor(img.material()),
@@ -561,8 +640,9 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layo
   // One canvas unit per sprite pixel, placed by the sprite's pivot.
   LocalRect r{-s->pivot().x * s->width(), -s->pivot().y * s->height(), s->width(), s->height()};
   const PixelRect& pr = s->rect();
-  SDL_Texture* tex = t.Upload(renderer_, false,
-                              Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h)));
+  const float detail = Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h));
+  moving_ = Moving(sr, detail);
+  SDL_Texture* tex = t.Upload(renderer_, false, detail, moving_);
   if (!tex) return;
   // Quad copies unturned pictures plainly, as a background wants.
   const auto tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
@@ -576,14 +656,23 @@ CanvasRenderer::TextTexture* CanvasRenderer::TextureFor(Text& text, const TextRa
   if (!*raster || !(*raster)->surface) return nullptr;
   TextTexture& tt = texts_[&text];
   tt.used = true;
-  if (!tt.texture || tt.version != (*raster)->version || tt.surface != (*raster)->surface) {
-    if (tt.texture) SDL_DestroyTexture(tt.texture);
-    tt.texture = SDL_CreateTextureFromSurface(renderer_, (*raster)->surface);
-    tt.version = (*raster)->version;
-    tt.surface = (*raster)->surface;
-    if (!tt.texture) return nullptr;
+  if (auto ahead = aheadTexts_.find(&text); ahead != aheadTexts_.end()) {
+    // Made while hidden: taken as it is if the text has not changed since.
+    if (!tt.texture) std::swap(tt, ahead->second);
+    tt.used = true;
+    if (ahead->second.texture) SDL_DestroyTexture(ahead->second.texture);
+    aheadTexts_.erase(ahead);
   }
-  return &tt;
+  return Refresh(tt, **raster) ? &tt : nullptr;
+}
+
+bool CanvasRenderer::Refresh(TextTexture& tt, const TextRaster& raster) {
+  if (tt.texture && tt.version == raster.version && tt.surface == raster.surface) return true;
+  if (tt.texture) SDL_DestroyTexture(tt.texture);
+  tt.texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
+  tt.version = raster.version;
+  tt.surface = raster.surface;
+  return tt.texture != nullptr;
 }
 #endif
 
@@ -601,38 +690,120 @@ size_t CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   // output's scale, as most are drawn (one drawn larger is made again at its
   // first drawing).
   toPixels_ = fit_.CanvasToPixels();
-  auto upload = [this](Texture* t, bool blurred, float detail) {
-    if (t && t->ready()) t->Upload(renderer_, blurred, detail);
-  };
   for (size_t i = prepareFrom_; i < count; ++i) {
     if (i > prepareFrom_ && std::chrono::steady_clock::now() >= end) {
       const size_t went = i - prepareFrom_;
       prepareFrom_ = i;
       return went;
     }
-    const Item& item = i < world_.size() ? world_[i] : canvas_[i - world_.size()];
-    const Graphic& g = *item.graphic;
-    if (const auto* img = dynamic_cast<const Image*>(&g)) {
-      LocalRect shown = item.layout.rect;
-      if (img->sprite()) {
-        upload(img->sprite()->texture().get(), img->material() == Material::Blur, ImageDetail(*img, item.layout, shown));
-      }
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
-      upload(raw->texture().get(), raw->material() == Material::Blur, fit_.scale);
-    } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
-      if (sr->sprite()) upload(sr->sprite()->texture().get(), false, fit_.scale);
-    } else {
-#ifdef TV_HAS_TEXT
-      if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
-        const TextRaster* raster = nullptr;
-        TextureFor(*text, &raster);
-      }
-#endif
-    }
+    PrepareItem(i < world_.size() ? world_[i] : canvas_[i - world_.size()], false);
   }
   const size_t went = count - prepareFrom_;
   prepareFrom_ = 0;
   return went;
+}
+
+bool CanvasRenderer::PrepareItem(const Item& item, bool ahead) {
+  auto upload = [this](Texture* t, bool blurred, float detail) {
+    if (!t) return true;
+    if (!t->ready()) return false;
+    t->Upload(renderer_, blurred, detail);
+    return true;
+  };
+  const Graphic& g = *item.graphic;
+  if (const auto* img = dynamic_cast<const Image*>(&g)) {
+    LocalRect shown = item.layout.rect;
+    if (!img->sprite()) return true;
+    return upload(img->sprite()->texture().get(), img->material() == Material::Blur,
+                  ImageDetail(*img, item.layout, shown));
+  }
+  if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+    return upload(raw->texture().get(), raw->material() == Material::Blur, fit_.scale);
+  }
+  if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
+    return !sr->sprite() || upload(sr->sprite()->texture().get(), false, fit_.scale);
+  }
+#ifdef TV_HAS_TEXT
+  if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
+    if (!ahead) {
+      const TextRaster* raster = nullptr;
+      TextureFor(*text, &raster);
+      return true;
+    }
+    const TextRaster* raster = text->Raster(fit_.scale);
+    if (!raster || !raster->surface) return true;
+    // Shown and drawn already: its drawing keeps it.
+    if (auto drawn = texts_.find(text); drawn != texts_.end() && drawn->second.texture &&
+                                        drawn->second.version == raster->version &&
+                                        drawn->second.surface == raster->surface) {
+      return true;
+    }
+    TextTexture& tt = aheadTexts_[text];
+    tt.used = true;
+    Refresh(tt, *raster);
+  }
+#endif
+  return true;
+}
+
+void CanvasRenderer::CollectHidden(const GameObject& o, const RectLayout& parent) {
+  if (o.destroyed()) return;
+  RectLayout layout = Canvas::ChildLayout(o.transform(), parent);
+  // Kept at scale nothing until its entrance, it is prepared as built, at
+  // one unit per unit: shown, that is the size it comes to rest at.
+  const Affine2D& m = layout.toCanvas;
+  if (std::fabs(m.a * m.d - m.b * m.c) < 1e-6f) layout.toCanvas = Affine2D::Translate(m.tx, m.ty);
+  for (const auto& comp : o.components()) {
+    if (const auto* g = dynamic_cast<const Graphic*>(comp.get())) hidden_.push_back({g, layout, 0});
+  }
+  for (const auto& child : o.children()) CollectHidden(*child, layout);
+}
+
+void CanvasRenderer::PrepareAhead(std::chrono::steady_clock::duration budget) {
+  if (aheadMarkers_ != PreparedAhead::version()) {
+    aheadMarkers_ = PreparedAhead::version();
+    aheadDue_ = true;
+  }
+  if (!aheadDue_) return;
+  const auto end = std::chrono::steady_clock::now() + budget;
+  // Gathered again each time: objects may have gone since the last call.
+  hidden_.clear();
+  for (const PreparedAhead* marker : PreparedAhead::All()) {
+    const GameObject* o = marker->gameObject();
+    bool gone = !o;
+    for (const GameObject* p = o; p && !gone; p = p->parent()) gone = p->destroyed();
+    if (gone || o->activeInHierarchy()) continue;  // a shown one is prepared by its drawing
+    RectLayout parent = Canvas::RootLayout();
+    if (const GameObject* up = o->parent()) parent = Canvas::LayoutOf(*up);
+    CollectHidden(*o, parent);
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  fit_ = CanvasFit::For(w, h);
+  Texture::SetOutputScale(fit_.scale);
+  toPixels_ = fit_.CanvasToPixels();
+  if (aheadFrom_ >= hidden_.size()) aheadFrom_ = 0;
+  if (aheadFrom_ == 0) {
+    for (auto& t : aheadTexts_) t.second.used = false;
+  }
+  bool waiting = false;  // a picture still decoding: come back to it
+  for (size_t i = aheadFrom_; i < hidden_.size(); ++i) {
+    if (std::chrono::steady_clock::now() >= end) {
+      aheadFrom_ = i;
+      hidden_.clear();
+      return;
+    }
+    waiting |= !PrepareItem(hidden_[i], true);
+  }
+  hidden_.clear();
+  aheadFrom_ = 0;
+  // Texts no longer under a hidden marker (shown, changed or gone) are let go.
+  std::erase_if(aheadTexts_, [](auto& entry) {
+    if (entry.second.used) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  aheadDue_ = waiting;
 }
 
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {

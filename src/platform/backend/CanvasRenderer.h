@@ -25,6 +25,9 @@ class Text;
 class Texture;
 struct TextRaster;
 
+// What a frame with nothing to draw may spend on PrepareAhead.
+inline constexpr std::chrono::steady_clock::duration kQuietFramePrepare = std::chrono::milliseconds(4);
+
 // The canvas fitted into an output of w x h pixels, centred, with bars.
 struct CanvasFit {
   float scale = 1, offsetX = 0, offsetY = 0;
@@ -72,6 +75,13 @@ class CanvasRenderer {
   // Tests: the time a given-up frame spends preparing (8 ms); at least one
   // picture or text is prepared each time.
   void SetPrepareBudget(std::chrono::steady_clock::duration budget) { prepareBudget_ = budget; }
+  // Spends up to `budget` on the pictures and texts of the hidden subtrees
+  // marked PreparedAhead, from where the last call stopped: uploads at the
+  // detail they will be drawn at and text textures, kept until shown. The
+  // backends call it on frames with nothing to draw; Draw gives it what a
+  // drawn frame leaves of its share. Costs nothing once all are prepared and
+  // nothing has changed.
+  void PrepareAhead(std::chrono::steady_clock::duration budget);
   // Reads the current picture and writes it as PNG.
   bool SavePng(const std::string& path);
 
@@ -80,6 +90,8 @@ class CanvasRenderer {
   const DrawList& lastDrawList() const { return list_; }
   // Number of pictures kept scaled to their shown size (for tests).
   int scaledCount() const;
+  // Text textures PrepareAhead made that no drawing has taken yet (for tests).
+  int aheadTextCount() const { return static_cast<int>(aheadTexts_.size()); }
   // Drops the scaled copies (the renderer lost its target textures).
   void ForgetScaled();
 
@@ -93,6 +105,12 @@ class CanvasRenderer {
   void Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas);
   // Every picture of the collected items can be uploaded without waiting.
   bool PicturesReady() const;
+  // Every graphic under `o`, shown or not, for PrepareAhead.
+  void CollectHidden(const GameObject& o, const RectLayout& parent);
+  // The upload or text texture the first drawing of `item` would make
+  // (`ahead`: a text is kept aside until drawn); false when its picture is
+  // still decoding.
+  bool PrepareItem(const Item& item, bool ahead);
   // Work the first drawing of the collected items would do, done ahead for
   // `budget`: uploads of the pictures that are decoded, and text rasters.
   // True when it got through all of them.
@@ -121,6 +139,14 @@ class CanvasRenderer {
             float v1, SDL_Color color, SDL_BlendMode blend, const Texture* source = nullptr,
             bool blurred = false);
   void Triangles(SDL_Texture* tex, SDL_BlendMode blend, size_t firstVertex, size_t firstIndex);
+  // A large plain fill on whole pixels, blended: copied from a strip of its
+  // colour instead, which the software renderer does in half the time with
+  // the same pixels. False (nothing listed) where it does not apply.
+  bool FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color);
+  // The strip of `color`, `width` pixels wide; null until the same one has
+  // been asked for in two draws running.
+  SDL_Texture* Strip(SDL_Color color, int width);
+  static constexpr int kStripRows = 64;
   // A copy of `src` at `dst`'s size, made once the same size has been asked
   // for in two draws running (so a scale animation stretches instead); null
   // until then or where the renderer cannot draw into textures.
@@ -131,7 +157,7 @@ class CanvasRenderer {
   SDL_Renderer* renderer_;
   CanvasFit fit_;
   Affine2D toPixels_;
-  std::vector<Item> world_, canvas_;
+  std::vector<Item> world_, canvas_, hidden_;
   DrawList list_;
   long draws_ = 0;
   // Frames running are not drawn for a decoding picture since then.
@@ -142,6 +168,17 @@ class CanvasRenderer {
   size_t preparedReady_ = 0;  // items Prepare went through since every picture was in
   bool rehearsed_ = false;     // the frames given up have built the list once, unsubmitted
   bool rehearsing_ = false;    // ... and are building it now
+  size_t aheadFrom_ = 0;       // where the last PrepareAhead ran out of time
+  bool aheadDue_ = true;       // something may have changed since all were prepared
+  unsigned aheadMarkers_ = 0;  // PreparedAhead::version() when they were
+  // The detail each graphic was drawn at in the last drawing and this one:
+  // one whose detail changes is being animated.
+  std::unordered_map<const Graphic*, float> details_, lastDetails_;
+  // True when `g` asks for another detail than in the last drawing.
+  bool Moving(const Graphic& g, float detail);
+  // The graphic being drawn is: it is stretched, and no scaled copy is kept
+  // of a size it passes through.
+  bool moving_ = false;
 
   struct ScaleKey {
     std::uint64_t picture;
@@ -156,7 +193,21 @@ class CanvasRenderer {
     SDL_Texture* texture = nullptr;
     long lastDraw = 0;
   };
+  // Whether the copy asked for now is to be made: once it has been asked
+  // for in the last draw too (or while rehearsing). Marks it used in this one.
+  bool MakeNow(ScaledCopy& copy, bool inserted) const;
   std::unordered_map<ScaleKey, ScaledCopy, ScaleKeyHash> scaled_;
+  struct StripKey {
+    std::uint32_t rgba;
+    int width;
+    friend bool operator==(const StripKey&, const StripKey&) = default;
+  };
+  struct StripKeyHash {
+    size_t operator()(const StripKey& k) const {
+      return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.rgba) << 32 | static_cast<std::uint32_t>(k.width));
+    }
+  };
+  std::unordered_map<StripKey, ScaledCopy, StripKeyHash> strips_;
 
   struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -165,8 +216,12 @@ class CanvasRenderer {
     bool used = false;
   };
   std::unordered_map<const void*, TextTexture> texts_;
+  // Made by PrepareAhead for texts not drawn yet; taken by their first drawing.
+  std::unordered_map<const void*, TextTexture> aheadTexts_;
   // The texture of `text`'s current raster, made anew when it changed.
   TextTexture* TextureFor(Text& text, const TextRaster** raster);
+  // Brings `tt` up to `raster`; false when no texture can be made.
+  bool Refresh(TextTexture& tt, const TextRaster& raster);
 };
 
 }  // namespace tv
