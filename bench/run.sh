@@ -162,6 +162,10 @@ idle_row() {
     build-bench/content/Android/title "$track" || track=
   music_share=$([ -z "$track" ] || bare_share --music "$track")
   game_share=$(share $((c1 - c0)))
+  if [ -z "$bare_share" ]; then
+    target "idle title <= 1.5 x the bare 60 Hz loop" "" 1.5 "not measured: the bare loop did not run" "1.5 x"
+    return
+  fi
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }'; }
   idle_ratio=$(ratio "$game_share" "$bare_share")
   echo "idle title in a window (all threads, music included): $game_share % of a core over 10 s"
