@@ -225,6 +225,7 @@ TEST_F(OpeningDownload, ACachedStartMakesNoLoadingScreenUnlessItFails) {
   EXPECT_EQ(Scene(), "Title");
   EXPECT_EQ(CountLogged("All Done!!"), 2);
   EXPECT_EQ(server->Requests(), 14);
+  RunSequence();  // counts the start above as waited for
 
   // The copy of "ui" on the device is damaged and the server has none.
   const std::string uiCopy = BundleCache::CachePath(server->Url("Android/ui"), AssetBundleManager::kVersion);
