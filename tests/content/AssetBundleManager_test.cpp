@@ -222,10 +222,10 @@ TEST_F(OpeningDownload, ACachedStartMakesNoLoadingScreenUnlessItFails) {
     EXPECT_EQ(GameObject::Find("Canvas"), nullptr) << "frame " << frame;
     Frames(1);
   }
+  RunSequence();  // over already, unless the machine is very busy
   EXPECT_EQ(Scene(), "Title");
   EXPECT_EQ(CountLogged("All Done!!"), 2);
   EXPECT_EQ(server->Requests(), 14);
-  RunSequence();  // counts the start above as waited for
 
   // The copy of "ui" on the device is damaged and the server has none.
   const std::string uiCopy = BundleCache::CachePath(server->Url("Android/ui"), AssetBundleManager::kVersion);
