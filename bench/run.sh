@@ -27,6 +27,8 @@ while [ $# -gt 0 ]; do
     --psnr-against) psnr_ref=$2; shift 2 ;;
     --build-only) build_only=true; shift ;;
     --idle) idle_only=true; shift ;;
+    # Otherwise --help would go to the table and start the whole run.
+    -h|--help) sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;;
     *) table_args+=("$1"); shift ;;
   esac
 done
