@@ -15,6 +15,7 @@
 // are judged on go there for bench/run.sh's closing list.
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
 //                        [--targets FILE]
+// TOLVANE_BENCH_FRAMES=1 lists each frame of the phases on stderr.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spawn.h>
@@ -328,9 +329,17 @@ class Bench {
 
   // The phase's own frames for update (and natural render), then the frame
   // as it stands drawn `redraws_` times, and the bare replay of its list.
-  void Phase(const std::string& name, int frames, const std::function<bool()>& over = {}) {
-    std::vector<double> update, natural;
-    for (int i = 0; i < frames && !(over && over()); ++i) Step(&update, &natural);
+  // `update` and `natural` may come with the frame that began the phase.
+  void Phase(const std::string& name, int frames, const std::function<bool()>& over = {},
+             std::vector<double> update = {}, std::vector<double> natural = {}) {
+    for (int i = 0; i < frames && !(over && over()); ++i) {
+      const size_t drawn = natural.size();
+      Step(&update, &natural);
+      if (std::getenv("TOLVANE_BENCH_FRAMES")) {
+        std::fprintf(stderr, "%s, frame %d: update %.2f ms, render %s\n", name.c_str(), i, update.back(),
+                     natural.size() > drawn ? std::to_string(natural.back()).c_str() : "(not drawn)");
+      }
+    }
     Row(name, update, natural);
   }
 
@@ -784,9 +793,16 @@ class Bench {
     Tap(GameObject::Find("StartButton"));
     StepUntil([gm] { return gm->QusstionCountDownOK; }, 400);
     Phase(mode + " question", 40, [gm] { return gm->AnswerCountDownOK; });
-    StepUntil([gm] { return gm->AnswerCountDownOK; }, 600);
-    StepUntil([] { return Interactable("KeyOK"); }, 90);
-    Phase(mode + " answer", 40);
+    // The frame in which the question gives way to the keys is the answer's
+    // own: it is the one that shows them first.
+    std::vector<double> update, render;
+    for (int i = 0; i < 600 && !gm->AnswerCountDownOK; ++i) {
+      update.clear();
+      render.clear();
+      Step(&update, &render);
+    }
+    StepUntil([] { return Interactable("KeyOK"); }, 90, &update, &render);
+    Phase(mode + " answer", 40, {}, std::move(update), std::move(render));
     if (!finish) return;
     for (int round = 0; round < 20; ++round) {
       // Looked up again: a scene change between rounds would leave `gm` dangling.

@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PreparedAhead.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -1026,6 +1027,9 @@ GameManager* BuildLevelScene(const LevelConfig& row, const LevelSceneParts& part
   Gauge(gameUI, *gm);
   GameObject* answers = Stretch(gameUI, "AnswerButtons");
   gm->AnswerButtons = answers;
+  // The keys and the gauge come up all at once when the question ends.
+  answers->AddComponent<PreparedAhead>();
+  gm->Gage->AddComponent<PreparedAhead>();
   if (GameMode::Grid(row.gameMode)) {
     AnswerGrid(answers, row, *gm, controller);
   } else {

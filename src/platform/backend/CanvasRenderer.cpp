@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PreparedAhead.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -64,8 +65,10 @@ Vector2 CanvasFit::PixelToCanvas(Vector2 p) const {
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 CanvasRenderer::~CanvasRenderer() {
-  for (auto& [key, t] : texts_) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto* texts : {&texts_, &aheadTexts_}) {
+    for (auto& [key, t] : *texts) {
+      if (t.texture) SDL_DestroyTexture(t.texture);
+    }
   }
   ForgetScaled();
   Texture::ReleaseUploads(renderer_);
@@ -128,6 +131,8 @@ void CanvasRenderer::BuildList() {
                 static_cast<int>(std::lround(Canvas::kWidth * fit_.scale)),
                 static_cast<int>(std::lround(Canvas::kHeight * fit_.scale))};
   for (auto& t : texts_) t.second.used = false;
+  std::swap(details_, lastDetails_);
+  details_.clear();
   auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
   std::stable_sort(world_.begin(), world_.end(), byOrder);
   std::stable_sort(canvas_.begin(), canvas_.end(), byOrder);
@@ -165,6 +170,10 @@ bool CanvasRenderer::PicturesReady() const {
 bool CanvasRenderer::Draw(bool waitForPictures) {
   // Past a tenth of a second the frame waits after all.
   constexpr auto kMostGivenUp = std::chrono::milliseconds(100);
+  // A drawn frame that took less than half of this spends the rest on what
+  // hidden subtrees will need (PrepareAhead).
+  constexpr auto kAheadShare = std::chrono::milliseconds(4);
+  const auto started = std::chrono::steady_clock::now();
   world_.clear();
   canvas_.clear();
   Engine& e = Engine::Current();
@@ -232,7 +241,16 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
       it = scaled_.erase(it);
     }
   }
+  aheadDue_ = true;
+  const auto spent = std::chrono::steady_clock::now() - started;
+  if (spent < kAheadShare / 2) PrepareAhead(kAheadShare - spent);
   return true;
+}
+
+bool CanvasRenderer::Moving(const Graphic& g, float detail) {
+  details_[&g] = detail;
+  const auto last = lastDetails_.find(&g);
+  return last != lastDetails_.end() && std::fabs(last->second - detail) > 1e-4f * detail;
 }
 
 void CanvasRenderer::Submit() {
@@ -298,6 +316,7 @@ void CanvasRenderer::Submit() {
 
 void CanvasRenderer::DrawItem(const Item& item) {
   const Graphic& g = *item.graphic;
+  moving_ = false;
   if (const auto* img = dynamic_cast<const Image*>(&g)) {
     SDL_Color c = ToSdl(Tinted(g));
     if (c.a > 0) DrawImage(*img, item.layout, c);
@@ -341,7 +360,7 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
     op.texture = tex;
     op.color = color;
     op.blend = blend;
-    if (source && (op.src.w != op.dst.w || op.src.h != op.dst.h || op.flip != SDL_FLIP_NONE)) {
+    if (source && !moving_ && (op.src.w != op.dst.w || op.src.h != op.dst.h || op.flip != SDL_FLIP_NONE)) {
       if (SDL_Texture* scaled = Scaled(tex, *source, blurred, op.src, op.dst, op.flip)) {
         op.texture = scaled;
         op.src = {0, 0, op.dst.w, op.dst.h};
@@ -461,7 +480,9 @@ void CanvasRenderer::DrawImage(const Image& img, const RectLayout& layout, SDL_C
     u1 = static_cast<float>(pr.x + pr.w) / tw;
     v0 = static_cast<float>(pr.y) / th;
     v1 = static_cast<float>(pr.y + pr.h) / th;
-    tex = sprite->texture()->Upload(renderer_, blurred, ImageDetail(img, layout, r));
+    const float detail = ImageDetail(img, layout, r);
+    moving_ = Moving(img, detail);
+    tex = sprite->texture()->Upload(renderer_, blurred, detail, moving_);
     if (!tex) return;
   }
 
@@ -544,9 +565,10 @@ void CanvasRenderer::DrawRawImage(const RawImage& img, const RectLayout& layout,
   const bool blurred = img.material() == Material::Blur;
   const UvRect& uv = img.uvRect();
   if (const Texture* t = img.texture().get()) {
-    tex = img.texture()->Upload(renderer_, blurred,
-                                Detail(layout.toCanvas, layout.rect, std::fabs(uv.w) * static_cast<float>(t->width()),
-                                       std::fabs(uv.h) * static_cast<float>(t->height())));
+    const float detail = Detail(layout.toCanvas, layout.rect, std::fabs(uv.w) * static_cast<float>(t->width()),
+                                std::fabs(uv.h) * static_cast<float>(t->height()));
+    moving_ = Moving(img, detail);
+    tex = img.texture()->Upload(renderer_, blurred, detail, moving_);
     if (!tex) return;
   }
   Quad(tex, layout.toCanvas, layout.rect, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, color, BlendFor(img.material()),
@@ -561,8 +583,9 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const RectLayout& layo
   // One canvas unit per sprite pixel, placed by the sprite's pivot.
   LocalRect r{-s->pivot().x * s->width(), -s->pivot().y * s->height(), s->width(), s->height()};
   const PixelRect& pr = s->rect();
-  SDL_Texture* tex = t.Upload(renderer_, false,
-                              Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h)));
+  const float detail = Detail(layout.toCanvas, r, static_cast<float>(pr.w), static_cast<float>(pr.h));
+  moving_ = Moving(sr, detail);
+  SDL_Texture* tex = t.Upload(renderer_, false, detail, moving_);
   if (!tex) return;
   // Quad copies unturned pictures plainly, as a background wants.
   const auto tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
@@ -576,14 +599,23 @@ CanvasRenderer::TextTexture* CanvasRenderer::TextureFor(Text& text, const TextRa
   if (!*raster || !(*raster)->surface) return nullptr;
   TextTexture& tt = texts_[&text];
   tt.used = true;
-  if (!tt.texture || tt.version != (*raster)->version || tt.surface != (*raster)->surface) {
-    if (tt.texture) SDL_DestroyTexture(tt.texture);
-    tt.texture = SDL_CreateTextureFromSurface(renderer_, (*raster)->surface);
-    tt.version = (*raster)->version;
-    tt.surface = (*raster)->surface;
-    if (!tt.texture) return nullptr;
+  if (auto ahead = aheadTexts_.find(&text); ahead != aheadTexts_.end()) {
+    // Made while hidden: taken as it is if the text has not changed since.
+    if (!tt.texture) std::swap(tt, ahead->second);
+    tt.used = true;
+    if (ahead->second.texture) SDL_DestroyTexture(ahead->second.texture);
+    aheadTexts_.erase(ahead);
   }
-  return &tt;
+  return Refresh(tt, **raster) ? &tt : nullptr;
+}
+
+bool CanvasRenderer::Refresh(TextTexture& tt, const TextRaster& raster) {
+  if (tt.texture && tt.version == raster.version && tt.surface == raster.surface) return true;
+  if (tt.texture) SDL_DestroyTexture(tt.texture);
+  tt.texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
+  tt.version = raster.version;
+  tt.surface = raster.surface;
+  return tt.texture != nullptr;
 }
 #endif
 
@@ -601,38 +633,120 @@ size_t CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   // output's scale, as most are drawn (one drawn larger is made again at its
   // first drawing).
   toPixels_ = fit_.CanvasToPixels();
-  auto upload = [this](Texture* t, bool blurred, float detail) {
-    if (t && t->ready()) t->Upload(renderer_, blurred, detail);
-  };
   for (size_t i = prepareFrom_; i < count; ++i) {
     if (i > prepareFrom_ && std::chrono::steady_clock::now() >= end) {
       const size_t went = i - prepareFrom_;
       prepareFrom_ = i;
       return went;
     }
-    const Item& item = i < world_.size() ? world_[i] : canvas_[i - world_.size()];
-    const Graphic& g = *item.graphic;
-    if (const auto* img = dynamic_cast<const Image*>(&g)) {
-      LocalRect shown = item.layout.rect;
-      if (img->sprite()) {
-        upload(img->sprite()->texture().get(), img->material() == Material::Blur, ImageDetail(*img, item.layout, shown));
-      }
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
-      upload(raw->texture().get(), raw->material() == Material::Blur, fit_.scale);
-    } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
-      if (sr->sprite()) upload(sr->sprite()->texture().get(), false, fit_.scale);
-    } else {
-#ifdef TV_HAS_TEXT
-      if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
-        const TextRaster* raster = nullptr;
-        TextureFor(*text, &raster);
-      }
-#endif
-    }
+    PrepareItem(i < world_.size() ? world_[i] : canvas_[i - world_.size()], false);
   }
   const size_t went = count - prepareFrom_;
   prepareFrom_ = 0;
   return went;
+}
+
+bool CanvasRenderer::PrepareItem(const Item& item, bool ahead) {
+  auto upload = [this](Texture* t, bool blurred, float detail) {
+    if (!t) return true;
+    if (!t->ready()) return false;
+    t->Upload(renderer_, blurred, detail);
+    return true;
+  };
+  const Graphic& g = *item.graphic;
+  if (const auto* img = dynamic_cast<const Image*>(&g)) {
+    LocalRect shown = item.layout.rect;
+    if (!img->sprite()) return true;
+    return upload(img->sprite()->texture().get(), img->material() == Material::Blur,
+                  ImageDetail(*img, item.layout, shown));
+  }
+  if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+    return upload(raw->texture().get(), raw->material() == Material::Blur, fit_.scale);
+  }
+  if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
+    return !sr->sprite() || upload(sr->sprite()->texture().get(), false, fit_.scale);
+  }
+#ifdef TV_HAS_TEXT
+  if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(&g))) {
+    if (!ahead) {
+      const TextRaster* raster = nullptr;
+      TextureFor(*text, &raster);
+      return true;
+    }
+    const TextRaster* raster = text->Raster(fit_.scale);
+    if (!raster || !raster->surface) return true;
+    // Shown and drawn already: its drawing keeps it.
+    if (auto drawn = texts_.find(text); drawn != texts_.end() && drawn->second.texture &&
+                                        drawn->second.version == raster->version &&
+                                        drawn->second.surface == raster->surface) {
+      return true;
+    }
+    TextTexture& tt = aheadTexts_[text];
+    tt.used = true;
+    Refresh(tt, *raster);
+  }
+#endif
+  return true;
+}
+
+void CanvasRenderer::CollectHidden(const GameObject& o, const RectLayout& parent) {
+  if (o.destroyed()) return;
+  RectLayout layout = Canvas::ChildLayout(o.transform(), parent);
+  // Kept at scale nothing until its entrance, it is prepared as built, at
+  // one unit per unit: shown, that is the size it comes to rest at.
+  const Affine2D& m = layout.toCanvas;
+  if (std::fabs(m.a * m.d - m.b * m.c) < 1e-6f) layout.toCanvas = Affine2D::Translate(m.tx, m.ty);
+  for (const auto& comp : o.components()) {
+    if (const auto* g = dynamic_cast<const Graphic*>(comp.get())) hidden_.push_back({g, layout, 0});
+  }
+  for (const auto& child : o.children()) CollectHidden(*child, layout);
+}
+
+void CanvasRenderer::PrepareAhead(std::chrono::steady_clock::duration budget) {
+  if (aheadMarkers_ != PreparedAhead::version()) {
+    aheadMarkers_ = PreparedAhead::version();
+    aheadDue_ = true;
+  }
+  if (!aheadDue_) return;
+  const auto end = std::chrono::steady_clock::now() + budget;
+  // Gathered again each time: objects may have gone since the last call.
+  hidden_.clear();
+  for (const PreparedAhead* marker : PreparedAhead::All()) {
+    const GameObject* o = marker->gameObject();
+    bool gone = !o;
+    for (const GameObject* p = o; p && !gone; p = p->parent()) gone = p->destroyed();
+    if (gone || o->activeInHierarchy()) continue;  // a shown one is prepared by its drawing
+    RectLayout parent = Canvas::RootLayout();
+    if (const GameObject* up = o->parent()) parent = Canvas::LayoutOf(*up);
+    CollectHidden(*o, parent);
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  fit_ = CanvasFit::For(w, h);
+  Texture::SetOutputScale(fit_.scale);
+  toPixels_ = fit_.CanvasToPixels();
+  if (aheadFrom_ >= hidden_.size()) aheadFrom_ = 0;
+  if (aheadFrom_ == 0) {
+    for (auto& t : aheadTexts_) t.second.used = false;
+  }
+  bool waiting = false;  // a picture still decoding: come back to it
+  for (size_t i = aheadFrom_; i < hidden_.size(); ++i) {
+    if (std::chrono::steady_clock::now() >= end) {
+      aheadFrom_ = i;
+      hidden_.clear();
+      return;
+    }
+    waiting |= !PrepareItem(hidden_[i], true);
+  }
+  hidden_.clear();
+  aheadFrom_ = 0;
+  // Texts no longer under a hidden marker (shown, changed or gone) are let go.
+  std::erase_if(aheadTexts_, [](auto& entry) {
+    if (entry.second.used) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  aheadDue_ = waiting;
 }
 
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {

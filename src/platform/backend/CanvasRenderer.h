@@ -25,6 +25,9 @@ class Text;
 class Texture;
 struct TextRaster;
 
+// What a frame with nothing to draw may spend on PrepareAhead.
+inline constexpr std::chrono::steady_clock::duration kQuietFramePrepare = std::chrono::milliseconds(4);
+
 // The canvas fitted into an output of w x h pixels, centred, with bars.
 struct CanvasFit {
   float scale = 1, offsetX = 0, offsetY = 0;
@@ -72,6 +75,13 @@ class CanvasRenderer {
   // Tests: the time a given-up frame spends preparing (8 ms); at least one
   // picture or text is prepared each time.
   void SetPrepareBudget(std::chrono::steady_clock::duration budget) { prepareBudget_ = budget; }
+  // Spends up to `budget` on the pictures and texts of the hidden subtrees
+  // marked PreparedAhead, from where the last call stopped: uploads at the
+  // detail they will be drawn at and text textures, kept until shown. The
+  // backends call it on frames with nothing to draw; Draw gives it what a
+  // drawn frame leaves of its share. Costs nothing once all are prepared and
+  // nothing has changed.
+  void PrepareAhead(std::chrono::steady_clock::duration budget);
   // Reads the current picture and writes it as PNG.
   bool SavePng(const std::string& path);
 
@@ -80,6 +90,8 @@ class CanvasRenderer {
   const DrawList& lastDrawList() const { return list_; }
   // Number of pictures kept scaled to their shown size (for tests).
   int scaledCount() const;
+  // Text textures PrepareAhead made that no drawing has taken yet (for tests).
+  int aheadTextCount() const { return static_cast<int>(aheadTexts_.size()); }
   // Drops the scaled copies (the renderer lost its target textures).
   void ForgetScaled();
 
@@ -93,6 +105,12 @@ class CanvasRenderer {
   void Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas);
   // Every picture of the collected items can be uploaded without waiting.
   bool PicturesReady() const;
+  // Every graphic under `o`, shown or not, for PrepareAhead.
+  void CollectHidden(const GameObject& o, const RectLayout& parent);
+  // The upload or text texture the first drawing of `item` would make
+  // (`ahead`: a text is kept aside until drawn); false when its picture is
+  // still decoding.
+  bool PrepareItem(const Item& item, bool ahead);
   // Work the first drawing of the collected items would do, done ahead for
   // `budget`: uploads of the pictures that are decoded, and text rasters.
   // True when it got through all of them.
@@ -131,7 +149,7 @@ class CanvasRenderer {
   SDL_Renderer* renderer_;
   CanvasFit fit_;
   Affine2D toPixels_;
-  std::vector<Item> world_, canvas_;
+  std::vector<Item> world_, canvas_, hidden_;
   DrawList list_;
   long draws_ = 0;
   // Frames running are not drawn for a decoding picture since then.
@@ -142,6 +160,17 @@ class CanvasRenderer {
   size_t preparedReady_ = 0;  // items Prepare went through since every picture was in
   bool rehearsed_ = false;     // the frames given up have built the list once, unsubmitted
   bool rehearsing_ = false;    // ... and are building it now
+  size_t aheadFrom_ = 0;       // where the last PrepareAhead ran out of time
+  bool aheadDue_ = true;       // something may have changed since all were prepared
+  unsigned aheadMarkers_ = 0;  // PreparedAhead::version() when they were
+  // The detail each graphic was drawn at in the last drawing and this one:
+  // one whose detail changes is being animated.
+  std::unordered_map<const Graphic*, float> details_, lastDetails_;
+  // True when `g` asks for another detail than in the last drawing.
+  bool Moving(const Graphic& g, float detail);
+  // The graphic being drawn is: it is stretched, and no scaled copy is kept
+  // of a size it passes through.
+  bool moving_ = false;
 
   struct ScaleKey {
     std::uint64_t picture;
@@ -165,8 +194,12 @@ class CanvasRenderer {
     bool used = false;
   };
   std::unordered_map<const void*, TextTexture> texts_;
+  // Made by PrepareAhead for texts not drawn yet; taken by their first drawing.
+  std::unordered_map<const void*, TextTexture> aheadTexts_;
   // The texture of `text`'s current raster, made anew when it changed.
   TextTexture* TextureFor(Text& text, const TextRaster** raster);
+  // Brings `tt` up to `raster`; false when no texture can be made.
+  bool Refresh(TextTexture& tt, const TextRaster& raster);
 };
 
 }  // namespace tv

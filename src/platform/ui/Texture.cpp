@@ -387,12 +387,12 @@ SDL_Surface* Texture::surface() {
   return surface_;
 }
 
-SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale) {
+SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale, bool moving) {
   Upload_& u = blurred ? blurred_ : plain_;
   scale = std::clamp(scale, 1.0f / 64, 1.0f);
   const bool held = u.texture && u.renderer == renderer;
   // A little less detail than asked is rounding, not worth a new copy.
-  if (held && u.scale >= scale * 0.98f) return u.texture;
+  if (held && u.scale >= scale * (moving ? 0.8f : 0.98f)) return u.texture;
   if (held) {
     // Asked again for more: a picture growing in an animation, which would
     // otherwise be made again at every step of it.

@@ -89,8 +89,11 @@ class Texture {
   // the drawing needs, in output pixels per picture pixel: the copy is held
   // at that size, so a window smaller than the canvas neither keeps nor
   // shrinks every frame the pixels it cannot show. A later call that needs
-  // more detail makes the copy again, with some room to grow.
-  SDL_Texture* Upload(SDL_Renderer* renderer, bool blurred = false, float scale = 1);
+  // more detail makes the copy again, with some room to grow. `moving`: the
+  // drawn size is changing (an animation); the copy is then stretched while
+  // it holds four fifths of the detail asked, as a passing overshoot would
+  // otherwise have the picture decoded again in the middle of it.
+  SDL_Texture* Upload(SDL_Renderer* renderer, bool blurred = false, float scale = 1, bool moving = false);
   // Drops every upload made for `renderer`; called before it is destroyed.
   static void ReleaseUploads(SDL_Renderer* renderer);
   // Destroys the copies that more detailed ones replaced; called once a

@@ -15,8 +15,10 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PreparedAhead.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
 #include "support/PixelTools.h"
 
@@ -498,6 +500,69 @@ TEST_F(RenderTest, AScenesFirstFrameWaitsForItsStartHooks) {
   SceneManager::LoadScene("JustBuilt");
   Engine::Current().Step(1.0f / 60);
   EXPECT_TRUE(canvasRenderer->Draw(true));
+}
+
+// Keys that come up all at once when a question ends: marked, their hidden
+// pictures are uploaded and their texts made into textures on a frame with
+// time to spare, so the frame that shows them does neither. A hidden
+// subtree that is not marked is left alone.
+TEST_F(RenderTest, AHiddenMarkedSubtreeIsPreparedBeforeItShows) {
+  auto file = testing::FreshDir("render-ahead") / "green.png";
+  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto keysPicture = Texture::DecodeInBackground(bytes, 8, 4, "keys");
+  auto otherPicture = Texture::DecodeInBackground(bytes, 8, 4, "other");
+  GameObject* keys = GameObject::Create("Keys", canvas);
+  keys->AddComponent<PreparedAhead>();
+  Rect(Color::White(), {0, 0}, {1080, 1920}, keys)->SetSprite(Sprite::Create(keysPicture));
+  GameObject* label = GameObject::Create("Label", keys);
+  label->transform().SetSize(600, 200);
+  label->transform().SetAnchoredPosition({0, 600});
+  label->AddComponent<Text>()->SetText("OK");
+  keys->SetActive(false);
+  GameObject* other = GameObject::Create("Other", canvas);
+  Rect(Color::White(), {0, 0}, {1080, 1920}, other)->SetSprite(Sprite::Create(otherPicture));
+  other->SetActive(false);
+  // Decoded and held until uploaded.
+  ASSERT_NE(keysPicture->surface(), nullptr);
+  ASSERT_NE(otherPicture->surface(), nullptr);
+
+  canvasRenderer->PrepareAhead(std::chrono::seconds(1));
+  EXPECT_FALSE(keysPicture->holdsPixels());  // the renderer has them
+  EXPECT_TRUE(otherPicture->holdsPixels());
+  EXPECT_EQ(canvasRenderer->aheadTextCount(), 1);
+
+  keys->SetActive(true);
+  EXPECT_EQ(At(0, -600).g, 200);
+  EXPECT_EQ(canvasRenderer->lastDrawList().ops.size(), 2u);  // the picture and its label
+  EXPECT_EQ(canvasRenderer->aheadTextCount(), 0);  // taken by the drawing
+  EXPECT_FALSE(keysPicture->holdsPixels());          // not decoded again
+}
+
+// A picture whose size overshoots as it comes up is stretched from the copy
+// it has instead of being made again in the middle of the motion; one that
+// comes to rest larger gets the detail it needs.
+TEST_F(RenderTest, AnOvershootInAnAnimationMakesNoNewCopy) {
+  Close();
+  Open(540, 960);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 40, 40, 255));
+  Image* img = Rect(Color::White(), {0, 0}, {400, 400});
+  img->SetSprite(Sprite::Create(Texture::FromSurface(s, "key")));
+  // The upload's width shows in the copy's source: at half a pixel per unit
+  // 200 of the 400 pixels, made again with room to grow when more are needed.
+  const struct {
+    float scale;
+    int width;
+  } steps[] = {{1.0f, 200}, {1.04f, 200}, {1.0f, 200}, {1.0f, 200}, {1.2f, 200}, {1.2f, 300}};
+  for (const auto& step : steps) {
+    img->transform().SetLocalScale({step.scale, step.scale, 1});
+    canvasRenderer->Draw();
+    const DrawList& list = canvasRenderer->lastDrawList();
+    ASSERT_EQ(list.ops.size(), 1u);
+    EXPECT_EQ(list.ops[0].src.w, step.width) << "at scale " << step.scale;
+  }
 }
 
 }  // namespace

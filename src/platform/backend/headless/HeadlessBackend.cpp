@@ -47,6 +47,9 @@ class HeadlessBackend : public Backend {
         if (!path.empty()) canvas_->SavePng(path);
       } else if (!path.empty()) {
         SaveScreenshot(path);
+      } else if (options_.headlessDrawing && canvas_) {
+        // As a window: a frame with nothing to draw readies what will show.
+        canvas_->PrepareAhead(kQuietFramePrepare);
       }
       Engine::ClearCanvasDirty();
     });

@@ -218,6 +218,8 @@ class SdlBackend : public Backend {
     // A clean frame keeps the last picture on screen and costs nothing.
     if (!Engine::canvasDirty() && shot.empty()) {
       ++quietFrames_;
+      // Its time readies what hidden screens will show.
+      if (canvas_) canvas_->PrepareAhead(kQuietFramePrepare);
       return;
     }
     quietFrames_ = 0;
