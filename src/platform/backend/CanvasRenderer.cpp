@@ -89,10 +89,14 @@ int CanvasRenderer::scaledCount() const {
 }
 
 void CanvasRenderer::ForgetScaled() {
-  for (auto& [key, copy] : scaled_) {
-    if (copy.texture) SDL_DestroyTexture(copy.texture);
-  }
-  scaled_.clear();
+  auto forget = [](auto& copies) {
+    for (auto& [key, copy] : copies) {
+      if (copy.texture) SDL_DestroyTexture(copy.texture);
+    }
+    copies.clear();
+  };
+  forget(scaled_);
+  forget(strips_);
 }
 
 void CanvasRenderer::Collect(const GameObject& o, const RectLayout& parent, const Canvas* canvas) {
@@ -232,15 +236,15 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
       it = texts_.erase(it);
     }
   }
-  // Likewise scaled copies of pictures not shown at that size this time.
-  for (auto it = scaled_.begin(); it != scaled_.end();) {
-    if (it->second.lastDraw == draws_) {
-      ++it;
-    } else {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = scaled_.erase(it);
-    }
-  }
+  // Likewise scaled copies of pictures not shown at that size this time,
+  // and strips of colours not filled with.
+  auto unused = [this](auto& entry) {
+    if (entry.second.lastDraw == draws_) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  };
+  std::erase_if(scaled_, unused);
+  std::erase_if(strips_, unused);
   aheadDue_ = true;
   const auto spent = std::chrono::steady_clock::now() - started;
   if (spent < kAheadShare / 2) PrepareAhead(kAheadShare - spent);
@@ -372,6 +376,10 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
     list_.ops.push_back(op);
     return;
   }
+  if (!tex && blend == SDL_BLENDMODE_BLEND && std::fabs(full.b) < 1e-6f && std::fabs(full.c) < 1e-6f &&
+      FillByStrips(full, r, color)) {
+    return;
+  }
   const size_t first = list_.vertices.size(), firstIndex = list_.indices.size();
   auto vert = [&](float x, float y, float u, float v) {
     Vector2 p = full.Apply({x, y});
@@ -399,18 +407,67 @@ void CanvasRenderer::Triangles(SDL_Texture* tex, SDL_BlendMode blend, size_t fir
   if (op.vertexCount > 0 && op.indexCount > 0) list_.ops.push_back(op);
 }
 
+bool CanvasRenderer::FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color) {
+  // A quarter of the canvas and more: a veil over the screen, say.
+  constexpr float kLarge = 0.25f;
+  const Vector2 p0 = full.Apply({r.x, r.y}), p2 = full.Apply({r.x + r.width, r.y + r.height});
+  const float left = std::min(p0.x, p2.x), top = std::min(p0.y, p2.y);
+  const float right = std::max(p0.x, p2.x), bottom = std::max(p0.y, p2.y);
+  // Edges between pixels are left to the filler, which covers them its own way.
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+  if (!whole(left) || !whole(top) || !whole(right) || !whole(bottom)) return false;
+  const SDL_Rect rect{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                      static_cast<int>(std::lround(right - left)), static_cast<int>(std::lround(bottom - top))};
+  if (rect.w <= 0 || rect.h <= 0) return false;
+  const SDL_Rect& area = list_.area;
+  if (static_cast<float>(rect.w) * static_cast<float>(rect.h) <
+      kLarge * static_cast<float>(area.w) * static_cast<float>(area.h)) {
+    return false;
+  }
+  SDL_Texture* strip = Strip(color, rect.w);
+  if (!strip) return false;
+  for (int y = rect.y; y < rect.y + rect.h; y += kStripRows) {
+    DrawList::Op op;
+    op.texture = strip;
+    const int rows = std::min(kStripRows, rect.y + rect.h - y);
+    op.src = {0, 0, rect.w, rows};
+    op.dst = {rect.x, y, rect.w, rows};
+    op.opaque = color.a == 255;
+    list_.ops.push_back(op);
+  }
+  return true;
+}
+
+bool CanvasRenderer::MakeNow(ScaledCopy& copy, bool inserted) const {
+  const bool seenBefore = !inserted && copy.lastDraw < draws_;
+  copy.lastDraw = draws_;
+  return !copy.texture && (rehearsing_ || seenBefore);
+}
+
+SDL_Texture* CanvasRenderer::Strip(SDL_Color color, int width) {
+  const StripKey key{static_cast<std::uint32_t>(color.r) << 24 | static_cast<std::uint32_t>(color.g) << 16 |
+                         static_cast<std::uint32_t>(color.b) << 8 | color.a,
+                     width};
+  auto [it, inserted] = strips_.try_emplace(key);
+  ScaledCopy& strip = it->second;
+  // So a veil fading in is not made again at each step.
+  if (!MakeNow(strip, inserted)) return strip.texture;
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, kStripRows, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!pixels) return nullptr;
+  SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, color.r, color.g, color.b, color.a));
+  strip.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_FreeSurface(pixels);
+  if (strip.texture) SDL_SetTextureBlendMode(strip.texture, SDL_BLENDMODE_BLEND);
+  return strip.texture;
+}
+
 SDL_Texture* CanvasRenderer::Scaled(SDL_Texture* tex, const Texture& source, bool blurred, const SDL_Rect& src,
                                     const SDL_Rect& dst, SDL_RendererFlip flip) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
   ScaleKey key{source.serial(), blurred, src.x, src.y, src.w, src.h, dst.w, dst.h, static_cast<int>(flip)};
   auto [it, inserted] = scaled_.try_emplace(key);
   ScaledCopy& copy = it->second;
-  const bool seenBefore = !inserted && copy.lastDraw < draws_;
-  if (copy.texture || (!rehearsing_ && (inserted || !seenBefore))) {
-    copy.lastDraw = draws_;
-    return copy.texture;
-  }
-  copy.lastDraw = draws_;
+  if (!MakeNow(copy, inserted)) return copy.texture;
   Uint32 format = 0;
   SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);

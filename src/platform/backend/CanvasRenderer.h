@@ -139,6 +139,14 @@ class CanvasRenderer {
             float v1, SDL_Color color, SDL_BlendMode blend, const Texture* source = nullptr,
             bool blurred = false);
   void Triangles(SDL_Texture* tex, SDL_BlendMode blend, size_t firstVertex, size_t firstIndex);
+  // A large plain fill on whole pixels, blended: copied from a strip of its
+  // colour instead, which the software renderer does in half the time with
+  // the same pixels. False (nothing listed) where it does not apply.
+  bool FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color);
+  // The strip of `color`, `width` pixels wide; null until the same one has
+  // been asked for in two draws running.
+  SDL_Texture* Strip(SDL_Color color, int width);
+  static constexpr int kStripRows = 64;
   // A copy of `src` at `dst`'s size, made once the same size has been asked
   // for in two draws running (so a scale animation stretches instead); null
   // until then or where the renderer cannot draw into textures.
@@ -185,7 +193,21 @@ class CanvasRenderer {
     SDL_Texture* texture = nullptr;
     long lastDraw = 0;
   };
+  // Whether the copy asked for now is to be made: once it has been asked
+  // for in the last draw too (or while rehearsing). Marks it used in this one.
+  bool MakeNow(ScaledCopy& copy, bool inserted) const;
   std::unordered_map<ScaleKey, ScaledCopy, ScaleKeyHash> scaled_;
+  struct StripKey {
+    std::uint32_t rgba;
+    int width;
+    friend bool operator==(const StripKey&, const StripKey&) = default;
+  };
+  struct StripKeyHash {
+    size_t operator()(const StripKey& k) const {
+      return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.rgba) << 32 | static_cast<std::uint32_t>(k.width));
+    }
+  };
+  std::unordered_map<StripKey, ScaledCopy, StripKeyHash> strips_;
 
   struct TextTexture {
     SDL_Texture* texture = nullptr;

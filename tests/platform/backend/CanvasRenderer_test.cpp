@@ -565,5 +565,39 @@ TEST_F(RenderTest, AnOvershootInAnAnimationMakesNoNewCopy) {
   }
 }
 
+// A veil over the screen: once the same one comes in two draws running, it
+// is copied from a strip of its colour, which the software renderer does in
+// half the filler's time, with the same pixels. One fading in (a new colour
+// each frame) is filled as ever.
+TEST_F(RenderTest, ALargeFillIsCopiedFromAStripWithTheSamePixels) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* px = static_cast<Uint32*>(picture->pixels);
+  for (int i = 0; i < 108 * 192; ++i) {
+    px[i] = SDL_MapRGBA(picture->format, static_cast<Uint8>(i * 7), static_cast<Uint8>(i / 108), 90, 255);
+  }
+  Rect(Color::White(), {0, 0}, {1080, 1920})->SetSprite(Sprite::Create(Texture::FromSurface(picture, "bg")));
+  Image* veil = Rect({0.1f, 0.2f, 0.4f, 0.6f}, {0, 0}, {1080, 1920});
+  auto frame = [&] {
+    canvasRenderer->Draw();
+    return std::vector<Uint32>(static_cast<Uint32*>(surface->pixels),
+                               static_cast<Uint32*>(surface->pixels) + surface->w * surface->h);
+  };
+  auto filled = [&] {
+    const DrawList& list = canvasRenderer->lastDrawList();
+    return std::any_of(list.ops.begin(), list.ops.end(), [](const DrawList::Op& op) { return op.geometry; });
+  };
+  const std::vector<Uint32> first = frame();
+  EXPECT_TRUE(filled());
+  const std::vector<Uint32> copied = frame();
+  EXPECT_FALSE(filled());
+  EXPECT_GT(canvasRenderer->lastDrawList().ops.size(), 2u);
+  EXPECT_TRUE(first == copied);
+  for (float a : {0.7f, 0.8f}) {
+    veil->SetColor({0.1f, 0.2f, 0.4f, a});
+    frame();
+    EXPECT_TRUE(filled()) << a;
+  }
+}
+
 }  // namespace
 }  // namespace tv
