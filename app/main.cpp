@@ -5,6 +5,7 @@
 
 #include "Game.h"
 #include "Options.h"
+#include "platform/bundles/BundleFetch.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
     std::fputs(tv::UsageText().c_str(), stdout);
     return 0;
   }
-  return tv::RunGame(*options);
+  const int status = tv::RunGame(*options);
+  tv::BundleFetch::StopAll();
+  return status;
 }

@@ -20,6 +20,7 @@
 #include "playerdata/SaveManager.h"
 #include "scenes/Scenes.h"
 #include "support/EngineFixture.h"
+#include "support/HeldBundles.h"
 
 namespace tv {
 namespace {
@@ -61,8 +62,7 @@ class SceneAudio : public test::EngineFixture {
     SceneManager::Register("Level1", 1, [this, bgMode, sceneMusic](Scene&) {
       GameObject* bundles = GameObject::Create("Bundles");
       bundles->SetTag("AssetBundle");
-      auto* m = bundles->AddComponent<AssetBundleManager>();
-      m->SetEnabled(false);  // holds the bundles; fetches nothing
+      auto* m = test::AddHeldBundles(bundles);
       m->CacheGameplay = gameplay;
       m->CacheResult = result;
       m->CacheTitle = title;

@@ -40,6 +40,7 @@
 #include "support/BundleFixtures.h"
 #include "support/EngineFixture.h"
 #include "support/LocalServer.h"
+#include "support/HeldBundles.h"
 
 namespace tv {
 namespace {
@@ -315,7 +316,7 @@ TEST_F(OpeningDownload, TheReducedStartFetchesNineBundlesAndGoesToTheTitle) {
   SceneManager::Register("Reduced", 51, [](tv::Scene&) {
     GameObject* o = GameObject::Create("Manager");
     o->SetTag("GameController");
-    o->AddComponent<AssetBundleManager>()->SetEnabled(false);  // holds bundles, starts nothing
+    test::AddHeldBundles(o);
     GameObject::DontDestroyOnLoad(o);
     GameObject::Create("Starter")->AddComponent<OpeningLoad>();
   });

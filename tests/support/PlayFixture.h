@@ -28,6 +28,7 @@
 #include "scenes/LevelScene.h"
 #include "play/LevelTable.h"
 #include "support/EngineFixture.h"
+#include "support/HeldBundles.h"
 
 namespace tv::test {
 
@@ -56,8 +57,7 @@ class PlayFixture : public EngineFixture {
     Resources::SetRoot(std::string(TOLVANE_BINARY_DIR) + "/content/resources");
     GameObject* o = GameObject::Create("Bundles", &engine->persistentRoot());
     o->SetTag("AssetBundle");
-    bundles = o->AddComponent<AssetBundleManager>();
-    bundles->SetEnabled(false);  // holds the bundles; fetches nothing
+    bundles = AddHeldBundles(o);
     bundles->CacheUI = GeneratedBundle("ui");
     bundles->CacheSE = GeneratedBundle("se");
     bundles->SetBackgroundBundles(GeneratedBundle("bg"), GeneratedBundle("challenge"));

@@ -24,6 +24,7 @@
 #include "platform/ui/Input.h"
 #include "playerdata/SaveManager.h"
 #include "scenes/Scenes.h"
+#include "support/HeldBundles.h"
 
 namespace tv::test {
 namespace {
@@ -86,8 +87,7 @@ void TitleFixture::SetUp() {
   LoadScene("Boot");
   GameObject* bundles = GameObject::Create("Bundles");
   bundles->SetTag("AssetBundle");
-  auto* m = bundles->AddComponent<AssetBundleManager>();
-  m->SetEnabled(false);  // holds the bundles; fetches nothing
+  auto* m = AddHeldBundles(bundles);
   GameObject::DontDestroyOnLoad(bundles);
   m->CacheUI = Generated("ui");
   if (!m->CacheUI) m->CacheUI = SheetBundle("ui", "parts", {"star_on", "star_off", "cell", "icon_lock"});

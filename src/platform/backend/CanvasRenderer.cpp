@@ -246,8 +246,13 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   std::erase_if(scaled_, unused);
   std::erase_if(strips_, unused);
   aheadDue_ = true;
+  // Only work known to be left: going through every hidden subtree again
+  // after each drawing would cost every redraw; frames with nothing to draw
+  // look for changes.
   const auto spent = std::chrono::steady_clock::now() - started;
-  if (spent < kAheadShare / 2) PrepareAhead(kAheadShare - spent);
+  if (spent < kAheadShare / 2 && (aheadUnfinished_ || aheadMarkers_ != PreparedAhead::version())) {
+    PrepareAhead(kAheadShare - spent);
+  }
   return true;
 }
 
@@ -762,9 +767,9 @@ void CanvasRenderer::CollectHidden(const GameObject& o, const RectLayout& parent
 void CanvasRenderer::PrepareAhead(std::chrono::steady_clock::duration budget) {
   if (aheadMarkers_ != PreparedAhead::version()) {
     aheadMarkers_ = PreparedAhead::version();
-    aheadDue_ = true;
+    aheadUnfinished_ = true;
   }
-  if (!aheadDue_) return;
+  if (!aheadDue_ && !aheadUnfinished_) return;
   const auto end = std::chrono::steady_clock::now() + budget;
   // Gathered again each time: objects may have gone since the last call.
   hidden_.clear();
@@ -785,15 +790,16 @@ void CanvasRenderer::PrepareAhead(std::chrono::steady_clock::duration budget) {
   if (aheadFrom_ >= hidden_.size()) aheadFrom_ = 0;
   if (aheadFrom_ == 0) {
     for (auto& t : aheadTexts_) t.second.used = false;
+    aheadWaiting_ = false;
   }
-  bool waiting = false;  // a picture still decoding: come back to it
   for (size_t i = aheadFrom_; i < hidden_.size(); ++i) {
     if (std::chrono::steady_clock::now() >= end) {
       aheadFrom_ = i;
+      aheadUnfinished_ = true;
       hidden_.clear();
       return;
     }
-    waiting |= !PrepareItem(hidden_[i], true);
+    aheadWaiting_ |= !PrepareItem(hidden_[i], true);
   }
   hidden_.clear();
   aheadFrom_ = 0;
@@ -803,7 +809,8 @@ void CanvasRenderer::PrepareAhead(std::chrono::steady_clock::duration budget) {
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     return true;
   });
-  aheadDue_ = waiting;
+  aheadDue_ = false;
+  aheadUnfinished_ = aheadWaiting_;
 }
 
 void CanvasRenderer::DrawText(const Graphic& g, const RectLayout& layout, SDL_Color tint) {

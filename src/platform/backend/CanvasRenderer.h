@@ -170,6 +170,8 @@ class CanvasRenderer {
   bool rehearsing_ = false;    // ... and are building it now
   size_t aheadFrom_ = 0;       // where the last PrepareAhead ran out of time
   bool aheadDue_ = true;       // something may have changed since all were prepared
+  bool aheadUnfinished_ = true;  // new markers, a pass cut short, or a picture still decoding
+  bool aheadWaiting_ = false;    // this pass met a picture still decoding
   unsigned aheadMarkers_ = 0;  // PreparedAhead::version() when they were
   // The detail each graphic was drawn at in the last drawing and this one:
   // one whose detail changes is being animated.

@@ -352,6 +352,8 @@ void StopWorkers() { FetchPool::Get().Stop(); }
 
 }  // namespace
 
+void BundleFetch::StopAll() { StopWorkers(); }
+
 void bundlefetch::StartTransfer(std::shared_ptr<State> state) { FetchPool::Get().Submit(std::move(state)); }
 
 // The workers watch for stalls and cancellation themselves (curl's low-speed

@@ -40,6 +40,11 @@ class BundleFetch {
   // Headless steppers run frames far faster than a transfer moves: this lets
   // them wait for the network instead of spinning frames or sleeping blind.
   static void AwaitEndedBeyond(unsigned long long seen, std::chrono::milliseconds most);
+  // Ends every transfer and joins the workers; later fetches fail as
+  // cancelled. Called as the process ends, before exit() starts: a worker
+  // still setting up the download library while the TLS library's exit
+  // handler runs would crash.
+  static void StopAll();
 
   struct State;
 
