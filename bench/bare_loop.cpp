@@ -1,6 +1,9 @@
 // tolvane_bare_loop: the least a window can cost — an SDL window that draws
 // once, then polls events at 60 Hz with a real sleep. Prints the share of a
-// core it used over the given seconds. With --pictures, the least memory a
+// core it used over the given seconds. With --music, the same loop also
+// plays an MP3 over and over through SDL_mixer (Mix_PlayMusic), opened as
+// the game opens its mixer: what a plain program playing the title's music
+// costs. With --pictures, the least memory a
 // plain SDL program showing what the game showed needs: each PNG of DIR
 // decoded, uploaded to a 540 x 960 software renderer and drawn, all kept;
 // each line of DIR/texts.tsv ("font file <tab> pixel size <tab> outline
@@ -13,7 +16,7 @@
 // the least a start showing the PNGs of DIR needs: each decoded, uploaded and
 // drawn, then the steady clock's time of that first drawn frame, for the
 // program that started this one to set beside its start.
-//   tolvane_bare_loop SECONDS
+//   tolvane_bare_loop SECONDS [--music MP3]
 //   tolvane_bare_loop --pictures DIR
 //   tolvane_bare_loop --peak-rss PROGRAM [ARGS...]
 //   tolvane_bare_loop --first-frame DIR
@@ -25,6 +28,8 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+
+#include "platform/audio/AudioSystem.h"
 
 #include <chrono>
 #include <cstdio>
@@ -87,7 +92,11 @@ int Music(const std::vector<std::filesystem::path>& tracks) {
   if (tracks.empty()) return 0;
   // No sound card needed: the dummy driver mixes as a real one would.
   if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return 0;
+  using A = tv::AudioSystem;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+      Mix_OpenAudio(A::kSampleRate, AUDIO_S16SYS, A::kChannels, A::kDeviceFrames) != 0) {
+    return 0;
+  }
   Mix_Init(MIX_INIT_MP3);
   int played = 0;
   Mix_Music* previous = nullptr;
@@ -101,6 +110,27 @@ int Music(const std::vector<std::filesystem::path>& tracks) {
     ++played;
   }
   return played;
+}
+
+// `mp3` playing on repeat at the title's volume, with the game's mixer
+// settings and its fallback to the dummy driver when no device opens.
+Mix_Music* LoopMusic(const char* mp3) {
+  using A = tv::AudioSystem;
+  auto open = [] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(A::kSampleRate, AUDIO_S16SYS, A::kChannels, A::kDeviceFrames) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  };
+  if (!open()) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!open()) return nullptr;
+  }
+  Mix_Init(MIX_INIT_MP3);
+  Mix_Music* m = Mix_LoadMUS(mp3);
+  if (!m || Mix_PlayMusic(m, -1) != 0) return nullptr;
+  Mix_VolumeMusic(MIX_MAX_VOLUME * 3 / 4);
+  return m;
 }
 
 int Pictures(const char* dir) {
@@ -195,8 +225,14 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "--pictures") return Pictures(argv[2]);
   if (argc > 2 && std::string(argv[1]) == "--first-frame") return FirstFrame(argv[2]);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
+  const char* music = argc > 3 && std::string(argv[2]) == "--music" ? argv[3] : nullptr;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "tolvane_bare_loop: %s\n", SDL_GetError());
+    return 1;
+  }
+  Mix_Music* playing = music ? LoopMusic(music) : nullptr;
+  if (music && !playing) {
+    std::fprintf(stderr, "tolvane_bare_loop: cannot play %s: %s\n", music, Mix_GetError());
     return 1;
   }
   SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
@@ -221,7 +257,13 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(due);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("bare 60 Hz loop: %.2f %% of a core over %.0f s\n", 100 * (CpuSeconds() - cpu0) / wall, wall);
+  std::printf("bare 60 Hz loop%s: %.2f %% of a core over %.0f s\n", playing ? " playing music" : "",
+              100 * (CpuSeconds() - cpu0) / wall, wall);
+  if (playing) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(playing);
+    Mix_CloseAudio();
+  }
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   SDL_Quit();

@@ -5,7 +5,7 @@
 # curl, the bundles' size and the screens' PSNR against the content before
 # it was made smaller; then the closing list: every performance target, what
 # was measured, its limit and whether it is met.
-#   bash bench/run.sh [--psnr-against COMMIT] [--build-only] [--redraws N] [--shots DIR]
+#   bash bench/run.sh [--psnr-against COMMIT] [--build-only] [--idle] [--redraws N] [--shots DIR]
 # --psnr-against: the screens to compare with are those COMMIT's build takes
 # (default: the last one before the pictures were cut to the size shown; the
 # palette step before that is held to 40 dB picture by picture by the content
@@ -13,16 +13,20 @@
 # folder of its own, and kept in ${TOLVANE_BENCH_CACHE:-~/.cache/tolvane-bench}.
 # --build-only builds all that and stops, so the timed run can hold the
 # benchmark lock without building.
+# --idle runs the idle row alone (about 30 s), on a record the game's own
+# bot makes, and its line of the closing list.
 # Other options go to the table (tolvane_render_bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 psnr_ref='03a10be^'
 build_only=false
+idle_only=false
 table_args=()
 while [ $# -gt 0 ]; do
   case $1 in
     --psnr-against) psnr_ref=$2; shift 2 ;;
     --build-only) build_only=true; shift ;;
+    --idle) idle_only=true; shift ;;
     *) table_args+=("$1"); shift ;;
   esac
 done
@@ -70,7 +74,7 @@ shots() {
 ref_commit=$(git rev-parse --verify --quiet "$psnr_ref^{commit}" || true)
 # "-settled": the reference's tour waits for settled screens by today's rule.
 ref_shots="${TOLVANE_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-bench}/shots-$ref_commit-settled"
-if [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
+if ! $idle_only && [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
   echo "building $psnr_ref once for the screens to compare with (kept in $ref_shots)"
   ref_src="$(mktemp -d)"
   git archive "$ref_commit" | tar -x -C "$ref_src"
@@ -102,41 +106,114 @@ targets="$work/targets"
 : >"$targets"
 target() { printf '%s\t%s\t%s\t%s\t%s\n' "$@" >>"$targets"; }
 
-build-bench/bench/tolvane_render_bench --data-dir "$work/data" --targets "$targets" "${table_args[@]}"
+# The closing list.
+print_targets() {
+  echo
+  echo "targets (measured | limit | verdict):"
+  awk -F'\t' '{
+    verdict = $2 == "" ? "not measured" : ($2 + 0 <= $3 + 0 ? "met" : "NOT met")
+    printf "  %-52s %s | %s | %s\n", $1, $4, $5, verdict
+  }' "$targets"
+}
 
-# Idle: the title for a returning player (the record the table left), in a
-# window, 10 s once it has settled; CPU from /proc beside the bare loop's own.
-if command -v Xvfb >/dev/null; then
+# Idle: the title for a returning player (the record in $work/data), in a
+# window on $DISPLAY, 10 s once it has settled; CPU from /proc beside the bare
+# loop's own, and beside the bare loop playing the title's music, which the
+# game plays too. The verdict is against the plain loop.
+idle_row() {
+  # CPU time of a process, all its threads, in nanoseconds.
+  cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+  share() { awk -v d="$1" 'BEGIN { printf "%.2f", 100 * d / 1e9 / 10 }'; }
+  # Each thread's CPU time: "tid name ns" (names as the threads set them).
+  threads() {
+    local t
+    for t in /proc/"$1"/task/*; do
+      printf '%s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")"
+    done 2>/dev/null
+  }
+  # "tolvane_bare_loop 14 [ARGS]": the share of its last 10 s; nothing when
+  # it did not run that long.
+  bare_share() {
+    local bare b0 b1
+    # Its stderr only when it failed: ALSA lists every device it tried.
+    build-bench/bench/tolvane_bare_loop 14 "$@" >/dev/null 2>"$work/bare.err" &
+    bare=$!
+    sleep 4
+    b0=$(cpu "$bare")
+    sleep 10
+    b1=$(cpu "$bare")
+    wait "$bare" || true
+    if [ -n "$b0" ] && [ -n "$b1" ]; then
+      share $((b1 - b0))
+    else
+      cat "$work/bare.err" >&2
+    fi
+  }
+  local game c0 c1 game_share bare_share music_share idle_ratio music_ratio by_thread
+  build-bench/tolvane --data-dir "$work/data" --date 2024-06-15 >/dev/null 2>&1 &
+  game=$!
+  sleep 4
+  threads "$game" >"$work/threads0"
+  c0=$(cpu "$game")
+  sleep 10
+  c1=$(cpu "$game")
+  threads "$game" >"$work/threads1"
+  kill "$game"
+  wait "$game" 2>/dev/null || true
+  # Where it goes: the main thread, the mixer's, the music decoder, the rest.
+  by_thread=$(join <(sort "$work/threads0") <(sort "$work/threads1") | awk -v main="$game" '{
+      name = $1 == main ? "main" : ($2 ~ /^SDLAudio/ ? "mixer" : ($2 == "music-decode" ? $2 : "others"))
+      ns[name] += $5 - $3
+    } END { printf "main %.2f, mixer %.2f, music-decode %.2f, others %.2f", ns["main"] / 1e8, ns["mixer"] / 1e8,
+            ns["music-decode"] / 1e8, ns["others"] / 1e8 }')
+  bare_share=$(bare_share)
+  # The title's first track, as the bundle holds it.
+  local track="$work/title-0.mp3"
+  python3 -c 'import sys, zipfile; open(sys.argv[2], "wb").write(zipfile.ZipFile(sys.argv[1]).read("assets/0.mp3"))' \
+    build-bench/content/Android/title "$track" || track=
+  music_share=$([ -z "$track" ] || bare_share --music "$track")
+  game_share=$(share $((c1 - c0)))
+  if [ -z "$bare_share" ]; then
+    target "idle title <= 1.5 x the bare 60 Hz loop" "" 1.5 "not measured: the bare loop did not run" "1.5 x"
+    return
+  fi
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }'; }
+  idle_ratio=$(ratio "$game_share" "$bare_share")
+  echo "idle title in a window (all threads, music included): $game_share % of a core over 10 s"
+  echo "  by thread, % of a core: $by_thread"
+  echo "bare 60 Hz loop: $bare_share % of a core; ratio $idle_ratio"
+  if [ -n "$music_share" ]; then
+    music_ratio=$(ratio "$game_share" "$music_share")
+    echo "bare 60 Hz loop playing the title's music (SDL_mixer): $music_share % of a core; ratio $music_ratio"
+  fi
+  target "idle title <= 1.5 x the bare 60 Hz loop" "$idle_ratio" 1.5 \
+    "$game_share % against $bare_share % of a core: $idle_ratio x" "1.5 x"
+}
+
+start_xvfb() {
   display=":$((RANDOM % 400 + 100))"
   Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   sleep 1
   export DISPLAY="$display"
-  # CPU time of a process, all its threads, in nanoseconds.
-  cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
-  share() { awk -v d="$1" 'BEGIN { printf "%.2f", 100 * d / 1e9 / 10 }'; }
-  build-bench/tolvane --data-dir "$work/data" --date 2024-06-15 >/dev/null 2>&1 &
-  game=$!
-  sleep 4
-  c0=$(cpu "$game")
-  sleep 10
-  c1=$(cpu "$game")
-  kill "$game"
-  wait "$game" 2>/dev/null || true
-  build-bench/bench/tolvane_bare_loop 14 >/dev/null &
-  bare=$!
-  sleep 4
-  b0=$(cpu "$bare")
-  sleep 10
-  b1=$(cpu "$bare")
-  wait "$bare" || true
-  game_share=$(share $((c1 - c0)))
-  bare_share=$(share $((b1 - b0)))
-  idle_ratio=$(awk -v a="$game_share" -v b="$bare_share" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }')
-  echo "idle title in a window (all threads, music included): $game_share % of a core over 10 s"
-  echo "bare 60 Hz loop: $bare_share % of a core; ratio $idle_ratio"
-  target "idle title <= 1.5 x the bare 60 Hz loop" "$idle_ratio" 1.5 \
-    "$game_share % against $bare_share % of a core: $idle_ratio x" "1.5 x"
+}
+
+if $idle_only; then
+  command -v Xvfb >/dev/null || { echo "no Xvfb: the idle row needs a window" >&2; exit 1; }
+  # A returning player's record, as the table leaves one.
+  build-bench/tolvane --headless --autoplay --skill perfect --levels 1-1 --data-dir "$work/data" \
+    --date 2024-06-15 --seed 5 --ads off >/dev/null
+  start_xvfb
+  idle_row
+  print_targets
+  exit 0
+fi
+
+build-bench/bench/tolvane_render_bench --data-dir "$work/data" --targets "$targets" "${table_args[@]}"
+
+if command -v Xvfb >/dev/null; then
+  start_xvfb
+  idle_row
 
   # The accelerated renderer SDL picks in a window here. Mesa's llvmpipe and
   # its kin draw on the CPU: timing them says nothing about a phone's GPU.
@@ -201,9 +278,4 @@ else
   target "screens PSNR >= 40 dB against $psnr_ref" "" -40 "not measured: no screens of $psnr_ref (no such commit, or it did not build)" "40 dB"
 fi
 
-echo
-echo "targets (measured | limit | verdict):"
-awk -F'\t' '{
-  verdict = $2 == "" ? "not measured" : ($2 + 0 <= $3 + 0 ? "met" : "NOT met")
-  printf "  %-52s %s | %s | %s\n", $1, $4, $5, verdict
-}' "$targets"
+print_targets

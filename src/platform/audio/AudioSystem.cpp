@@ -28,12 +28,15 @@ struct State {
   Uint16 format = 0;
   bool mp3Loaded = false;
   // What a streamed voice's channel plays, over and over: its effect writes
-  // the music over it. One device period long.
+  // the music over it. 1024 frames, so a channel outlasts its track by less
+  // than 23 ms.
   std::vector<std::uint8_t> silenceBytes;
   Mix_Chunk* silence = nullptr;
   std::vector<std::uint64_t> owners;  // mixer channel -> voice id, 0 when free
   std::uint64_t nextVoice = 1;
 };
+
+constexpr int kSilenceFrames = 1024;
 
 State& S() {
   static State state;
@@ -47,7 +50,8 @@ bool OpenMixer(std::string* error) {
     *error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(AudioSystem::kSampleRate, AUDIO_S16SYS, AudioSystem::kChannels, 1024) != 0) {
+  using A = AudioSystem;
+  if (Mix_OpenAudio(A::kSampleRate, AUDIO_S16SYS, A::kChannels, A::kDeviceFrames) != 0) {
     *error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -178,7 +182,7 @@ bool AudioSystem::Init(Mode mode) {
 
   Mix_QuerySpec(&s.rate, &s.format, &s.channels);
   s.bytesPerSample = SDL_AUDIO_BITSIZE(s.format) / 8;
-  s.silenceBytes.assign(static_cast<size_t>(1024 * s.channels * s.bytesPerSample),
+  s.silenceBytes.assign(static_cast<size_t>(kSilenceFrames * s.channels * s.bytesPerSample),
                         SDL_AUDIO_ISSIGNED(s.format) ? 0 : 0x80);
   s.silence = Mix_QuickLoad_RAW(s.silenceBytes.data(), static_cast<Uint32>(s.silenceBytes.size()));
   if (!s.silence) Log::Error(std::string("Audio: music cannot stream: ") + Mix_GetError());

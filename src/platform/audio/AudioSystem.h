@@ -22,6 +22,10 @@ class AudioSystem {
   static constexpr int kChannels = 2;
   static constexpr int kMixChannels = 32;     // voices at start; grows when all are busy
   static constexpr int kMaxMixChannels = 256;
+  // Frames the mixer fills at a time: 46 ms at 44.1 kHz. Its thread wakes
+  // about 22 times a second, half as often as at 1024, and an effect waits
+  // at most that long to be mixed.
+  static constexpr int kDeviceFrames = 2048;
 
   // Sdl: the system's audio driver, falling back to the dummy driver (one info
   // line) when it cannot open. Headless: the dummy driver, and no voice is

@@ -5,9 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
+#include <semaphore>
 #include <system_error>
 #include <thread>
 
@@ -22,11 +21,9 @@ namespace tv {
 
 namespace {
 
-// How often the decode thread tops the rings up: well inside what a ring holds.
-constexpr auto kFillInterval = std::chrono::milliseconds(200);
-
 // Never destroyed, like the decode workers: a stream may still be playing
-// while statics are torn down at exit.
+// while statics are torn down at exit. Sleeps until a stream comes, goes, or
+// has been read below half: nothing wakes it on a timer.
 class DecodeThread {
  public:
   static DecodeThread& Get() {
@@ -35,48 +32,51 @@ class DecodeThread {
   }
 
   bool Add(std::shared_ptr<MusicStream> stream) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!started_) {
-      PrepareSdlForThreads();  // the thread converts samples with SDL
-      try {
-        std::thread([this] { Run(); }).detach();
-      } catch (const std::system_error&) {
-        return false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!started_) {
+        PrepareSdlForThreads();  // the thread converts samples with SDL
+        try {
+          std::thread([this] { Run(); }).detach();
+        } catch (const std::system_error&) {
+          return false;
+        }
+        started_ = true;
       }
-      started_ = true;
+      streams_.push_back(std::move(stream));
     }
-    streams_.push_back(std::move(stream));
-    added_ = true;
-    wake_.notify_one();
+    Wake();
     return true;
   }
+
+  // From the mixer's callback too: no lock, no allocation.
+  void Wake() { wake_.release(); }
 
  private:
   void Run() {
 #if defined(__linux__)
     pthread_setname_np(pthread_self(), "music-decode");  // for profilers and /proc
 #endif
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return !streams_.empty(); });
-      added_ = false;
-      std::vector<std::shared_ptr<MusicStream>> work = streams_;
-      std::erase_if(streams_, [](const std::shared_ptr<MusicStream>& s) { return s->closed(); });
-      lock.unlock();
+      wake_.acquire();
+      std::vector<std::shared_ptr<MusicStream>> work;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        work = streams_;
+        std::erase_if(streams_, [](const std::shared_ptr<MusicStream>& s) { return s->closed(); });
+      }
       for (const auto& stream : work) {
         if (!stream->closed()) stream->Fill();
       }
       work.clear();  // streams the mixer has let go are freed here, outside the lock
-      lock.lock();
-      // A new stream wakes the thread at once, also one added while it was filling.
-      if (!streams_.empty()) wake_.wait_for(lock, kFillInterval, [this] { return added_; });
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  // One count per wake; each stream asks at most once per top-up, so the
+  // counts stay few.
+  std::counting_semaphore<> wake_{0};
   std::vector<std::shared_ptr<MusicStream>> streams_;
-  bool added_ = false;  // a stream came since the last round of top-ups
   bool started_ = false;
 };
 
@@ -142,6 +142,9 @@ bool MusicStream::Restart() {
 }
 
 void MusicStream::Fill(std::size_t limit) {
+  // Cleared before the room is measured: a read after this that leaves the
+  // ring low asks again, so no request falls between two top-ups.
+  wanted_.store(false);
   const std::size_t frame = static_cast<std::size_t>(frameBytes_);
   const std::size_t capacity = ring_.size();
   std::size_t written = written_.load(std::memory_order_relaxed);
@@ -196,19 +199,32 @@ void MusicStream::Fill(std::size_t limit) {
 
 std::size_t MusicStream::Read(std::uint8_t* out, std::size_t size) {
   const std::size_t read = read_.load(std::memory_order_relaxed);
-  const std::size_t n = std::min(size, written_.load(std::memory_order_acquire) - read);
+  const std::size_t written = written_.load(std::memory_order_acquire);
+  const std::size_t n = std::min(size, written - read);
   const std::size_t capacity = ring_.size();
   const std::size_t at = read % capacity;
   const std::size_t first = std::min(n, capacity - at);
   std::memcpy(out, ring_.data() + at, first);
   std::memcpy(out + first, ring_.data(), n - first);
   read_.store(read + n, std::memory_order_release);
+  // A stream decoded to its end has nothing to top up.
+  if (written - read - n < capacity / 2 && !ended() && !wanted_.exchange(true) && queued_.load()) {
+    DecodeThread::Get().Wake();
+  }
   return n;
 }
 
-void MusicStream::Close() { closed_.store(true, std::memory_order_release); }
+void MusicStream::Close() {
+  closed_.store(true, std::memory_order_release);
+  if (queued_.load()) DecodeThread::Get().Wake();  // its ring is freed at once, not at the next top-up
+}
 
-bool MusicStream::Decode(std::shared_ptr<MusicStream> stream) { return DecodeThread::Get().Add(std::move(stream)); }
+bool MusicStream::Decode(std::shared_ptr<MusicStream> stream) {
+  // Before the thread has it: a read from now on that finds the ring low
+  // wakes the thread, and Add wakes it anyway for the first top-up.
+  stream->queued_.store(true);
+  return DecodeThread::Get().Add(std::move(stream));
+}
 
 }  // namespace tv
 #endif

@@ -27,8 +27,10 @@ class MusicStream {
     std::uint16_t format = 0;
     int channels = 0;
   };
-  // About three quarters of a second at 44.1 kHz: enough that a decode thread
-  // held up by a loaded machine does not leave a gap.
+  // About three quarters of a second at 44.1 kHz. The decode thread tops a
+  // ring up only once the mixer has read it below half, so it wakes about
+  // three times a second and still has 0.37 s before a loaded machine would
+  // leave a gap.
   static constexpr std::int64_t kAheadFrames = 32768;
 
   // Null (with the reason) when the bytes do not open as a stream at the
@@ -44,9 +46,12 @@ class MusicStream {
   void Fill(std::size_t limit = SIZE_MAX);
   // Mixer side: copies up to `size` bytes of samples into `out` and returns
   // how many; the rest of `out` is left as it was (the mixer's silence).
+  // Wakes the decode thread once the ring is below half. Never blocks.
   std::size_t Read(std::uint8_t* out, std::size_t size);
   // Mixer side: nothing will read it again, so the decoder lets it go.
   void Close();
+  // Whether the ring has been read below half since the last top-up.
+  bool wantsFill() const { return wanted_.load(); }
   bool closed() const { return closed_.load(std::memory_order_acquire); }
 
   // For the main thread: the decoder's reason once a decode has failed (the
@@ -83,6 +88,12 @@ class MusicStream {
   std::vector<std::uint8_t> ring_;
   std::atomic<std::size_t> written_{0};
   std::atomic<std::size_t> read_{0};
+
+  // Set by the mixer side when the ring falls below half, cleared by each
+  // top-up: the decode thread is woken once per top-up at most. `queued_`:
+  // the decode thread has the stream, so waking it will top this one up.
+  std::atomic<bool> wanted_{false};
+  std::atomic<bool> queued_{false};
 
   std::atomic<std::int64_t> decoded_{0};
   std::atomic<bool> ended_{false};

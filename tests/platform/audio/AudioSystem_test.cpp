@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <thread>
@@ -309,6 +311,41 @@ TEST_F(AudioSystemTest, AStreamedTrackEndsWithItsChannelALoopPlaysOn) {
   EXPECT_EQ(PlayingChannels().size(), 1u);
   looping->Stop();
   EXPECT_TRUE(PlayingChannels().empty());
+}
+
+// A track longer than its ring reaches the device sample for sample: the
+// decode thread, woken only when the mixer has read a ring below half, tops
+// it up before it runs dry. The disk driver plays a period every 20 ms, some
+// twice as fast as it sounds, and writes what it was sent.
+TEST_F(AudioSystemTest, AStreamedTrackReachesTheDeviceWithoutAGap) {
+  const std::string out = dataDir + "/device.raw";
+  DriverEnv driver("disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "20");
+  ASSERT_TRUE(AudioSystem::Init(AudioSystem::Mode::Sdl));
+  ASSERT_EQ(AudioSystem::driverName(), "disk");
+  const std::vector<std::uint8_t> bytes = test::SineMp3(1.6);
+  auto whole = AudioClip::FromBytes(bytes, "0.mp3");
+  ASSERT_TRUE(whole && whole->chunk());
+  AudioSource* music = NewSource("MainAudio");
+  music->clip = AudioClip::Streamed(std::make_shared<const std::vector<std::uint8_t>>(bytes), "0.mp3");
+  music->Play();
+  ASSERT_EQ(PlayingChannels().size(), 1u);
+  EXPECT_TRUE(AwaitMixer([] { return PlayingChannels().empty(); }));
+  AudioSystem::Shutdown();  // the driver closes its file
+
+  std::ifstream in(out, std::ios::binary);
+  const std::vector<std::uint8_t> heard{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const Mix_Chunk* c = whole->chunk();
+  const std::vector<std::uint8_t> track(c->abuf, c->abuf + c->alen);
+  // Both from the track's first sound on: the device played silence before it.
+  auto sound = [](const std::vector<std::uint8_t>& b) {
+    return std::find_if(b.begin(), b.end(), [](std::uint8_t x) { return x != 0; }) - b.begin();
+  };
+  const auto from = sound(track), at = sound(heard);
+  ASSERT_LT(from, static_cast<long>(track.size()));
+  ASSERT_GE(static_cast<long>(heard.size()) - at, static_cast<long>(track.size()) - from) << "the device heard less";
+  EXPECT_TRUE(std::equal(track.begin() + from, track.end(), heard.begin() + at));
 }
 
 // Damage part-way through a track is found while it plays: the game goes on,

@@ -114,6 +114,39 @@ TEST_F(MusicStreamTest, ALoopStartsOverWithoutAGap) {
   }
 }
 
+// The decode thread sleeps until a stream asks: a ring asks for a top-up
+// once it is read below half, once until the next top-up, and never when
+// the track is decoded to its end.
+TEST_F(MusicStreamTest, AsksForATopUpOnceItsRingIsBelowHalf) {
+  std::string error;
+  auto stream = MusicStream::Open(Shared(test::SineMp3(2.5)), format, false, &error);
+  ASSERT_TRUE(stream) << error;
+  const std::size_t ring = MusicStream::kAheadFrames * static_cast<std::size_t>(stream->frameBytes());
+  Bytes buffer(ring);
+  stream->Fill();
+  ASSERT_EQ(stream->Read(buffer.data(), ring / 2), ring / 2);
+  EXPECT_FALSE(stream->wantsFill()) << "half full is full enough";
+  const std::size_t frame = static_cast<std::size_t>(stream->frameBytes());
+  ASSERT_EQ(stream->Read(buffer.data(), frame), frame);
+  EXPECT_TRUE(stream->wantsFill());
+  stream->Read(buffer.data(), 4 * frame);
+  EXPECT_TRUE(stream->wantsFill());
+  stream->Fill();
+  EXPECT_FALSE(stream->wantsFill());
+  EXPECT_EQ(stream->Read(buffer.data(), ring), ring) << "the top-up filled the ring";
+  EXPECT_TRUE(stream->wantsFill());
+
+  // The rest of the track fits the ring: read empty, it asks for nothing.
+  while (!stream->ended()) {
+    stream->Fill();
+    if (!stream->ended()) stream->Read(buffer.data(), ring / 2 + frame);
+  }
+  EXPECT_FALSE(stream->wantsFill());
+  while (stream->Read(buffer.data(), ring) > 0) {
+  }
+  EXPECT_FALSE(stream->wantsFill());
+}
+
 // A stream cut short or damaged part-way plays what decodes and then falls
 // silent; the clip says once why it fell short, however often it is played.
 TEST_F(MusicStreamTest, DamagedBytesEndTheStreamAndTheClipSaysWhyOnce) {
