@@ -1,5 +1,8 @@
 #include "content/AssetBundleManager.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include "base/ConfigKeys.h"
 #include "base/Localizer.h"
 #include "platform/bundles/AssetBundle.h"
@@ -100,7 +103,25 @@ void AssetBundleManager::Awake() {
   }
 }
 
+bool AssetBundleManager::EveryBundleCached() {
+  for (const BundleRow& row : kBundles) {
+    std::error_code ec;
+    if (!std::filesystem::exists(BundleCache::CachePath(BaseAddress() + "/Android/" + row.name, kVersion), ec)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void AssetBundleManager::BuildScreen() {
+  if (!buildScreen) return;
+  std::function<void()> build = std::move(buildScreen);
+  buildScreen = nullptr;
+  build();
+}
+
 void AssetBundleManager::Start() {
+  startedAt_ = Time::time;
   GameObject::DontDestroyOnLoad(gameObject());
   progressBase = 1.0f / static_cast<float>(BundleName.size());
   Log::Info(BundleCache::Root());
@@ -109,6 +130,9 @@ void AssetBundleManager::Start() {
 }
 
 void AssetBundleManager::Update() {
+  ArriveAll();
+  // A tenth of a second is where a start stops looking instant.
+  if (buildScreen && onProgress && Time::time - startedAt_ >= 0.1f) BuildScreen();
   // The scene after the download has taken what it shows; the rest may go.
   if (!ahead_.empty() && !onProgress && SceneManager::GetActiveScene() &&
       SceneManager::GetActiveScene()->name() != "Opening") {
@@ -142,6 +166,7 @@ Task AssetBundleManager::Loader(int index) {
     co_return;
   }
   std::unique_ptr<BundleFetch> fetch = prefetched_[index] ? std::move(prefetched_[index]) : StartFetch(index);
+  if (cachedRead_[index]) AwaitCachedRead(*fetch);
   // The bar follows this bundle even when its fetch, started early, is
   // already over by the time its turn comes.
   for (;;) {
@@ -159,29 +184,70 @@ Task AssetBundleManager::Loader(int index) {
     co_await NextFrame{};
     error = true;
     onProgress = false;
+    BuildScreen();
     if (ErrorSet) ErrorSet->SetActive(true);
     ShowReason(ErrorText, *fetch, row.name);
     if (LoadingAnime) LoadingAnime->SetActive(false);
   }
-  if (std::unique_ptr<ContentBundle> bundle = fetch->TakeBundle()) {
-    Field(index) = std::make_shared<AssetBundle>(std::move(bundle));
-    DecodeAhead(index);
+  if (Arrive(index, *fetch)) Field(index) = std::move(arrived_[index]);
+}
+
+std::shared_ptr<AssetBundle> AssetBundleManager::Arrive(int index, BundleFetch& fetch) {
+  if (!arrived_[index] && fetch.isDone()) {
+    if (std::unique_ptr<ContentBundle> bundle = fetch.TakeBundle()) {
+      arrived_[index] = std::make_shared<AssetBundle>(std::move(bundle));
+      DecodeAhead(index, *arrived_[index]);
+    }
+  }
+  return arrived_[index];
+}
+
+void AssetBundleManager::ArriveAll() {
+  for (int i = 0; i < 14; ++i) {
+    if (prefetched_[i]) Arrive(i, *prefetched_[i]);
   }
 }
 
-void AssetBundleManager::DecodeAhead(int index) {
+void AssetBundleManager::AwaitCachedRead(BundleFetch& fetch) {
+#ifndef __EMSCRIPTEN__
+  // A copy on the device is read in a few milliseconds: waiting for it here
+  // ends the Opening sooner than frames spent on a screen that goes. At most
+  // most of a frame's time, which the frame would have been paced away
+  // anyway; a slow disk only brings the frames back.
+  const double mostPerFrame = 0.9 / (Application::targetFrameRate > 0 ? Application::targetFrameRate : 60);
+  auto now = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  if (waitFrame_ != Time::frameCount) {
+    waitFrame_ = Time::frameCount;
+    waitUntil_ = now() + mostPerFrame;
+  }
+  for (;;) {
+    const unsigned long long seen = BundleFetch::EndedCount();
+    ArriveAll();
+    const double left = waitUntil_ - now();
+    if (fetch.isDone() || left <= 0) return;
+    BundleFetch::AwaitEndedBeyond(seen, std::chrono::milliseconds(static_cast<long>(left * 1000) + 1));
+  }
+#else
+  (void)fetch;  // the browser fetches while the page's frames run
+#endif
+}
+
+void AssetBundleManager::DecodeAhead(int index, AssetBundle& bundle) {
   if (!aheadNames_) aheadNames_ = picturesAhead ? picturesAhead() : std::vector<std::string>{};
   const std::string prefix = std::string(kBundles[index].name) + "/";
   for (const std::string& picture : *aheadNames_) {
     if (picture.compare(0, prefix.size(), prefix) != 0) continue;
     // A picture's sprite starts its decode on a worker at once; the scene's
     // own look-up later finds the same picture, decoded or decoding.
-    if (auto sprite = Field(index)->LoadSprite(picture.substr(prefix.size()))) ahead_.push_back(std::move(sprite));
+    if (auto sprite = bundle.LoadSprite(picture.substr(prefix.size()))) ahead_.push_back(std::move(sprite));
   }
 }
 
 std::unique_ptr<BundleFetch> AssetBundleManager::StartFetch(int index) {
-  return BundleCache::Fetch(BaseAddress() + "/Android/" + kBundles[index].name, kVersion);
+  std::string address = BaseAddress() + "/Android/" + kBundles[index].name;
+  std::error_code ec;
+  cachedRead_[index] = std::filesystem::exists(BundleCache::CachePath(address, kVersion), ec);
+  return BundleCache::Fetch(std::move(address), kVersion);
 }
 
 Task AssetBundleManager::LoadAssetBundleCoroutineBG() { return Loader(0); }
@@ -219,6 +285,7 @@ std::shared_ptr<AssetBundle>& AssetBundleManager::Field(int index) {
 }
 
 void AssetBundleManager::DownloadButton() {
+  BuildScreen();
   if (LoadingAnime) LoadingAnime->SetActive(true);
   if (AskAnime) AskAnime->SetActive(false);
   StartCoroutine(LoadStart());
@@ -230,6 +297,7 @@ void AssetBundleManager::OnCallExit() { ApplicationActions::Quit(); }
 
 void AssetBundleManager::Next() {
   onProgress = false;
+  buildScreen = nullptr;  // never needed now
   for (Component* c : {static_cast<Component*>(askText), static_cast<Component*>(ProgressBar)}) {
     if (c) GameObject::Destroy(c->gameObject());
   }

@@ -56,6 +56,12 @@ class AssetBundleManager : public Component {
   // as soon as its bundle is in and is held until that scene has started,
   // so that its first frame finds them ready (scene).
   std::function<std::vector<std::string>()> picturesAhead;
+  // Makes the loading screen and error panel and sets the fields above that
+  // they hold; left to the manager when every bundle is cached, which calls
+  // it only once the start takes longer than a glance, or fails (scene).
+  std::function<void()> buildScreen;
+  // Whether every bundle has a copy in the cache at the version asked for.
+  static bool EveryBundleCached();
 
   // The version every bundle is asked for.
   static constexpr int kVersion = 7;
@@ -113,7 +119,15 @@ class AssetBundleManager : public Component {
   std::shared_ptr<AssetBundle>& Field(int index);
   std::unique_ptr<BundleFetch> StartFetch(int index);
   void Next();
-  void DecodeAhead(int index);
+  void DecodeAhead(int index, AssetBundle& bundle);
+  // The bundle of a fetch that has ended well, taken from it once, its
+  // pictures ahead set decoding at once; null while running or after a failure.
+  std::shared_ptr<AssetBundle> Arrive(int index, BundleFetch& fetch);
+  void ArriveAll();
+  void BuildScreen();
+  // Waits within this frame (a few milliseconds at most) for a fetch that
+  // reads a cached copy, taking what else arrives meanwhile.
+  void AwaitCachedRead(BundleFetch& fetch);
   template <class Asset, class Load>
   std::shared_ptr<Asset> Lookup(const char* operation, int row, const std::string& assetName,
                                 const char* extension, Load load);
@@ -124,6 +138,11 @@ class AssetBundleManager : public Component {
   bool error = false;
   // Fetches that LoadStart set going side by side, each taken by its loader.
   std::unique_ptr<BundleFetch> prefetched_[14];
+  bool cachedRead_[14] = {};  // its fetch reads a copy already on the device
+  std::shared_ptr<AssetBundle> arrived_[14];  // taken from its fetch before its loader's turn
+  long waitFrame_ = -1;  // the frame whose waiting time is being spent
+  double waitUntil_ = 0;
+  float startedAt_ = 0;  // engine time of the start hook
   std::optional<std::vector<std::string>> aheadNames_;
   std::vector<std::shared_ptr<Sprite>> ahead_;
 };

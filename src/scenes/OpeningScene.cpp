@@ -57,11 +57,8 @@ Button* JaButton(Button* button, std::string japanese, int size = 0) {
   return button;
 }
 
-}  // namespace
-
-void BuildOpeningScene() {
-  CreateSettingObject();
-
+// The loading screen and error panel, wired to the manager.
+void BuildLoadingScreen(GameObject* managerObject, AssetBundleManager* manager) {
   GameObject* canvas = Canvas("Canvas");
   Image* bg = Picture(canvas, "Background", "texture/ui/opening_bg", {0, 0}, {1080, 1920});
   bg->transform().StretchToParent();
@@ -112,16 +109,34 @@ void BuildOpeningScene() {
   Button* exit = JaButton(PushButton(errorSet, "Exit", "texture/ui/button_grey", "Exit", {190, -220}, {340, 150}), "おわる");
   errorSet->SetActive(false);
 
-  // The manager sits at the root: kept across loads, it must not take the canvas along.
-  GameObject* managerObject = GameObject::Create("AssetBundleManager");
-  managerObject->SetTag("AssetBundle");
-  auto* manager = managerObject->AddComponent<AssetBundleManager>();
   manager->LoadingAnime = loading;
   manager->AskAnime = ask;
   manager->askText = askText;
   manager->ProgressBar = fill;
   manager->ErrorText = errorText;
   manager->ErrorSet = errorSet;
+  retry->BindClick(managerObject, "Retry");
+  exit->BindClick(managerObject, "OnCallExit");
+}
+
+}  // namespace
+
+void BuildOpeningScene() {
+  CreateSettingObject();
+
+  // The manager sits at the root: kept across loads, it must not take the canvas along.
+  GameObject* managerObject = GameObject::Create("AssetBundleManager");
+  managerObject->SetTag("AssetBundle");
+  auto* manager = managerObject->AddComponent<AssetBundleManager>();
+  // With every bundle on the device the title usually follows within a frame
+  // or two: the loading screen, its pictures and texts are made only if the
+  // start takes longer after all.
+  auto screen = [managerObject, manager] { BuildLoadingScreen(managerObject, manager); };
+  if (AssetBundleManager::EveryBundleCached()) {
+    manager->buildScreen = screen;
+  } else {
+    screen();
+  }
   if (AssetBundleManager::sceneAfterDownload == "Title") {
     manager->picturesAhead = [] {
       const GameObject* setting = GameObject::FindWithTag("Setting");
@@ -129,8 +144,6 @@ void BuildOpeningScene() {
       return TitlePicturesAhead(save ? save->save.playerLevel : 1);
     };
   }
-  retry->BindClick(managerObject, "Retry");
-  exit->BindClick(managerObject, "OnCallExit");
 }
 
 }  // namespace tv

@@ -20,8 +20,8 @@ class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override { dir = test::MakeTempDir("tolvane-cli"); }
   void TearDown() override { fs::remove_all(dir); }
-  test::ToolResult Run(std::vector<std::string> extra) {
-    std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", dir};
+  test::ToolResult Run(std::vector<std::string> extra, int frames = 3) {
+    std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir", dir};
     args.insert(args.end(), extra.begin(), extra.end());
     return test::RunTool(args);
   }
@@ -58,7 +58,9 @@ TEST_F(CommandLine, FirstStartWritesANewRecordAndALaterMonthRollsItOver) {
     at = found;
   }
 
-  r = Run({"--date", "2024-08-02"});
+  // One frame: the record is read in the Opening's first, before a start
+  // with every bundle cached can reach the title and its login bonus.
+  r = Run({"--date", "2024-08-02"}, 1);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   d = SaveData::FromJson(SaveText());
   ASSERT_TRUE(d);

@@ -207,6 +207,45 @@ TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest)
   }
 }
 
+// With every bundle on the device the title follows within the Opening's
+// first frames, which make no loading screen (nor decode its pictures); a
+// cached start that fails after all still gets the error panel.
+TEST_F(OpeningDownload, ACachedStartMakesNoLoadingScreenUnlessItFails) {
+  Serve();
+  LoadScene("Opening");
+  EXPECT_NE(GameObject::Find("LoadingAnime"), nullptr) << "a first start shows its download";
+  RunSequence();
+  ASSERT_EQ(Scene(), "Title");
+
+  RestartEngine();
+  LoadScene("Opening");
+  for (int frame = 0; frame < 6 && Scene() == "Opening"; ++frame) {
+    EXPECT_EQ(GameObject::Find("Canvas"), nullptr) << "frame " << frame;
+    Frames(1);
+  }
+  RunSequence();  // over already, unless the machine is very busy
+  EXPECT_EQ(Scene(), "Title");
+  EXPECT_EQ(CountLogged("All Done!!"), 2);
+  EXPECT_EQ(server->Requests(), 14);
+
+  // The copy of "ui" on the device is damaged and the server has none.
+  const std::string uiCopy = BundleCache::CachePath(server->Url("Android/ui"), AssetBundleManager::kVersion);
+  test::ReplaceFile(uiCopy, std::vector<std::uint8_t>(64, 0x5A));
+  fs::remove(served + "/Android/ui");
+  RestartEngine();
+  LoadScene("Opening");
+  EXPECT_EQ(GameObject::Find("Canvas"), nullptr);
+  RunSequence();
+  EXPECT_EQ(Scene(), "Opening");
+  AssetBundleManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->ErrorSet, nullptr);
+  EXPECT_TRUE(m->ErrorSet->activeInHierarchy());
+  EXPECT_FALSE(m->LoadingAnime->activeSelf());
+  EXPECT_EQ(m->ErrorText->text(), "Server answered 404 for ui");
+  EXPECT_NE(m->CacheShape3, nullptr);
+}
+
 TEST_F(OpeningDownload, AMissingBundleShowsTheErrorAndTheRestStillComeIn) {
   fs::remove(served + "/Android/stagge_samnail");
   Serve();

@@ -268,14 +268,14 @@ class HighContrastOpening : public OfflineOpening {
     MeasureScreen(*backend, "contrast_opening_loading" + state,
                   {{"ProgressTrack"}, {}, {"LoadingAnime/Caption", "Tagline"}, {}}, ByPath, readings);
     auto* m = GameObject::FindWithTag("AssetBundle")->GetComponent<AssetBundleManager>();
-    for (int i = 0; i < 20000 && !m->ErrorSet->activeSelf(); ++i) Frames(1);
+    FramesUntil([m] { return m->ErrorSet->activeSelf(); });
     EXPECT_TRUE(m->ErrorSet->activeSelf());
     Frames(2);
     MeasureScreen(*backend, "contrast_opening_error" + state,
                   {{"ErrorSet/Retry", "ErrorSet/Exit"}, {}, {"ErrorSet/Title", "ErrorSet/ErrorMessage"}, {"ErrorSet"}},
                   ByPath, readings);
     // Every fetch ends before the next load, so none writes into the next run's folder.
-    for (int i = 0; i < 20000 && !Logged("All Done!!"); ++i) Frames(1);
+    FramesUntil([this] { return Logged("All Done!!"); });
     return readings;
   }
 };

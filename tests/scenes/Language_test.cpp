@@ -96,13 +96,13 @@ TEST_P(OpeningLanguage, LoadingAskAndErrorPanelSpeakTheLanguage) {
     auto* m = GameObject::FindWithTag("AssetBundle")->GetComponent<AssetBundleManager>();
     EXPECT_TRUE(m->LoadingAnime->activeInHierarchy()) << "not loading";
     look("loading");
-    for (int i = 0; i < 20000 && !m->ErrorSet->activeSelf(); ++i) Frames(1);
+    FramesUntil([m] { return m->ErrorSet->activeSelf(); });
     ASSERT_TRUE(m->ErrorSet->activeSelf());
     Frames(2);
     look("error");
     // The ask dialog of a build that asks before it downloads, once every
     // fetch has ended (each failure shows the panel again).
-    for (int i = 0; i < 20000 && !Logged("All Done!!"); ++i) Frames(1);
+    FramesUntil([this] { return Logged("All Done!!"); });
     m->ErrorSet->SetActive(false);
     m->AskAnime->SetActive(true);
     Frames(2);

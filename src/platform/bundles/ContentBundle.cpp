@@ -341,7 +341,11 @@ std::unique_ptr<ContentBundle> ContentBundle::FromFile(const std::string& path,
   std::uint8_t chunk[1 << 16];
   size_t n;
   std::error_code ec;
-  bool tooLarge = std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  bool tooLarge = size > kMaxFileBytes && !ec;
+  // One buffer of the file's size: grown chunk by chunk, a large bundle
+  // would be mapped, copied and unmapped again at every doubling.
+  if (!ec && !tooLarge) bytes.reserve(static_cast<size_t>(size));
   while (!tooLarge && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
     tooLarge = bytes.size() + n > kMaxFileBytes;
     if (!tooLarge) bytes.insert(bytes.end(), chunk, chunk + n);

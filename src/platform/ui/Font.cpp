@@ -4,7 +4,16 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <unordered_map>
 
@@ -64,6 +73,45 @@ uint64_t BitmapKey(int pixelSize, int outline) {
 }
 
 }  // namespace
+
+// Each face opened from the file itself would read its tables again, and
+// every glyph through small reads and seeks; one read-only mapping serves
+// them all from memory, paged in as used and shared with the system's cache.
+struct Font::MappedFile {
+  const void* data = nullptr;
+  size_t size = 0;
+  ~MappedFile() {
+#ifndef __EMSCRIPTEN__
+    if (data) munmap(const_cast<void*>(data), size);
+#endif
+  }
+  // Null with the reason in `error` when the file cannot be mapped.
+  static std::unique_ptr<MappedFile> Open(const std::string& path, std::string* error) {
+#ifndef __EMSCRIPTEN__
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      *error = std::strerror(errno);
+      return nullptr;
+    }
+    struct stat st {};
+    void* at = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX) {
+      at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    *error = at == MAP_FAILED ? (st.st_size > 0 ? std::strerror(errno) : "not a font file") : "";
+    close(fd);
+    if (at == MAP_FAILED) return nullptr;
+    auto file = std::make_unique<MappedFile>();
+    file->data = at;
+    file->size = static_cast<size_t>(st.st_size);
+    return file;
+#else
+    (void)path;
+    *error = "";
+    return nullptr;  // the browser's files open as they are
+#endif
+  }
+};
 
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> font = [] {
@@ -125,6 +173,7 @@ void Font::Reopen(std::string filePath) {
     }
   }
   faces_.clear();
+  file_.reset();
   sizes_.clear();
   provided_.clear();
   bitmaps_.clear();
@@ -158,9 +207,18 @@ TTF_Font* Font::Face(int pixelSize, int outline) {
     openFailed_ = true;
     return nullptr;
   }
-  TTF_Font* face = TTF_OpenFont(filePath_.c_str(), pixelSize);
+  TTF_Font* face = nullptr;
+  std::string why;
+#ifndef __EMSCRIPTEN__
+  if (!file_) file_ = MappedFile::Open(filePath_, &why);
+  if (file_) {
+    face = TTF_OpenFontRW(SDL_RWFromConstMem(file_->data, static_cast<int>(file_->size)), 1, pixelSize);
+  }
+#else
+  face = TTF_OpenFont(filePath_.c_str(), pixelSize);
+#endif
   if (!face) {
-    Log::Error("Font: cannot open " + filePath_ + ": " + TTF_GetError());
+    Log::Error("Font: cannot open " + filePath_ + ": " + (why.empty() ? std::string(TTF_GetError()) : why));
     openFailed_ = true;
     return nullptr;
   }

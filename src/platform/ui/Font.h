@@ -1,5 +1,6 @@
 // A font face by file path, opened with SDL2_ttf at the pixel sizes asked for
-// (one face per size, kept), with glyph advances and coverage bitmaps cached.
+// (one face per size, kept, all reading one mapping of the file), with glyph
+// advances and coverage bitmaps cached.
 // Characters the face lacks come from its fallback font, glyph by glyph.
 #pragma once
 
@@ -89,10 +90,13 @@ class Font {
   void Reopen(std::string filePath);
   void DropStaleGlyphs();
 
+  // The font file mapped into memory once, for every size's face to read.
+  struct MappedFile;
   std::string name_;
   std::string filePath_;
   std::shared_ptr<Font> fallback_;
   bool openFailed_ = false;
+  std::unique_ptr<MappedFile> file_;  // after faces_: closed before it goes
   std::map<std::pair<int, int>, _TTF_Font*> faces_;  // (pixel size, outline)
   std::unordered_map<int, SizeCache> sizes_;
   std::unordered_map<char32_t, bool> provided_;

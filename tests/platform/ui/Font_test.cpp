@@ -69,6 +69,32 @@ TEST_F(FontTest, UnknownOrBrokenFontsAreLoggedAndNull) {
   }
 }
 
+#ifndef __EMSCRIPTEN__
+// Every size of a font reads one mapping of its file, not the file again
+// through reads of its own; the mapping goes with the font's file.
+TEST_F(FontTest, EverySizeReadsOneMappingOfItsFile) {
+  std::ifstream in(Font::Default()->filePath(), std::ios::binary);
+  const std::string path = WriteFile("mapped.ttf", {std::istreambuf_iterator<char>(in), {}});
+  auto mappings = [&path] {
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);) n += line.find(path) != std::string::npos;
+    return n;
+  };
+  auto font = Font::Load(path);
+  ASSERT_NE(font, nullptr);
+  for (int size : {16, 32, 44, 90, 180}) {
+    EXPECT_GT(font->Advance(U'W', size), 0) << size;
+    EXPECT_GT(InkedPixels(font->Bitmap(U'W', size, size / 16)), 0) << size;
+  }
+  EXPECT_EQ(mappings(), 1);
+  Font::ReplaceFile(path, Font::Default()->filePath());
+  EXPECT_EQ(mappings(), 0);
+  EXPECT_GT(font->Advance(U'W', 44), 0);
+  EXPECT_EQ(Errors(), 0);
+}
+#endif
+
 TEST_F(FontTest, TruncatedFontFileNeverCrashes) {
   std::ifstream in(Font::Load("Fonts/hgp")->filePath(), std::ios::binary);
   std::string head(64 * 1024, '\0');
