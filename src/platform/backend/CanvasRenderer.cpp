@@ -205,10 +205,11 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
     // The spare time goes to what the frame would do first once drawn. The
     // frame is drawn once every item has been prepared with every picture
     // in, so that the drawn frame has no upload left to stretch it.
-    const bool ready = PicturesReady();
-    if (!ready) preparedReady_ = 0;
+    // A picture Prepare sends back to a worker for more detail is not in.
+    const bool before = PicturesReady();
     const size_t prepared = Prepare(prepareBudget_);
-    if (ready) preparedReady_ += prepared;
+    const bool ready = before && PicturesReady();
+    preparedReady_ = ready ? preparedReady_ + prepared : 0;
     const bool whole = ready && preparedReady_ >= world_.size() + canvas_.size();
     const bool late = now - givenUpSince_ >= kMostGivenUp;
     // Once all is in, the frame is gone through once without drawing, which
@@ -691,9 +692,10 @@ size_t CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::For(w, h);  // texts are rasterised for it
   Texture::SetOutputScale(fit_.scale);
-  // Pictures at the detail their drawing will ask for; others at the
-  // output's scale, as most are drawn (one drawn larger is made again at its
-  // first drawing).
+  // Pictures at the detail their drawing will ask for, decoded again on a
+  // worker where the copy at hand has too little; others at the output's
+  // scale, as most are drawn (one drawn larger is made again at its first
+  // drawing).
   toPixels_ = fit_.CanvasToPixels();
   for (size_t i = prepareFrom_; i < count; ++i) {
     if (i > prepareFrom_ && std::chrono::steady_clock::now() >= end) {
@@ -710,10 +712,7 @@ size_t CanvasRenderer::Prepare(std::chrono::steady_clock::duration budget) {
 
 bool CanvasRenderer::PrepareItem(const Item& item, bool ahead) {
   auto upload = [this](Texture* t, bool blurred, float detail) {
-    if (!t) return true;
-    if (!t->ready()) return false;
-    t->Upload(renderer_, blurred, detail);
-    return true;
+    return !t || t->PrepareUpload(renderer_, blurred, detail);
   };
   const Graphic& g = *item.graphic;
   if (const auto* img = dynamic_cast<const Image*>(&g)) {

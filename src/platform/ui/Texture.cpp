@@ -286,7 +286,7 @@ std::shared_ptr<Texture> Texture::DecodeInBackground(SharedBytes bytes, int widt
     return bytes ? LoadFromMemory(*bytes, std::move(name)) : nullptr;
   }
   auto t = Encoded(std::move(bytes), width, height, std::move(name));
-  t->StartDecode();
+  t->StartDecode(OutputScale());
   return t;
 }
 
@@ -314,10 +314,10 @@ void Texture::HoldDecoding(bool hold) { Workers::Hold(hold); }
 void Texture::SetOutputScale(float scale) { OutputScale() = std::clamp(scale, 1.0f / 64, 1.0f); }
 
 void Texture::Prefetch() {
-  if (waiting_) StartDecode();
+  if (waiting_) StartDecode(OutputScale());
 }
 
-void Texture::StartDecode() {
+void Texture::StartDecode(float heldScale) {
   waiting_ = false;
   // SDL_image sets up its PNG reader on first use, which is not safe to race.
   static const bool pngReady = (IMG_Init(IMG_INIT_PNG), true);
@@ -325,7 +325,7 @@ void Texture::StartDecode() {
   // The texture waits for this job before it goes, so the bytes outlive it.
   const std::uint8_t* data = encoded_->data();
   const std::size_t size = encoded_->size();
-  const float scale = OutputScale();
+  const float scale = heldScale;
   auto result = std::make_shared<std::promise<Decoded>>();
   pending_ = result->get_future();
   // Small pictures cost little and go at once.
@@ -387,16 +387,43 @@ SDL_Surface* Texture::surface() {
   return surface_;
 }
 
-SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale, bool moving) {
-  Upload_& u = blurred ? blurred_ : plain_;
+float Texture::CopyScale(const Upload_& u, SDL_Renderer* renderer, float scale, bool moving) {
   scale = std::clamp(scale, 1.0f / 64, 1.0f);
-  const bool held = u.texture && u.renderer == renderer;
+  if (!u.texture || u.renderer != renderer) return scale;
   // A little less detail than asked is rounding, not worth a new copy.
-  if (held && u.scale >= scale * (moving ? 0.8f : 0.98f)) return u.texture;
-  if (held) {
-    // Asked again for more: a picture growing in an animation, which would
-    // otherwise be made again at every step of it.
-    scale = std::min(1.0f, scale * 1.25f);
+  if (u.scale >= scale * (moving ? 0.8f : 0.98f)) return 0;
+  // Asked again for more: a picture growing in an animation, which would
+  // otherwise be made again at every step of it.
+  return std::min(1.0f, scale * 1.25f);
+}
+
+bool Texture::IsAt(const SDL_Surface* copy, float scale) const {
+  return copy->w == std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale))) &&
+         copy->h == std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+}
+
+bool Texture::PrepareUpload(SDL_Renderer* renderer, bool blurred, float wanted) {
+  if (!ready()) return false;
+  Settle();
+  const float scale = CopyScale(blurred ? blurred_ : plain_, renderer, wanted, false);
+  if (scale == 0) return true;
+  const bool atHand = surface_ || (blurred ? blurredSurface_ != nullptr : held_ && IsAt(held_, scale));
+  if (atHand || !encoded_ || broken_) {
+    Upload(renderer, blurred, wanted);
+    return true;
+  }
+  // The blurred copy is made from the whole picture.
+  SDL_FreeSurface(held_);
+  held_ = nullptr;
+  StartDecode(blurred ? 1 : scale);
+  return false;
+}
+
+SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float wanted, bool moving) {
+  Upload_& u = blurred ? blurred_ : plain_;
+  const float scale = CopyScale(u, renderer, wanted, moving);
+  if (scale == 0) return u.texture;
+  if (u.texture && u.renderer == renderer) {
     // Another sprite of this picture may already be in the frame being drawn.
     Retired().emplace_back(u.renderer, u.texture);
     u = {};
@@ -404,13 +431,12 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer, bool blurred, float scale, 
   Release(u);
   Settle();
   if (!blurred && held_) {
-    // The worker's copy, made for the output's scale: taken as it is when
-    // that is the detail asked for; any other decodes the picture again.
+    // The worker's copy, made for the output's scale or the detail prepared:
+    // taken as it is when that is the detail asked for; any other decodes
+    // the picture again.
     SDL_Surface* copy = held_;
     held_ = nullptr;
-    const bool fits = copy->w == std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale))) &&
-                      copy->h == std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
-    if (fits) {
+    if (IsAt(copy, scale)) {
       u.texture = SDL_CreateTextureFromSurface(renderer, copy);
       SDL_FreeSurface(copy);
       if (!u.texture) {

@@ -3,7 +3,8 @@
 // A picture decoded from PNG bytes keeps the bytes and lets its decoded
 // pixels go once the renderer has them; they are decoded again if asked for.
 // A large one decoded on a worker is kept only at the output's scale until
-// its upload, which then takes that copy as it is.
+// its upload, which then takes that copy as it is; an upload prepared ahead
+// at another detail has the worker decode it again, never the main thread.
 #pragma once
 
 #include <cstdint>
@@ -94,6 +95,11 @@ class Texture {
   // it holds four fifths of the detail asked, as a passing overshoot would
   // otherwise have the picture decoded again in the middle of it.
   SDL_Texture* Upload(SDL_Renderer* renderer, bool blurred = false, float scale = 1, bool moving = false);
+  // Makes ahead the copy Upload would make with the same arguments, but
+  // never decodes on this thread: where the pixels at hand do not serve that
+  // detail, a worker decodes the picture again for it (ready() is false
+  // until it has) and this gives false. Main thread only.
+  bool PrepareUpload(SDL_Renderer* renderer, bool blurred, float scale);
   // Drops every upload made for `renderer`; called before it is destroyed.
   static void ReleaseUploads(SDL_Renderer* renderer);
   // Destroys the copies that more detailed ones replaced; called once a
@@ -112,7 +118,8 @@ class Texture {
   };
   Texture(int width, int height, std::string name);
   static std::shared_ptr<Texture> Encoded(SharedBytes bytes, int width, int height, std::string name);
-  void StartDecode();
+  // `heldScale`: the detail the worker keeps a large picture at.
+  void StartDecode(float heldScale);
   // `heldScale` < 1: a large picture keeps only its copy at that scale.
   static Decoded Decode(const std::uint8_t* data, std::size_t size, float heldScale = 1);
   static SDL_Surface* DecodeLogged(const std::uint8_t* data, std::size_t size, const std::string& name);
@@ -126,11 +133,16 @@ class Texture {
     float scale = 1;  // of the picture's size
   };
   void Release(Upload_& u);
+  // The detail a new copy for `renderer` is made at where a drawing needs
+  // `scale` (`moving`: as Upload's); 0 while `u` serves.
+  static float CopyScale(const Upload_& u, SDL_Renderer* renderer, float scale, bool moving);
+  // `copy` is this picture at `scale` of its size.
+  bool IsAt(const SDL_Surface* copy, float scale) const;
   // `source` at `scale` of its size, smoothed; null when that is not smaller.
   static SDL_Surface* Shrunk(SDL_Surface* source, float scale);
 
   mutable SDL_Surface* surface_;
-  mutable SDL_Surface* held_ = nullptr;  // the worker's copy at the output's scale
+  mutable SDL_Surface* held_ = nullptr;  // the worker's copy at the output's scale, or as prepared
   mutable std::future<Decoded> pending_;
   SDL_Surface* blurredSurface_ = nullptr;
   SharedBytes encoded_;  // null for pictures made in memory

@@ -479,6 +479,50 @@ TEST_F(RenderTest, TheFirstFrameDrawnAfterWaitingForItsPicturesStretchesNothing)
   EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
 }
 
+// A large picture already in at the output's scale but first drawn at more
+// detail (stretched out of its proportions here, so needing all of it) is
+// decoded again on a worker while frames are given up, not in the frame.
+TEST_F(RenderTest, APictureNeededAtMoreDetailThanDecodedIsDecodedAgainOnAWorker) {
+  auto file = testing::FreshDir("render-more-detail") / "green.png";
+  ASSERT_TRUE(testing::WriteSolidPng(file, 600, 300, {40, 200, 90, 255}));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Release {
+    ~Release() {
+      Texture::HoldDecoding(false);
+      Texture::SetOutputScale(1);
+    }
+  } release;
+  Texture::SetOutputScale(CanvasFit::For(surface->w, surface->h).scale);
+  static std::shared_ptr<Texture> picture;
+  picture = Texture::DecodeInBackground(bytes, 600, 300, "green");
+  picture->opaque();  // in, at the output's scale
+  SceneManager::Register("MoreDetail", 91, [](tv::Scene&) {
+    GameObject* c = GameObject::Create("Canvas");
+    c->AddComponent<Canvas>();
+    GameObject* o = GameObject::Create("Stretched", c);
+    o->transform().SetSize(1080, 1920);
+    o->AddComponent<Image>()->SetSprite(Sprite::Create(picture));
+  });
+  SceneManager::LoadScene("MoreDetail");
+  Engine::Current().Step(1.0f / 60);
+  Texture::HoldDecoding(true);
+  EXPECT_FALSE(canvasRenderer->Draw(false));
+  EXPECT_FALSE(picture->ready());  // gone to a worker
+  Texture::HoldDecoding(false);
+  picture->opaque();  // in again, whole
+  Engine::Current().Step(1.0f / 60);
+  int given = 0;
+  while (!canvasRenderer->Draw(false) && given < 10) ++given;
+  EXPECT_LT(given, 10);
+  EXPECT_EQ(PixelAt(surface, 54, 96).g, 200);
+  EXPECT_FALSE(picture->holdsPixels());
+  const DrawList& list = canvasRenderer->lastDrawList();
+  ASSERT_EQ(list.ops.size(), 1u);
+  EXPECT_EQ(list.ops[0].src.w, list.ops[0].dst.w);  // its scaled copy was made ahead too
+  picture.reset();
+}
+
 // A window would otherwise show a scene for a frame before its Start hooks
 // have set it up; a screenshot still draws it.
 TEST_F(RenderTest, AScenesFirstFrameWaitsForItsStartHooks) {

@@ -267,6 +267,64 @@ TEST(Texture, ALargePictureDecodedOnAWorkerWaitsAtTheOutputsScale) {
   SDL_FreeSurface(out);
 }
 
+// An upload prepared ahead at another detail than the worker's copy, or
+// blurred, is not decoded on the calling thread: the worker decodes the
+// picture again (the picture is not ready meanwhile), and the copy then made
+// has the pixels of the picture decoded whole and shrunk at its upload.
+TEST(Texture, AnUploadPreparedAtAnotherDetailIsDecodedAgainOnAWorker) {
+  const std::vector<std::uint8_t> png = PngOf(600, 300, PNG_FORMAT_RGBA, Varied);
+  struct Release {
+    ~Release() {
+      Texture::HoldDecoding(false);
+      Texture::SetOutputScale(1);
+    }
+  } release;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 600, 300, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  auto shown = [&](SDL_Texture* tex) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, tex, nullptr, nullptr);
+    SDL_RenderFlush(r);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return Bytes(out);
+  };
+  auto whole = Texture::LoadFromMemory(png, "whole");
+  ASSERT_NE(whole, nullptr);
+  struct Case {
+    const char* what;
+    bool blurred;
+    float scale;
+    int width;
+  };
+  for (const Case& c : {Case{"more detail", false, 0.8f, 480}, Case{"all of it", false, 1, 600},
+                        Case{"blurred", true, 0.5f, 300}}) {
+    SCOPED_TRACE(c.what);
+    Texture::SetOutputScale(0.5f);
+    auto t = Texture::DecodeInBackground(png, 600, 300, "large");
+    ASSERT_NE(t, nullptr);
+    t->opaque();  // the worker's copy at the output's scale is in
+    Texture::HoldDecoding(true);
+    EXPECT_FALSE(t->PrepareUpload(r, c.blurred, c.scale));
+    EXPECT_FALSE(t->ready());
+    EXPECT_FALSE(t->PrepareUpload(r, c.blurred, c.scale));  // still on its way, not decoded here
+    Texture::HoldDecoding(false);
+    t->opaque();
+    EXPECT_TRUE(t->PrepareUpload(r, c.blurred, c.scale));
+    EXPECT_FALSE(t->holdsPixels());
+    SDL_Texture* made = t->Upload(r, c.blurred, c.scale);
+    EXPECT_TRUE(t->PrepareUpload(r, c.blurred, c.scale));  // made: nothing more to do
+    EXPECT_EQ(t->Upload(r, c.blurred, c.scale), made);
+    int w = 0;
+    SDL_QueryTexture(made, nullptr, nullptr, &w, nullptr);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(shown(made), shown(whole->Upload(r, c.blurred, c.scale)));
+    Texture::ReleaseUploads(r);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+}
+
 // Damaged bytes and a header that lies about the size: nothing drawn, one
 // error line, however often it is asked to draw.
 TEST(Texture, APictureThatFailsInTheBackgroundDrawsNothingAndLogsOnce) {
