@@ -74,14 +74,25 @@ shots() {
   done
 }
 ref_commit=$(git rev-parse --verify --quiet "$psnr_ref^{commit}" || true)
-ref_shots="${TOLVANE_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-bench}/shots-$ref_commit"
+# "-settled": the reference's tour waits for settled screens by today's rule.
+ref_shots="${TOLVANE_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-bench}/shots-$ref_commit-settled"
 if ! $idle_only && [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
   echo "building $psnr_ref once for the screens to compare with (kept in $ref_shots)"
   ref_src="$(mktemp -d)"
   git archive "$ref_commit" | tar -x -C "$ref_src"
+  # An older bot's settle wait could carry over from the screen before, so its
+  # tour took some screens (the greeting) mid-animation: it is given today's
+  # wait, which changes when the bot looks, not what the game draws.
+  unsettled=false
+  if grep -qF 'if (settleUntil_ < 0) settleUntil_' "$ref_src/src/bot/Autoplay.cpp" 2>/dev/null &&
+    ! patch -s -d "$ref_src" -p1 --forward <bench/reference-settle.patch >/dev/null; then
+    echo "the tour of $psnr_ref keeps its own settle wait: some of its screens may be mid-animation" >&2
+    unsettled=true
+  fi
   if (cd "$ref_src" && cmake -S . -B build "${release[@]}" >/dev/null && cmake --build build -j "$jobs" >/dev/null); then
     rm -rf "$ref_shots.part"
     shots "$ref_src/build/tolvane" "$ref_shots.part"
+    ! $unsettled || touch "$ref_shots.part/UNSETTLED"
     mv "$ref_shots.part" "$ref_shots"
   else
     echo "could not build $psnr_ref: its screens are not compared" >&2
@@ -249,6 +260,9 @@ if [ -d "$ref_shots" ]; then
   awk '/missing/ || ($2 + 0 < 40 && / dB$/)' "$work/psnr"
   lowest=$(tail -1 "$work/psnr")
   echo "screens against $psnr_ref: $lowest"
+  if [ -e "$ref_shots/UNSETTLED" ]; then
+    lowest="$lowest; the reference's tour waited by its own rule, so its screens may be mid-animation"
+  fi
   db=$(sed -n 's/.*lowest \([0-9.]*\) dB.*/\1/p' <<<"$lowest")
   missing=$(grep -c missing "$work/psnr" || true)
   # The limit is a floor: compared as its negative so one rule reads the list.

@@ -64,7 +64,7 @@ class AssetBundleManager : public Component {
   static bool EveryBundleCached();
 
   // The version every bundle is asked for.
-  static constexpr int kVersion = 6;
+  static constexpr int kVersion = 7;
   // The content server's base address: the setting, or the generated content
   // folder of this build.
   static std::string BaseAddress();

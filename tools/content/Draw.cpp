@@ -293,14 +293,21 @@ void Blur(cairo_surface_t* s, double radius) {
 
 void Shadow(cairo_t* cr, int w, int h, const std::function<void(cairo_t*)>& path, double dy,
             double blur, double alpha) {
-  Surface sh(w, h);
+  // Blurred in the picture's own pixels, through its transform: a picture
+  // drawn smaller than it was designed keeps its shadow to scale.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+  Surface sh(std::max(1, static_cast<int>(std::lround(w * std::fabs(m.xx) + m.x0))),
+             std::max(1, static_cast<int>(std::lround(h * std::fabs(m.yy) + m.y0))));
+  cairo_set_matrix(sh.cr, &m);
   cairo_set_source_rgba(sh.cr, 0.16, 0.08, 0.02, alpha);  // warm dark, never pure black
   path(sh.cr);
   cairo_fill(sh.cr);
-  Blur(sh.s, blur);
+  Blur(sh.s, blur * scale);
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, sh.s, 0, dy);
+  cairo_set_source_surface(cr, sh.s, 0, dy * m.yy);
   cairo_paint(cr);
   cairo_restore(cr);
 }

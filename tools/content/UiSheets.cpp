@@ -32,9 +32,17 @@ SurfacePtr Key(Rgb colour, int w, int h) {
   return s;
 }
 
-SurfacePtr GlyphKey(Rgb colour, int w, int h, const std::string& text) {
-  auto s = Key(colour, w, h);
-  DrawText(s->cr, text, w / 2.0, h / 2.0 - 6, OnColour(64));
+// A level's keys are designed at 260 x 190 and shown at 250 x 180: drawn at
+// the shown size through the design's scale, they keep the design's look
+// (its rim, corners and glyphs) with no pixel more than a level shows.
+constexpr int kKeyDesignW = 260, kKeyDesignH = 190;
+constexpr int kKeyShownW = 250, kKeyShownH = 180;
+SurfacePtr LevelKey(Rgb colour) {
+  auto s = Make(kKeyShownW, kKeyShownH);
+  cairo_scale(s->cr, double(kKeyShownW) / kKeyDesignW, double(kKeyShownH) / kKeyDesignH);
+  double m = 12;
+  CandyTile(s->cr, kKeyDesignW, kKeyDesignH, m, m * 0.6, kKeyDesignW - 2 * m, kKeyDesignH - 2 * m,
+            (kKeyDesignH - 2 * m) * 0.18 * 1.2, colour);
   return s;
 }
 
@@ -488,7 +496,7 @@ SurfacePtr CellLook(int colour, int size) {
 void BuildUi(Job& ui) {
   {  // Answer keys: the ten candy colours at the size a level shows its keys.
     std::vector<Sprite> v;
-    for (int i = 0; i < 10; ++i) v.push_back({"buttons_" + std::to_string(i), Key(pal::Candy(i), 250, 180)});
+    for (int i = 0; i < 10; ++i) v.push_back({"buttons_" + std::to_string(i), LevelKey(pal::Candy(i))});
     AddSheet(ui, "buttons", v);
   }
   {
@@ -636,11 +644,15 @@ void BuildUi(Job& ui) {
     wide("button_orange", 1, 360, 150, "", 0);
     wide("button_next_round", 4, 520, 170, "", 0);
     v.push_back({"key_delete", [] {
-                   auto s = Key(Hex(0xA89080), 260, 190);
-                   IconGlyph(s->cr, "delete", 130, 89, 96);
+                   auto s = LevelKey(Hex(0xA89080));
+                   IconGlyph(s->cr, "delete", kKeyDesignW / 2.0, 89, 96);
                    return s;
                  }()});
-    v.push_back({"key_ok", GlyphKey(Hex(0x10AC84), 260, 190, "OK")});
+    v.push_back({"key_ok", [] {
+                   auto s = LevelKey(Hex(0x10AC84));
+                   DrawText(s->cr, "OK", kKeyDesignW / 2.0, kKeyDesignH / 2.0 - 6, OnColour(64));
+                   return s;
+                 }()});
     v.push_back({"progress_back", Inset(760, 48, Hex(0xFFFFFF, 0.7), 24)});
     v.push_back({"progress_fill", ProgressFill(760, 48)});
     AddSpriteFolder(ui, "parts", v);

@@ -163,6 +163,26 @@ TEST(ContentGenerator, MusicKeepsItsQualityWhenEncoded) {
 
 // Every picture the player downloads, decoded as the game decodes it, against
 // the picture as drawn: a palette may only be used where it cannot be seen.
+// A picture drawn smaller than designed, through a scale, must look like the
+// design shrunk: its soft shadow included, which is blurred apart from it.
+TEST(ContentGenerator, APictureDrawnToScaleKeepsItsShadowToScale) {
+  const Rgb colour = pal::Candy(3);
+  Surface design(320, 200);
+  CandyTile(design.cr, 320, 200, 12, 8, 296, 176, 36, colour, 7);
+  cairo_surface_flush(design.s);
+  Surface scaled(160, 100);
+  cairo_scale(scaled.cr, 0.5, 0.5);
+  CandyTile(scaled.cr, 320, 200, 12, 8, 296, 176, 36, colour, 7);
+  cairo_surface_flush(scaled.s);
+  SurfacePtr shrunk = Thumbnail(design.s, 160, 100);
+  int w, h;
+  bool opaque;
+  std::vector<std::uint8_t> want = StraightRgba(shrunk->s, &w, &h, &opaque);
+  std::vector<std::uint8_t> got = StraightRgba(scaled.s, &w, &h, &opaque);
+  ASSERT_EQ(want.size(), got.size());
+  EXPECT_GE(Psnr(want.data(), got.data(), static_cast<size_t>(w) * h), 40);
+}
+
 struct PictureJob {
   const char* name;
   void (*build)(Job&);
