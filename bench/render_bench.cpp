@@ -14,7 +14,7 @@
 // to this program). With --targets FILE, the figures the performance targets
 // are judged on go there for bench/run.sh's closing list.
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
-//                        [--targets FILE] [--rows opening]
+//                        [--targets FILE] [--rows opening|levels]
 // TOLVANE_BENCH_FRAMES=1 lists each frame of the phases on stderr.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -899,10 +899,18 @@ int main(int argc, char** argv) {
     if (!targets.empty()) bench.WriteTargets(targets);
     return 0;
   }
-  bench.Phase("Title, new player", 60);
+  // --rows levels: the level rows alone, without the memory rows and the
+  // returning player's title, to look into the phases' own frames.
+  const bool levelsOnly = rows == "levels";
+  if (!levelsOnly) bench.Phase("Title, new player", 60);
   for (int level = 1; level <= 6; ++level) {
     bench.Level(level, level == 1);
-    if (level == 1) bench.MemoryRow("after level 1", 1, bareLoop, keepPictures);
+    if (level == 1 && !levelsOnly) bench.MemoryRow("after level 1", 1, bareLoop, keepPictures);
+  }
+  if (levelsOnly) {
+    bench.PrintLevelStarts();
+    if (!targets.empty()) bench.WriteTargets(targets);
+    return 0;
   }
   SceneManager::LoadScene("Title");
   bench.StepUntil([&] { return bench.SceneName() == "Title"; }, 10);
