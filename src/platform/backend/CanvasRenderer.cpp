@@ -62,7 +62,11 @@ Vector2 CanvasFit::PixelToCanvas(Vector2 p) const {
   return {(p.x - offsetX) / scale - Canvas::kWidth / 2, Canvas::kHeight / 2 - (p.y - offsetY) / scale};
 }
 
-CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+// The filler blends through a buffer of the output's format where that has
+// alpha, else of ARGB8888; a strip of the same format takes SDL's same blit.
+CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, Uint32 outputFormat)
+    : renderer_(renderer),
+      stripFormat_(SDL_ISPIXELFORMAT_ALPHA(outputFormat) ? outputFormat : Uint32{SDL_PIXELFORMAT_ARGB8888}) {}
 
 CanvasRenderer::~CanvasRenderer() {
   for (auto* texts : {&texts_, &aheadTexts_}) {
@@ -385,8 +389,8 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
     list_.ops.push_back(op);
     return;
   }
-  if (!tex && blend == SDL_BLENDMODE_BLEND && std::fabs(full.b) < 1e-6f && std::fabs(full.c) < 1e-6f &&
-      FillByStrips(full, r, color)) {
+  if (!tex && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD) && std::fabs(full.b) < 1e-6f &&
+      std::fabs(full.c) < 1e-6f && FillByStrips(full, r, color, blend)) {
     return;
   }
   const size_t first = list_.vertices.size(), firstIndex = list_.indices.size();
@@ -416,23 +420,20 @@ void CanvasRenderer::Triangles(SDL_Texture* tex, SDL_BlendMode blend, size_t fir
   if (op.vertexCount > 0 && op.indexCount > 0) list_.ops.push_back(op);
 }
 
-bool CanvasRenderer::FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color) {
-  // A quarter of the canvas and more: a veil over the screen, say.
-  constexpr float kLarge = 0.25f;
+bool CanvasRenderer::FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color, SDL_BlendMode blend) {
   const Vector2 p0 = full.Apply({r.x, r.y}), p2 = full.Apply({r.x + r.width, r.y + r.height});
-  const float left = std::min(p0.x, p2.x), top = std::min(p0.y, p2.y);
-  const float right = std::max(p0.x, p2.x), bottom = std::max(p0.y, p2.y);
-  // Edges between pixels are left to the filler, which covers them its own way.
-  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
-  if (!whole(left) || !whole(top) || !whole(right) || !whole(bottom)) return false;
-  const SDL_Rect rect{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                      static_cast<int>(std::lround(right - left)), static_cast<int>(std::lround(bottom - top))};
-  if (rect.w <= 0 || rect.h <= 0) return false;
-  const SDL_Rect& area = list_.area;
-  if (static_cast<float>(rect.w) * static_cast<float>(rect.h) <
-      kLarge * static_cast<float>(area.w) * static_cast<float>(area.h)) {
-    return false;
-  }
+  // The software filler cuts each corner to whole pixels toward zero and
+  // covers the pixels whose centres fall inside; so does this. Far off the
+  // output nothing is drawn, and the cut must not overflow.
+  static constexpr float kFar = 1 << 20;
+  auto cut = [](float v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+  if (!std::isfinite(p0.x) || !std::isfinite(p0.y) || !std::isfinite(p2.x) || !std::isfinite(p2.y)) return false;
+  const int left = cut(std::min(p0.x, p2.x)), top = cut(std::min(p0.y, p2.y));
+  const int right = cut(std::max(p0.x, p2.x)), bottom = cut(std::max(p0.y, p2.y));
+  const SDL_Rect covered{left, top, right - left, bottom - top};
+  // Drawing is clipped to the canvas: the strips need cover no more.
+  SDL_Rect rect;
+  if (!SDL_IntersectRect(&covered, &list_.area, &rect)) return true;
   SDL_Texture* strip = Strip(color, rect.w);
   if (!strip) return false;
   for (int y = rect.y; y < rect.y + rect.h; y += kStripRows) {
@@ -441,7 +442,8 @@ bool CanvasRenderer::FillByStrips(const Affine2D& full, const LocalRect& r, SDL_
     const int rows = std::min(kStripRows, rect.y + rect.h - y);
     op.src = {0, 0, rect.w, rows};
     op.dst = {rect.x, y, rect.w, rows};
-    op.opaque = color.a == 255;
+    op.blend = blend;
+    op.opaque = blend == SDL_BLENDMODE_BLEND && color.a == 255;
     list_.ops.push_back(op);
   }
   return true;
@@ -464,10 +466,14 @@ SDL_Texture* CanvasRenderer::Strip(SDL_Color color, int width) {
   // rows cost far less than one fill of the screen. Its alpha is in its
   // pixels, as the software renderer copies a texture drawn through an alpha
   // of its own several times slower.
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, kStripRows, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, kStripRows, 32, stripFormat_);
   if (!pixels) return nullptr;
   SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, color.r, color.g, color.b, color.a));
-  strip.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+  strip.texture = SDL_CreateTexture(renderer_, stripFormat_, SDL_TEXTUREACCESS_STATIC, width, kStripRows);
+  if (strip.texture && SDL_UpdateTexture(strip.texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
+    SDL_DestroyTexture(strip.texture);
+    strip.texture = nullptr;
+  }
   SDL_FreeSurface(pixels);
   if (strip.texture) SDL_SetTextureBlendMode(strip.texture, SDL_BLENDMODE_BLEND);
   return strip.texture;

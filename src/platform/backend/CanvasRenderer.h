@@ -60,7 +60,10 @@ struct DrawList {
 
 class CanvasRenderer {
  public:
-  explicit CanvasRenderer(SDL_Renderer* renderer);
+  // `outputFormat`: the pixel format of what `renderer` draws into (the
+  // window's or the offscreen surface's); the strips that plain fills are
+  // copied from are made in the format SDL's own filler would use there.
+  CanvasRenderer(SDL_Renderer* renderer, Uint32 outputFormat);
   ~CanvasRenderer();
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
@@ -139,10 +142,11 @@ class CanvasRenderer {
             float v1, SDL_Color color, SDL_BlendMode blend, const Texture* source = nullptr,
             bool blurred = false);
   void Triangles(SDL_Texture* tex, SDL_BlendMode blend, size_t firstVertex, size_t firstIndex);
-  // A large plain fill on whole pixels, blended: copied from a strip of its
-  // colour instead, which the software renderer does in half the time with
-  // the same pixels. False (nothing listed) where it does not apply.
-  bool FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color);
+  // An unturned plain fill, blended or added: copied from strips of its
+  // colour over the pixels the triangle filler would cover, which the
+  // software renderer does several times faster with the same pixels. False
+  // (nothing listed) where it does not apply.
+  bool FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color, SDL_BlendMode blend);
   // The strip of `color`, `width` pixels wide; null where no texture can be
   // made.
   SDL_Texture* Strip(SDL_Color color, int width);
@@ -155,6 +159,7 @@ class CanvasRenderer {
   void Submit();
 
   SDL_Renderer* renderer_;
+  Uint32 stripFormat_;
   CanvasFit fit_;
   Affine2D toPixels_;
   std::vector<Item> world_, canvas_, hidden_;

@@ -34,7 +34,7 @@ class RenderTest : public ::testing::Test {
   void Open(int w, int h) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     renderer = SDL_CreateSoftwareRenderer(surface);
-    canvasRenderer = std::make_unique<CanvasRenderer>(renderer);
+    canvasRenderer = std::make_unique<CanvasRenderer>(renderer, surface->format->format);
     canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
   }
@@ -688,6 +688,76 @@ TEST_F(RenderTest, ALargeFillIsCopiedFromAStripWithTheFillersPixels) {
         << "alpha " << a;
     EXPECT_GT(list.ops.size(), 2u);
     EXPECT_TRUE(pixels() == reference) << "alpha " << a;
+  }
+}
+
+// Any unturned fill, the keys' additive highlights among them, is copied
+// from strips over exactly the pixels the triangle filler covers: edges
+// between pixels, off the canvas, added or blended, on the output formats
+// the game draws into. At 540 x 960 every edge below is exact in floats.
+TEST_F(RenderTest, AnUnturnedFillIsCopiedFromStripsOverTheFillersPixels) {
+  const struct {
+    float x, y, w, h;  // canvas units, half a pixel each
+    Color color;
+    bool added;
+  } fills[] = {
+      {-101.5f, 40.5f, 221.5f, 187, {1, 1, 1, 0.35f}, true},     // a key's glow mid-growth
+      {0.5f, -0.5f, 1.5f, 3.5f, {0.9f, 0.5f, 0.2f, 0.6f}, true},  // less than a pixel across
+      {-540, 300, 1080, 500.5f, {0.1f, 0.2f, 0.4f, 0.6f}, false},
+      {-700.25f, -980.75f, 500.5f, 400.25f, {0.3f, 0.9f, 0.6f, 1}, false},  // over the canvas's edge
+      {200.75f, 10.25f, 300.5f, 130.75f, {0.2f, 0.6f, 1, 1}, true},
+  };
+  for (SDL_PixelFormatEnum format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {
+    Close();
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, format);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    canvasRenderer = std::make_unique<CanvasRenderer>(renderer, surface->format->format);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<Uint32*>(picture->pixels);
+    for (int i = 0; i < 540 * 960; ++i) {
+      px[i] = SDL_MapRGBA(picture->format, static_cast<Uint8>(i * 7), static_cast<Uint8>(i / 540), 90, 255);
+    }
+    GameObject* scene = GameObject::Create("Fills", canvas);
+    Rect(Color::White(), {0, 0}, {1080, 1920}, scene)->SetSprite(Sprite::Create(Texture::FromSurface(picture, "bg")));
+    Image* fill = Rect(Color::White(), {0, 0}, {1, 1}, scene);
+    // Without alpha, the fourth byte is not shown (and differs between SDL's blits).
+    const SDL_PixelFormat* pf = surface->format;
+    const Uint32 shown = pf->Amask ? ~Uint32{0} : pf->Rmask | pf->Gmask | pf->Bmask;
+    auto pixels = [&] {
+      std::vector<Uint32> v(static_cast<Uint32*>(surface->pixels),
+                            static_cast<Uint32*>(surface->pixels) + surface->w * surface->h);
+      for (Uint32& p : v) p &= shown;
+      return v;
+    };
+    for (const auto& f : fills) {
+      const std::string what = std::string(SDL_GetPixelFormatName(format)) + " fill at " + std::to_string(f.x) +
+                               ", " + std::to_string(f.y);
+      fill->transform().SetSize(f.w, f.h);
+      fill->transform().SetAnchoredPosition({f.x + f.w / 2, f.y + f.h / 2});
+      fill->SetColor(f.color);
+      fill->SetMaterial(f.added ? Material::AdditiveGlow : Material::None);
+      // The background alone, then the fill through the triangle filler.
+      fill->gameObject()->SetActive(false);
+      canvasRenderer->Draw();
+      fill->gameObject()->SetActive(true);
+      const SDL_Color c{static_cast<Uint8>(std::lround(f.color.r * 255)), static_cast<Uint8>(std::lround(f.color.g * 255)),
+                        static_cast<Uint8>(std::lround(f.color.b * 255)), static_cast<Uint8>(std::lround(f.color.a * 255))};
+      const float x0 = f.x / 2 + 270, x1 = (f.x + f.w) / 2 + 270, y0 = 480 - (f.y + f.h) / 2, y1 = 480 - f.y / 2;
+      const SDL_Vertex v[4] = {{{x0, y1}, c, {0, 1}}, {{x0, y0}, c, {0, 0}}, {{x1, y0}, c, {1, 0}}, {{x1, y1}, c, {1, 1}}};
+      const int indices[6] = {0, 1, 2, 0, 2, 3};
+      SDL_SetRenderDrawBlendMode(renderer, f.added ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer, nullptr, v, 4, indices, 6);
+      SDL_RenderFlush(renderer);
+      const std::vector<Uint32> reference = pixels();
+      canvasRenderer->Draw();
+      const DrawList& list = canvasRenderer->lastDrawList();
+      EXPECT_TRUE(std::none_of(list.ops.begin(), list.ops.end(), [](const DrawList::Op& op) { return op.geometry; }))
+          << what;
+      const std::vector<Uint32> drawn = pixels();
+      EXPECT_TRUE(drawn == reference) << what;
+    }
+    GameObject::Destroy(scene);
+    engine.Step(0);
   }
 }
 

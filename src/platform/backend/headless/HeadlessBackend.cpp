@@ -100,7 +100,7 @@ class HeadlessBackend : public Backend {
       return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    canvas_ = std::make_unique<CanvasRenderer>(renderer_);
+    canvas_ = std::make_unique<CanvasRenderer>(renderer_, surface_->format->format);
     return true;
   }
 

@@ -50,7 +50,7 @@ class SdlBackend : public Backend {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_StopTextInput();  // only a focused InputField takes text
-    canvas_ = std::make_unique<CanvasRenderer>(renderer_);
+    canvas_ = std::make_unique<CanvasRenderer>(renderer_, SDL_GetWindowPixelFormat(window_));
     pacer_.Restart();
     return true;
   }
