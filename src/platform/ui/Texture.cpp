@@ -128,6 +128,7 @@ Texture::Texture(int width, int height, std::string name)
 
 Texture::~Texture() {
   if (pending_.valid()) {
+    Workers::Hurry(job_);  // a queued job would otherwise wait behind others
     Decoded d = pending_.get();
     SDL_FreeSurface(d.surface);
     SDL_FreeSurface(d.held);
@@ -317,6 +318,16 @@ void Texture::Prefetch() {
   if (waiting_) StartDecode(OutputScale());
 }
 
+void Texture::Hurry() {
+  if (!hurried_) {
+    hurried_ = true;
+    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      Workers::Hurry(job_);
+    }
+  }
+  Prefetch();
+}
+
 void Texture::StartDecode(float heldScale) {
   waiting_ = false;
   // SDL_image sets up its PNG reader on first use, which is not safe to race.
@@ -337,11 +348,15 @@ void Texture::StartDecode(float heldScale) {
     if (bytes) DecodingBytes().Give(bytes);
     result->set_value(std::move(d));
   });
-  if (!Workers::Submit(std::move(job))) result->set_value(Decode(data, size, scale));
+  job_ = Workers::Submit(std::move(job), hurried_);
+  if (!job_) result->set_value(Decode(data, size, scale));
 }
 
 void Texture::Settle() const {
-  if (pending_.valid()) Take(pending_.get());
+  if (!pending_.valid()) return;
+  // Waited for here and now: ahead of the pictures decoding for later.
+  Workers::Hurry(job_);
+  Take(pending_.get());
 }
 
 void Texture::Take(Decoded d) const {
