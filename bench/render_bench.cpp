@@ -21,7 +21,7 @@
 // timed the same way. The start-up, warm-start and memory lines, which do
 // not depend on the renderer, are left to the software run.
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
-//                        [--targets FILE] [--renderer software|accelerated]
+//                        [--targets FILE] [--rows opening] [--renderer software|accelerated]
 // TOLVANE_BENCH_FRAMES=1 lists each frame of the phases on stderr.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -807,7 +807,12 @@ class Bench {
     int titleFrames = 0;
     for (int i = 0; i < 3000 && titleFrames < 60; ++i) {
       double total = 0, cpu = 0;
+      const size_t drawnBefore = natural.size();
       Step(&update, &natural, &total, &cpu);
+      if (std::getenv("TOLVANE_BENCH_FRAMES") && natural.size() > drawnBefore) {
+        std::fprintf(stderr, "Opening, frame %d (%s): update %.2f ms, render %.2f ms\n", i, SceneName().c_str(),
+                     update.back(), natural.back());
+      }
       worst = std::max(worst, total);
       worstCpu = std::max(worstCpu, cpu);
       cpuOver33 += cpu > 33;
@@ -998,7 +1003,7 @@ class Bench {
 
 int main(int argc, char** argv) {
   int redraws = 120;
-  std::string dataDir, shots, keepPictures, targets, renderer = "software";
+  std::string dataDir, shots, keepPictures, targets, rows, renderer = "software";
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--redraws") redraws = std::max(1, std::atoi(argv[i + 1]));
@@ -1006,6 +1011,7 @@ int main(int argc, char** argv) {
     else if (a == "--shots") shots = argv[i + 1];
     else if (a == "--keep-pictures") keepPictures = argv[i + 1];
     else if (a == "--targets") targets = argv[i + 1];
+    else if (a == "--rows") rows = argv[i + 1];
     else if (a == "--renderer") renderer = argv[i + 1];
   }
   if (renderer != "software" && renderer != "accelerated") {
@@ -1029,6 +1035,10 @@ int main(int argc, char** argv) {
   }
   std::printf("%s; times in ms; ratio = render mean / bare replay mean\n", bench.Describe().c_str());
   bench.Start();
+  if (rows == "opening") {  // the start-up rows alone, to look into the title's first frames
+    if (!targets.empty()) bench.WriteTargets(targets);
+    return 0;
+  }
   bench.Phase("Title, new player", 60);
   for (int level = 1; level <= 6; ++level) {
     bench.Level(level, level == 1);
