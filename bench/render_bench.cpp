@@ -396,6 +396,23 @@ class Bench {
            "glFinish";
   }
   const std::string& noAccelerated() const { return noAccelerated_; }
+
+  // Accelerated: what a frame with nothing in it costs on this renderer
+  // (clear, present, glFinish), the floor under every row.
+  void EmptyFrames() {
+    if (!accelerated_) return;
+    std::vector<double> empty;
+    for (int i = 0; i < redraws_; ++i) {
+      auto t0 = Clock::now();
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      Present();
+      empty.push_back(Ms(Clock::now() - t0));
+    }
+    const Stats e = Summarise(empty);
+    std::printf("an empty frame on this renderer (clear, present, glFinish), %d times: mean %.2f, p99 %.2f ms\n", e.n,
+                e.mean, e.p99);
+  }
   ~Bench() {
     if (backend_) backend_->Detach();
     AudioSystem::Shutdown();
@@ -1034,6 +1051,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("%s; times in ms; ratio = render mean / bare replay mean\n", bench.Describe().c_str());
+  bench.EmptyFrames();
   bench.Start();
   if (rows == "opening") {  // the start-up rows alone, to look into the title's first frames
     if (!targets.empty()) bench.WriteTargets(targets);
