@@ -496,8 +496,10 @@ class Bench {
         bare.push_back(Ms(Clock::now() - t0));
       }
       // The two frames compared, untimed, each read before it is presented.
+      frame_.clear();
       readFrame_ = true;
       Redraw(nullptr);
+      readFrame_ = false;
       std::vector<Uint32> engineFrame = std::move(frame_);
       replay.Draw();
       std::vector<Uint32> bareFrame = ReadFrame();
