@@ -14,7 +14,7 @@
 // to this program). With --targets FILE, the figures the performance targets
 // are judged on go there for bench/run.sh's closing list.
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
-//                        [--targets FILE]
+//                        [--targets FILE] [--rows opening]
 // TOLVANE_BENCH_FRAMES=1 lists each frame of the phases on stderr.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -687,7 +687,12 @@ class Bench {
     int titleFrames = 0;
     for (int i = 0; i < 3000 && titleFrames < 60; ++i) {
       double total = 0, cpu = 0;
+      const size_t drawnBefore = natural.size();
       Step(&update, &natural, &total, &cpu);
+      if (std::getenv("TOLVANE_BENCH_FRAMES") && natural.size() > drawnBefore) {
+        std::fprintf(stderr, "Opening, frame %d (%s): update %.2f ms, render %.2f ms\n", i, SceneName().c_str(),
+                     update.back(), natural.back());
+      }
       worst = std::max(worst, total);
       worstCpu = std::max(worstCpu, cpu);
       cpuOver33 += cpu > 33;
@@ -869,7 +874,7 @@ class Bench {
 
 int main(int argc, char** argv) {
   int redraws = 120;
-  std::string dataDir, shots, keepPictures, targets;
+  std::string dataDir, shots, keepPictures, targets, rows;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--redraws") redraws = std::max(1, std::atoi(argv[i + 1]));
@@ -877,6 +882,7 @@ int main(int argc, char** argv) {
     else if (a == "--shots") shots = argv[i + 1];
     else if (a == "--keep-pictures") keepPictures = argv[i + 1];
     else if (a == "--targets") targets = argv[i + 1];
+    else if (a == "--rows") rows = argv[i + 1];
   }
   if (dataDir.empty()) {
     dataDir = (fs::temp_directory_path() / ("tolvane-bench-" + std::to_string(getpid()))).string();
@@ -889,6 +895,10 @@ int main(int argc, char** argv) {
   if (!bench.Open(dataDir)) return 1;
   std::printf("software renderer, 540 x 960; times in ms; ratio = render mean / bare replay mean\n");
   bench.Start();
+  if (rows == "opening") {  // the start-up rows alone, to look into the title's first frames
+    if (!targets.empty()) bench.WriteTargets(targets);
+    return 0;
+  }
   bench.Phase("Title, new player", 60);
   for (int level = 1; level <= 6; ++level) {
     bench.Level(level, level == 1);

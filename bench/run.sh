@@ -5,7 +5,7 @@
 # curl, the bundles' size and the screens' PSNR against the content before
 # it was made smaller; then the closing list: every performance target, what
 # was measured, its limit and whether it is met.
-#   bash bench/run.sh [--psnr-against COMMIT] [--build-only] [--idle] [--redraws N] [--shots DIR]
+#   bash bench/run.sh [--psnr-against COMMIT] [--build-only] [--idle] [--coldstart] [--redraws N] [--shots DIR]
 # --psnr-against: the screens to compare with are those COMMIT's build takes
 # (default: the last one before the pictures were cut to the size shown; the
 # palette step before that is held to 40 dB picture by picture by the content
@@ -15,18 +15,21 @@
 # benchmark lock without building.
 # --idle runs the idle row alone (about 30 s), on a record the game's own
 # bot makes, and its line of the closing list.
+# --coldstart runs the start over HTTP alone (about 15 s) and its line.
 # Other options go to the table (tolvane_render_bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 psnr_ref='03a10be^'
 build_only=false
 idle_only=false
+coldstart_only=false
 table_args=()
 while [ $# -gt 0 ]; do
   case $1 in
     --psnr-against) psnr_ref=$2; shift 2 ;;
     --build-only) build_only=true; shift ;;
     --idle) idle_only=true; shift ;;
+    --coldstart) coldstart_only=true; shift ;;
     # Otherwise --help would go to the table and start the whole run.
     -h|--help) sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;;
     *) table_args+=("$1"); shift ;;
@@ -76,7 +79,7 @@ shots() {
 ref_commit=$(git rev-parse --verify --quiet "$psnr_ref^{commit}" || true)
 # "-settled": the reference's tour waits for settled screens by today's rule.
 ref_shots="${TOLVANE_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-bench}/shots-$ref_commit-settled"
-if ! $idle_only && [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
+if ! $idle_only && ! $coldstart_only && [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
   echo "building $psnr_ref once for the screens to compare with (kept in $ref_shots)"
   ref_src="$(mktemp -d)"
   git archive "$ref_commit" | tar -x -C "$ref_src"
@@ -192,6 +195,24 @@ idle_row() {
     "$game_share % against $bare_share % of a core: $idle_ratio x" "1.5 x"
 }
 
+# Cold start: everything downloaded over HTTP on 127.0.0.1 beside curl
+# fetching the same files, and the warm start of the same runs, each to the
+# first drawn title frame; medians.
+coldstart_row() {
+  local cold curl_ms cold_ms warm_ms cold_limit
+  cold=$(bash scripts/coldstart.sh build-bench/tolvane 5 || true)
+  echo "$cold" | sed 's/^/start over HTTP, median of 5 (range): /'
+  figure() { awk -F: -v k="$1" 'index($1, k) == 1 { print $2 + 0 }' <<<"$cold"; }
+  curl_ms=$(figure curl) cold_ms=$(figure cold) warm_ms=$(figure warm)
+  if [ -n "$curl_ms" ] && [ -n "$cold_ms" ] && [ -n "$warm_ms" ]; then
+    cold_limit=$((warm_ms + 2 * curl_ms))
+    target "cold start <= warm start + 2 x curl" "$cold_ms" "$cold_limit" \
+      "$cold_ms ms (warm $warm_ms ms, curl $curl_ms ms)" "$cold_limit ms"
+  else
+    target "cold start <= warm start + 2 x curl" "" 0 "not measured: scripts/coldstart.sh did not run" "warm + 2 x curl"
+  fi
+}
+
 start_xvfb() {
   display=":$((RANDOM % 400 + 100))"
   Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
@@ -199,6 +220,12 @@ start_xvfb() {
   sleep 1
   export DISPLAY="$display"
 }
+
+if $coldstart_only; then
+  coldstart_row
+  print_targets
+  exit 0
+fi
 
 if $idle_only; then
   command -v Xvfb >/dev/null || { echo "no Xvfb: the idle row needs a window" >&2; exit 1; }
@@ -232,19 +259,7 @@ else
   target "accelerated render p99 <= 2 ms" "" 2 "not measured: no Xvfb" "2 ms"
 fi
 
-# Cold start: everything downloaded over HTTP on 127.0.0.1 beside curl
-# fetching the same files, and the warm start of the same runs; medians.
-cold=$(bash scripts/coldstart.sh build-bench/tolvane 5 || true)
-echo "$cold" | sed 's/^/start over HTTP, median of 5: /'
-figure() { awk -F: -v k="$1" 'index($1, k) == 1 { print $2 + 0 }' <<<"$cold"; }
-curl_ms=$(figure curl) cold_ms=$(figure cold) warm_ms=$(figure warm)
-if [ -n "$curl_ms" ] && [ -n "$cold_ms" ] && [ -n "$warm_ms" ]; then
-  cold_limit=$((warm_ms + 2 * curl_ms))
-  target "cold start <= warm start + 2 x curl" "$cold_ms" "$cold_limit" \
-    "$cold_ms ms (warm $warm_ms ms, curl $curl_ms ms)" "$cold_limit ms"
-else
-  target "cold start <= warm start + 2 x curl" "" 0 "not measured: scripts/coldstart.sh did not run" "warm + 2 x curl"
-fi
+coldstart_row
 
 # The fourteen bundles as the build makes them.
 bundles=(build-bench/content/Android/*)

@@ -44,14 +44,14 @@ State& S() {
 }
 
 // One attempt: the audio subsystem and the mixer on whatever driver SDL picks
-// now. Leaves nothing open when it fails.
-bool OpenMixer(std::string* error) {
+// now, filling `frames` at a time. Leaves nothing open when it fails.
+bool OpenMixer(int frames, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *error = SDL_GetError();
     return false;
   }
   using A = AudioSystem;
-  if (Mix_OpenAudio(A::kSampleRate, AUDIO_S16SYS, A::kChannels, A::kDeviceFrames) != 0) {
+  if (Mix_OpenAudio(A::kSampleRate, AUDIO_S16SYS, A::kChannels, frames) != 0) {
     *error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -61,9 +61,9 @@ bool OpenMixer(std::string* error) {
 
 // The dummy driver, whatever SDL_AUDIODRIVER says: an override beats the
 // environment. The hint is reset afterwards so a later Init starts afresh.
-bool OpenDummyMixer(std::string* error) {
+bool OpenDummyMixer(int frames, std::string* error) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  bool ok = OpenMixer(error);
+  bool ok = OpenMixer(frames, error);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   return ok;
 }
@@ -162,12 +162,14 @@ bool AudioSystem::Init(Mode mode) {
   std::string error;
   bool ok = false;
   if (mode == Mode::Headless) {
-    ok = OpenDummyMixer(&error);
+    ok = OpenDummyMixer(kHeadlessDeviceFrames, &error);
   } else {
-    ok = OpenMixer(&error);
+    // The same period on the dummy driver too: the mix stays what a sound
+    // card would get.
+    ok = OpenMixer(kDeviceFrames, &error);
     if (!ok) {
       Log::Info("Audio: no sound device (" + error + "), running silent");
-      ok = OpenDummyMixer(&error);
+      ok = OpenDummyMixer(kDeviceFrames, &error);
     }
   }
   if (!ok) {

@@ -26,6 +26,11 @@ class AudioSystem {
   // about 22 times a second, half as often as at 1024, and an effect waits
   // at most that long to be mixed.
   static constexpr int kDeviceFrames = 2048;
+  // Headless nothing is mixed, and SDL's dummy driver sleeps one period per
+  // fill; closing waits out the current sleep and two more periods "to
+  // drain" (about 140 ms at 2048 frames). A short period makes closing take
+  // about 13 ms for every headless run and test.
+  static constexpr int kHeadlessDeviceFrames = 256;
 
   // Sdl: the system's audio driver, falling back to the dummy driver (one info
   // line) when it cannot open. Headless: the dummy driver, and no voice is

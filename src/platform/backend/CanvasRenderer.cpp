@@ -199,7 +199,7 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
       givenUpSince_ = now;
       prepareFrom_ = 0;
       preparedReady_ = 0;
-      rehearsed_ = false;
+      rehearsed_ = kNotRehearsed;
     }
     givingUp_ = true;
     // The spare time goes to what the frame would do first once drawn. The
@@ -215,8 +215,11 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
     // Once all is in, the frame is gone through once without drawing, which
     // makes the scaled copies a drawing makes only once it has seen a
     // picture at a size twice: the first drawn frames would stretch them.
-    if (whole && !rehearsed_ && !late) {
-      rehearsed_ = true;
+    // Again if what it shows has changed since (a scene whose Start hooks
+    // show its pages: its first frame had none of them to go through).
+    const size_t items = world_.size() + canvas_.size();
+    if (whole && rehearsed_ != items && !late) {
+      rehearsed_ = items;
       Rehearse();
       return false;
     }
@@ -454,10 +457,13 @@ SDL_Texture* CanvasRenderer::Strip(SDL_Color color, int width) {
   const StripKey key{static_cast<std::uint32_t>(color.r) << 24 | static_cast<std::uint32_t>(color.g) << 16 |
                          static_cast<std::uint32_t>(color.b) << 8 | color.a,
                      width};
-  auto [it, inserted] = strips_.try_emplace(key);
-  ScaledCopy& strip = it->second;
-  // So a veil fading in is not made again at each step.
-  if (!MakeNow(strip, inserted)) return strip.texture;
+  ScaledCopy& strip = strips_[key];
+  strip.lastDraw = draws_;
+  if (strip.texture) return strip.texture;
+  // Made at once, a veil fading in too (a strip for each of its steps): a few
+  // rows cost far less than one fill of the screen. Its alpha is in its
+  // pixels, as the software renderer copies a texture drawn through an alpha
+  // of its own several times slower.
   SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, kStripRows, 32, SDL_PIXELFORMAT_RGBA32);
   if (!pixels) return nullptr;
   SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, color.r, color.g, color.b, color.a));

@@ -143,8 +143,8 @@ class CanvasRenderer {
   // colour instead, which the software renderer does in half the time with
   // the same pixels. False (nothing listed) where it does not apply.
   bool FillByStrips(const Affine2D& full, const LocalRect& r, SDL_Color color);
-  // The strip of `color`, `width` pixels wide; null until the same one has
-  // been asked for in two draws running.
+  // The strip of `color`, `width` pixels wide; null where no texture can be
+  // made.
   SDL_Texture* Strip(SDL_Color color, int width);
   static constexpr int kStripRows = 64;
   // A copy of `src` at `dst`'s size, made once the same size has been asked
@@ -166,7 +166,9 @@ class CanvasRenderer {
   std::chrono::steady_clock::duration prepareBudget_ = std::chrono::milliseconds(8);
   size_t prepareFrom_ = 0;  // where the last Prepare ran out of time
   size_t preparedReady_ = 0;  // items Prepare went through since every picture was in
-  bool rehearsed_ = false;     // the frames given up have built the list once, unsubmitted
+  // The frames given up have built the list once, unsubmitted, of so many items.
+  static constexpr size_t kNotRehearsed = static_cast<size_t>(-1);
+  size_t rehearsed_ = kNotRehearsed;
   bool rehearsing_ = false;    // ... and are building it now
   size_t aheadFrom_ = 0;       // where the last PrepareAhead ran out of time
   bool aheadDue_ = true;       // something may have changed since all were prepared

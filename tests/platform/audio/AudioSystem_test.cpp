@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -381,6 +382,24 @@ TEST_F(AudioSystemTest, ATrackDamagedPartWayIsLoggedOnceAndFallsSilent) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Audio clip \"1.mp3\": the stream changes its format after ", 0), 0u) << errors[0];
   EXPECT_NE(errors[0].find("silent from there"), std::string::npos) << errors[0];
+}
+
+// The period the device fills is what the mix is cut into: with a sound
+// card (or silent on the dummy driver) it stays the full one; headless, where
+// nothing is mixed, a short one, so that closing the device is quick.
+TEST_F(AudioSystemTest, TheDeviceFillsAFullPeriodUnlessHeadless) {
+  static std::atomic<int> filled{0};
+  for (auto [mode, frames] : {std::pair{AudioSystem::Mode::Sdl, AudioSystem::kDeviceFrames},
+                              std::pair{AudioSystem::Mode::Headless, AudioSystem::kHeadlessDeviceFrames}}) {
+    SCOPED_TRACE(mode == AudioSystem::Mode::Sdl ? "sdl" : "headless");
+    ASSERT_TRUE(AudioSystem::Init(mode));
+    filled = 0;
+    Mix_SetPostMix([](void*, Uint8*, int bytes) { filled = bytes; }, nullptr);
+    EXPECT_TRUE(AwaitMixer([] { return filled.load() != 0; }));
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_EQ(filled / (AudioSystem::channels() * AudioSystem::bytesPerSample()), frames);
+    AudioSystem::Shutdown();
+  }
 }
 
 TEST_F(AudioSystemTest, HeadlessMixesNothingButKeepsTime) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -479,6 +480,46 @@ TEST_F(RenderTest, TheFirstFrameDrawnAfterWaitingForItsPicturesStretchesNothing)
   EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
 }
 
+// The same when the scene's first frame shows none of it: its page is put up
+// by a Start hook, in the frame after the one that built the scene.
+TEST_F(RenderTest, APageAScenesStartHookShowsIsRehearsedBeforeItsFirstDrawnFrame) {
+  struct ShowOnStart : Component {
+    GameObject* page = nullptr;
+    void Start() override { page->SetActive(true); }
+  };
+  static std::shared_ptr<Texture> picture;
+  auto file = testing::FreshDir("render-rehearse-start") / "green.png";
+  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
+  std::ifstream in(file, std::ios::binary);
+  picture = Texture::DecodeInBackground({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, 8,
+                                        4, "g");
+  picture->opaque();  // in
+  SceneManager::Register("PageOnStart", 92, [](tv::Scene&) {
+    GameObject* c = GameObject::Create("Canvas");
+    c->AddComponent<Canvas>();
+    GameObject* page = GameObject::Create("Page", c);
+    GameObject* o = GameObject::Create("Stretched", page);
+    o->transform().SetSize(300, 500);  // out of the picture's proportions: shown through a copy
+    o->AddComponent<Image>()->SetSprite(Sprite::Create(picture));
+    page->SetActive(false);
+    c->AddComponent<ShowOnStart>()->page = page;
+  });
+  SceneManager::LoadScene("PageOnStart");
+  Engine::Current().Step(1.0f / 60);
+  EXPECT_FALSE(canvasRenderer->Draw(false));  // built this frame
+  int given = 0;
+  do {
+    Engine::Current().Step(1.0f / 60);
+  } while (!canvasRenderer->Draw(false) && ++given < 10);
+  EXPECT_LT(given, 10);
+  const DrawList& list = canvasRenderer->lastDrawList();
+  ASSERT_EQ(list.ops.size(), 1u);
+  EXPECT_EQ(list.ops[0].src.w, list.ops[0].dst.w);
+  EXPECT_EQ(list.ops[0].src.h, list.ops[0].dst.h);
+  EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
+  picture.reset();
+}
+
 // A large picture already in at the output's scale but first drawn at more
 // detail (stretched out of its proportions here, so needing all of it) is
 // decoded again on a worker while frames are given up, not in the frame.
@@ -609,11 +650,10 @@ TEST_F(RenderTest, AnOvershootInAnAnimationMakesNoNewCopy) {
   }
 }
 
-// A veil over the screen: once the same one comes in two draws running, it
-// is copied from a strip of its colour, which the software renderer does in
-// half the filler's time, with the same pixels. One fading in (a new colour
-// each frame) is filled as ever.
-TEST_F(RenderTest, ALargeFillIsCopiedFromAStripWithTheSamePixels) {
+// A veil over the screen is copied from a strip of its colour, which the
+// software renderer does in half the filler's time, with the same pixels;
+// one fading in too, from its first frame, through one strip.
+TEST_F(RenderTest, ALargeFillIsCopiedFromAStripWithTheFillersPixels) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_RGBA32);
   auto* px = static_cast<Uint32*>(picture->pixels);
   for (int i = 0; i < 108 * 192; ++i) {
@@ -621,25 +661,33 @@ TEST_F(RenderTest, ALargeFillIsCopiedFromAStripWithTheSamePixels) {
   }
   Rect(Color::White(), {0, 0}, {1080, 1920})->SetSprite(Sprite::Create(Texture::FromSurface(picture, "bg")));
   Image* veil = Rect({0.1f, 0.2f, 0.4f, 0.6f}, {0, 0}, {1080, 1920});
-  auto frame = [&] {
-    canvasRenderer->Draw();
+  auto pixels = [&] {
     return std::vector<Uint32>(static_cast<Uint32*>(surface->pixels),
                                static_cast<Uint32*>(surface->pixels) + surface->w * surface->h);
   };
-  auto filled = [&] {
-    const DrawList& list = canvasRenderer->lastDrawList();
-    return std::any_of(list.ops.begin(), list.ops.end(), [](const DrawList::Op& op) { return op.geometry; });
+  // The background alone, then the veil through the triangle filler, as
+  // an unturned fill was drawn before strips.
+  auto filled = [&](SDL_Color c) {
+    veil->gameObject()->SetActive(false);
+    canvasRenderer->Draw();
+    veil->gameObject()->SetActive(true);
+    const auto w = static_cast<float>(surface->w), h = static_cast<float>(surface->h);
+    const SDL_Vertex v[4] = {{{0, h}, c, {0, 1}}, {{0, 0}, c, {0, 0}}, {{w, 0}, c, {1, 0}}, {{w, h}, c, {1, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, v, 4, indices, 6);
+    SDL_RenderFlush(renderer);
+    return pixels();
   };
-  const std::vector<Uint32> first = frame();
-  EXPECT_TRUE(filled());
-  const std::vector<Uint32> copied = frame();
-  EXPECT_FALSE(filled());
-  EXPECT_GT(canvasRenderer->lastDrawList().ops.size(), 2u);
-  EXPECT_TRUE(first == copied);
-  for (float a : {0.7f, 0.8f}) {
+  for (float a : {0.6f, 0.05f, 0.35f, 0.7f, 1.0f}) {
     veil->SetColor({0.1f, 0.2f, 0.4f, a});
-    frame();
-    EXPECT_TRUE(filled()) << a;
+    const std::vector<Uint32> reference = filled({26, 51, 102, static_cast<Uint8>(std::lround(a * 255))});
+    canvasRenderer->Draw();
+    const DrawList& list = canvasRenderer->lastDrawList();
+    EXPECT_TRUE(std::none_of(list.ops.begin(), list.ops.end(), [](const DrawList::Op& op) { return op.geometry; }))
+        << "alpha " << a;
+    EXPECT_GT(list.ops.size(), 2u);
+    EXPECT_TRUE(pixels() == reference) << "alpha " << a;
   }
 }
 
