@@ -201,6 +201,7 @@ TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest)
   RunSequence();
   EXPECT_EQ(Scene(), "Title");
   EXPECT_EQ(server->Requests(), 28);
+  BundleFetch::AwaitCacheWrites();  // each copy is written just after its bundle is handed over
   for (const auto& address : fs::directory_iterator(BundleCache::Root())) {
     EXPECT_TRUE(fs::exists(address.path() / now / "bundle")) << address.path();
     EXPECT_FALSE(fs::exists(address.path() / before)) << address.path();
@@ -543,6 +544,7 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
     EXPECT_EQ(server->Requests() - before, 1);
     ASSERT_NE(Manager(), nullptr);
     EXPECT_NE(Manager()->CacheUI, nullptr);
+    BundleFetch::AwaitCacheWrites();  // cached just after it was handed over
     EXPECT_TRUE(fs::exists(cachedUi));
     fs::remove_all(fs::path(cachedUi).parent_path());
   }
@@ -554,6 +556,7 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
   LoadScene("Opening");
   RunSequence();
   EXPECT_EQ(Scene(), "Title");
+  BundleFetch::AwaitCacheWrites();
   EXPECT_TRUE(fs::exists(cachedUi));
 }
 

@@ -56,6 +56,8 @@ bool WaitDone(const BundleFetch& f, std::vector<float>* seen = nullptr) {
     if (seen) seen->push_back(f.progress());
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // A downloaded bundle is handed over first and cached just after.
+  BundleFetch::AwaitCacheWrites();
   return f.isDone();
 }
 
@@ -72,6 +74,7 @@ class BundleCacheTest : public ::testing::Test {
     test::ReplaceFile(served() / "ui", good_);
   }
   void TearDown() override {
+    BundleFetch::AwaitCacheWrites();
     BundleCache::SetRoot("");
     fs::remove_all(root_);
   }
