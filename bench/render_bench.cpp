@@ -13,8 +13,15 @@
 // and texts and streaming the same music (tolvane_bare_loop --pictures, next
 // to this program). With --targets FILE, the figures the performance targets
 // are judged on go there for bench/run.sh's closing list.
+// With --renderer accelerated, the same scenes and phases are drawn in a
+// window (it needs a display) through the accelerated renderer SDL picks
+// there, vsync off, and a frame is timed from the render phase's start to
+// after SDL_RenderPresent and glFinish: what the CPU issues and the GPU's
+// completion, as a frame costs. The bare replay runs on the same renderer,
+// timed the same way. The start-up, warm-start and memory lines, which do
+// not depend on the renderer, are left to the software run.
 //   tolvane_render_bench [--redraws N] [--data-dir DIR] [--shots DIR] [--keep-pictures DIR]
-//                        [--targets FILE] [--rows opening]
+//                        [--targets FILE] [--rows opening] [--renderer software|accelerated]
 // TOLVANE_BENCH_FRAMES=1 lists each frame of the phases on stderr.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -198,9 +205,33 @@ class Targets {
   void PeakRss(const std::string& when, double mb, double bareMb) {
     if (bareMb > 0) Worst(rss_, mb / bareMb, when + ": " + Fixed(mb, 0) + " MB against " + Fixed(bareMb, 0) + " MB");
   }
+  // The rows were drawn through `device`, an accelerated renderer; their
+  // p99s are judged against a GPU's limit instead. `cpuRasteriser` names it
+  // when it is a CPU standing in for a GPU (llvmpipe), so that the closing
+  // list does not pass its figure off as a GPU's.
+  void Accelerated(std::string device, std::string cpuRasteriser) {
+    accelerated_ = std::move(device);
+    cpuRasteriser_ = std::move(cpuRasteriser);
+  }
+  // An accelerated run that found no accelerated renderer.
+  void NoAccelerated(std::string why) { noAccelerated_ = std::move(why); }
 
   void Write(const std::string& path) const {
     std::ofstream out(path, std::ios::app);
+    if (!noAccelerated_.empty()) {
+      Line(out, "accelerated render p99 <= 2 ms", std::nullopt, 2, "not measured: " + noAccelerated_, "2 ms");
+      return;
+    }
+    if (!accelerated_.empty()) {
+      const std::pair<const Row*, const char*> rows[] = {{&redrawP99_, "settled redraw"},
+                                                         {&ownP99_, "the phase's own frames"}};
+      for (const auto& [row, what] : rows) {
+        if (row->row.empty()) continue;
+        Line(out, std::string("accelerated render p99 <= 2 ms, ") + what, row->value, 2,
+             Fixed(row->value, 2) + " ms (" + row->row + "; " + accelerated_ + ")", "2 ms", cpuRasteriser_);
+      }
+      return;
+    }
     if (ratio_.row.size()) {
       Line(out, "render <= 1.15 x the bare replay", ratio_.value, 1.15,
            Fixed(ratio_.value, 2) + " x (" + ratio_.row + ")", "1.15 x");
@@ -242,20 +273,29 @@ class Targets {
     std::snprintf(b, sizeof b, "%.*f", decimals, v);
     return b;
   }
-  static void Line(std::ofstream& out, const std::string& target, double value, double limit,
-                   const std::string& measured, const std::string& limitText) {
-    out << target << '\t' << value << '\t' << limit << '\t' << measured << '\t' << limitText << '\n';
+  // No value: not measured. `cpu`: the CPU rasteriser the value was
+  // measured on, where the limit is a GPU's.
+  static void Line(std::ofstream& out, const std::string& target, std::optional<double> value, double limit,
+                   const std::string& measured, const std::string& limitText, const std::string& cpu = {}) {
+    out << target << '\t';
+    if (value) out << *value;
+    out << '\t' << limit << '\t' << measured << '\t' << limitText << '\t' << cpu << '\n';
   }
 
   Row ratio_, redrawP99_, ownP99_, rss_;
+  std::string accelerated_, cpuRasteriser_, noAccelerated_;
   std::optional<std::pair<double, double>> warm_;
   std::optional<std::pair<int, double>> startFrames_;
 };
 
 class Bench {
  public:
-  Bench(int redraws, std::string shots, std::string bareLoop, std::string game)
-      : redraws_(redraws), shots_(std::move(shots)), bareLoop_(std::move(bareLoop)), game_(std::move(game)) {}
+  Bench(int redraws, std::string shots, std::string bareLoop, std::string game, bool accelerated)
+      : redraws_(redraws),
+        shots_(std::move(shots)),
+        bareLoop_(std::move(bareLoop)),
+        game_(std::move(game)),
+        accelerated_(accelerated) {}
 
   bool Open(const std::string& dataDir) {
     Device::SetHeadless(true);
@@ -277,20 +317,101 @@ class Bench {
     // the backend's and stops after it.
     engine_.AddSystem(FramePhase::Render, [this] { renderStart_ = Clock::now(); });
     BackendOptions o;
-    o.headlessDrawing = true;
     o.onDrawn = [this](const DrawList& list, SDL_Renderer* r) {
       drawn_ = true;
+      renderer_ = r;
       if (capture_) {
         captured_ = list;
-        renderer_ = r;
         capture_ = false;
       }
+      // Before it is presented: a window's back buffer is undefined after.
+      if (readFrame_) {
+        frame_ = ReadFrame();
+        readFrame_ = false;
+      }
     };
-    backend_ = CreateHeadlessBackend(o);
+    if (accelerated_) {
+      o.vsync = false;  // a frame waiting for the display's refresh would time the refresh
+      o.windowTitle = "tolvane_render_bench";
+      backend_ = CreateSdlBackend(o);
+      if (!backend_) {
+        targets_.NoAccelerated(noAccelerated_ = "no window could be opened here");
+        return false;
+      }
+      if (!FindAccelerated()) return false;
+    } else {
+      o.headlessDrawing = true;
+      backend_ = CreateHeadlessBackend(o);
+    }
     backend_->Attach(engine_);
-    engine_.AddSystem(FramePhase::Render, [this] { renderTime_ = Clock::now() - renderStart_; });
+    engine_.AddSystem(FramePhase::Render, [this] {
+      // The GPU's part of the frame, where it draws on its own.
+      if (drawn_ && glFinish_) glFinish_();
+      renderTime_ = Clock::now() - renderStart_;
+    });
     RegisterScenes(*levels_);
     return true;
+  }
+
+  // The window's renderer, when it is an accelerated one. SDL's accelerated
+  // renderers on this system draw through OpenGL, whose context the window
+  // holds: its driver names the device, and glFinish waits for it.
+  bool FindAccelerated() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Renderer* r = window ? SDL_GetRenderer(window) : nullptr;
+    SDL_RendererInfo info{};
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) {
+      targets_.NoAccelerated(noAccelerated_ = "SDL has no accelerated renderer for a window here");
+      return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    const unsigned char* gl = getString ? getString(0x1F01) : nullptr;      // GL_RENDERER
+    const unsigned char* vendor = getString ? getString(0x1F00) : nullptr;  // GL_VENDOR
+    if (!gl || !glFinish_) {
+      glFinish_ = nullptr;
+      targets_.NoAccelerated(noAccelerated_ = std::string(info.name) + " gives no GL driver to wait for");
+      return false;
+    }
+    const std::string device = reinterpret_cast<const char*>(gl);
+    device_ = std::string(info.name) + ": " + device + " (" + (vendor ? reinterpret_cast<const char*>(vendor) : "?") +
+              ")";
+    // Mesa's llvmpipe and its kin rasterise on the CPU.
+    std::string lower = device;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string cpu;
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"}) {
+      if (lower.find(name) != std::string::npos) cpu = device.substr(0, device.find(" ("));
+    }
+    targets_.Accelerated(device_, cpu);
+    renderer_ = r;
+    return true;
+  }
+  // What the table draws with, for its first line.
+  std::string Describe() const {
+    if (!accelerated_) return "software renderer, 540 x 960";
+    return "accelerated renderer (" + device_ +
+           "), a window of 540 x 960, vsync off; render and bare replay each timed to after SDL_RenderPresent and "
+           "glFinish";
+  }
+  const std::string& noAccelerated() const { return noAccelerated_; }
+
+  // Accelerated: what a frame with nothing in it costs on this renderer
+  // (clear, present, glFinish), the floor under every row.
+  void EmptyFrames() {
+    if (!accelerated_) return;
+    std::vector<double> empty;
+    for (int i = 0; i < redraws_; ++i) {
+      auto t0 = Clock::now();
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      Present();
+      empty.push_back(Ms(Clock::now() - t0));
+    }
+    const Stats e = Summarise(empty);
+    std::printf("an empty frame on this renderer (clear, present, glFinish), %d times: mean %.2f, p99 %.2f ms\n", e.n,
+                e.mean, e.p99);
   }
   ~Bench() {
     if (backend_) backend_->Detach();
@@ -366,15 +487,23 @@ class Bench {
     if (renderer_) {
       BareReplay replay(captured_, renderer_);
       replay.Draw();  // warm
-      std::vector<Uint32> engineFrame;
+      Present();
       for (int i = 0; i < redraws_; ++i) {
         Redraw(&render);
-        if (i == redraws_ - 1) engineFrame = ReadFrame();
         auto t0 = Clock::now();
         replay.Draw();
+        Present();
         bare.push_back(Ms(Clock::now() - t0));
       }
+      // The two frames compared, untimed, each read before it is presented.
+      frame_.clear();
+      readFrame_ = true;
+      Redraw(nullptr);
+      readFrame_ = false;
+      std::vector<Uint32> engineFrame = std::move(frame_);
+      replay.Draw();
       std::vector<Uint32> bareFrame = ReadFrame();
+      Present();
       psnr = Psnr(engineFrame, bareFrame);
       if (!shots_.empty()) {
         Save(engineFrame, shots_ + "/" + Slug(name) + "_engine.png");
@@ -388,6 +517,14 @@ class Bench {
                 name.c_str(), u.mean, u.p99, n.mean, n.p99, n.n, r.mean, r.p99, b.mean, b.p99,
                 b.mean > 0 ? r.mean / b.mean : 0.0, captured_.ops.size(), psnr);
     std::fflush(stdout);
+  }
+
+  // The replay's frame shown and finished, as the window's own frames are
+  // timed; offscreen there is nothing to show.
+  void Present() {
+    if (!accelerated_) return;
+    SDL_RenderPresent(renderer_);
+    glFinish_();
   }
 
   // The frame drawn again as it stands; its render time added to `into`.
@@ -421,7 +558,8 @@ class Bench {
         se += d * d;
       }
     }
-    if (se == 0 || a.empty()) return 99;
+    if (a.empty() || a.size() != b.size()) return 0;  // a frame not read is no match
+    if (se == 0) return 99;
     return 10 * std::log10(255.0 * 255.0 / (se / (3.0 * a.size())));
   }
   void Save(std::vector<Uint32>& px, const std::string& path) const {
@@ -570,6 +708,7 @@ class Bench {
   // pass showed and streaming its music; with `keep`, the bare program's
   // folder stays there for bench/run.sh.
   void MemoryRow(const std::string& when, int levels, const std::string& bareLoop, const std::string& keep = {}) {
+    if (accelerated_) return;  // another process's memory: the software run's figure
     const std::string tag = std::to_string(getpid());
     // A new player, the content already cached (this benchmark's download),
     // as most starts are: what only a download needs does not count.
@@ -716,6 +855,11 @@ class Bench {
                 firstTitle, update.size(), over20, over33, worst, stalls.c_str());
     std::printf("the same frames in the main thread's own CPU time: worst %.0f ms, %d over 33 ms\n", worstCpu,
                 cpuOver33);
+    if (accelerated_) {  // the start's own figures are the software run's
+      Header();
+      Row("Opening, title's 1st second", update, natural);
+      return;
+    }
     targets_.StartFrames(over33, worst);
     const double decode = BareDecode(firstShown);
     const fs::path dir = fs::temp_directory_path() / ("tolvane-bench-first-" + std::to_string(getpid()));
@@ -854,12 +998,16 @@ class Bench {
   std::string shots_;
   std::string bareLoop_;
   std::string game_;  // the game's own program, for its timed starts
+  bool accelerated_;  // drawn in a window through the accelerated renderer
+  void (*glFinish_)() = nullptr;
+  std::string device_, noAccelerated_;
   Engine engine_;
   std::optional<LevelTable> levels_;
   std::unique_ptr<Backend> backend_;
   Clock::time_point renderStart_;
   Clock::duration renderTime_{};
-  bool drawn_ = false, capture_ = false;
+  bool drawn_ = false, capture_ = false, readFrame_ = false;
+  std::vector<Uint32> frame_;  // read when drawn, on request
   DrawList captured_;
   SDL_Renderer* renderer_ = nullptr;
   std::set<std::string> shown_;  // every picture a measured frame showed
@@ -874,7 +1022,7 @@ class Bench {
 
 int main(int argc, char** argv) {
   int redraws = 120;
-  std::string dataDir, shots, keepPictures, targets, rows;
+  std::string dataDir, shots, keepPictures, targets, rows, renderer = "software";
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--redraws") redraws = std::max(1, std::atoi(argv[i + 1]));
@@ -883,6 +1031,11 @@ int main(int argc, char** argv) {
     else if (a == "--keep-pictures") keepPictures = argv[i + 1];
     else if (a == "--targets") targets = argv[i + 1];
     else if (a == "--rows") rows = argv[i + 1];
+    else if (a == "--renderer") renderer = argv[i + 1];
+  }
+  if (renderer != "software" && renderer != "accelerated") {
+    std::fprintf(stderr, "bench: --renderer is software or accelerated, not %s\n", renderer.c_str());
+    return 2;
   }
   if (dataDir.empty()) {
     dataDir = (fs::temp_directory_path() / ("tolvane-bench-" + std::to_string(getpid()))).string();
@@ -891,9 +1044,16 @@ int main(int argc, char** argv) {
   if (!shots.empty()) fs::create_directories(shots);
   const fs::path here = fs::path(argv[0]).parent_path();
   const std::string bareLoop = (here / "tolvane_bare_loop").string();
-  Bench bench(redraws, shots, bareLoop, (here.parent_path() / "tolvane").string());
-  if (!bench.Open(dataDir)) return 1;
-  std::printf("software renderer, 540 x 960; times in ms; ratio = render mean / bare replay mean\n");
+  Bench bench(redraws, shots, bareLoop, (here.parent_path() / "tolvane").string(), renderer == "accelerated");
+  if (!bench.Open(dataDir)) {
+    if (bench.noAccelerated().empty()) return 1;
+    // Not an error: the closing list says why there is no accelerated row.
+    std::printf("accelerated renderer: not measured: %s\n", bench.noAccelerated().c_str());
+    if (!targets.empty()) bench.WriteTargets(targets);
+    return 0;
+  }
+  std::printf("%s; times in ms; ratio = render mean / bare replay mean\n", bench.Describe().c_str());
+  bench.EmptyFrames();
   bench.Start();
   if (rows == "opening") {  // the start-up rows alone, to look into the title's first frames
     if (!targets.empty()) bench.WriteTargets(targets);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, build-bench/) and prints the frame-cost
 # table, the idle cost of the title in a window beside a bare 60 Hz loop,
-# which accelerated renderer is present, the cold start over HTTP beside
-# curl, the bundles' size and the screens' PSNR against the content before
-# it was made smaller; then the closing list: every performance target, what
+# the same table drawn in a window through the accelerated renderer where
+# SDL has one (its frames against the software ones in PSNR), the cold start
+# over HTTP beside curl, the bundles' size and the screens' PSNR against the
+# content before it was made smaller; then the closing list: every performance target, what
 # was measured, its limit and whether it is met.
-#   bash bench/run.sh [--psnr-against COMMIT] [--build-only] [--idle] [--coldstart] [--redraws N] [--shots DIR]
+#   bash bench/run.sh [--psnr-against COMMIT] [--build-only] [--idle] [--accelerated] [--coldstart]
+#                     [--redraws N] [--shots DIR]
 # --psnr-against: the screens to compare with are those COMMIT's build takes
 # (default: the last one before the pictures were cut to the size shown; the
 # palette step before that is held to 40 dB picture by picture by the content
@@ -15,6 +17,7 @@
 # benchmark lock without building.
 # --idle runs the idle row alone (about 30 s), on a record the game's own
 # bot makes, and its line of the closing list.
+# --accelerated runs the accelerated table alone (about 30 s) and its lines.
 # --coldstart runs the start over HTTP alone (about 15 s) and its line.
 # Other options go to the table (tolvane_render_bench).
 set -euo pipefail
@@ -22,6 +25,7 @@ cd "$(dirname "$0")/.."
 psnr_ref='03a10be^'
 build_only=false
 idle_only=false
+accelerated_only=false
 coldstart_only=false
 table_args=()
 while [ $# -gt 0 ]; do
@@ -29,6 +33,7 @@ while [ $# -gt 0 ]; do
     --psnr-against) psnr_ref=$2; shift 2 ;;
     --build-only) build_only=true; shift ;;
     --idle) idle_only=true; shift ;;
+    --accelerated) accelerated_only=true; shift ;;
     --coldstart) coldstart_only=true; shift ;;
     # Otherwise --help would go to the table and start the whole run.
     -h|--help) sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;;
@@ -79,7 +84,7 @@ shots() {
 ref_commit=$(git rev-parse --verify --quiet "$psnr_ref^{commit}" || true)
 # "-settled": the reference's tour waits for settled screens by today's rule.
 ref_shots="${TOLVANE_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-bench}/shots-$ref_commit-settled"
-if ! $idle_only && ! $coldstart_only && [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
+if ! $idle_only && ! $accelerated_only && ! $coldstart_only && [ -n "$ref_commit" ] && [ ! -d "$ref_shots" ]; then
   echo "building $psnr_ref once for the screens to compare with (kept in $ref_shots)"
   ref_src="$(mktemp -d)"
   git archive "$ref_commit" | tar -x -C "$ref_src"
@@ -115,8 +120,12 @@ target() { printf '%s\t%s\t%s\t%s\t%s\n' "$@" >>"$targets"; }
 print_targets() {
   echo
   echo "targets (measured | limit | verdict):"
+  # A sixth field names the CPU rasteriser a GPU's limit was measured on.
   awk -F'\t' '{
     verdict = $2 == "" ? "not measured" : ($2 + 0 <= $3 + 0 ? "met" : "NOT met")
+    if ($2 != "" && $6 != "") {
+      verdict = $2 + 0 <= $3 + 0 ? "met on " $6 " (not a GPU)" : sprintf("not a GPU: %s'"'"'s p99 %.2f ms", $6, $2)
+    }
     printf "  %-52s %s | %s | %s\n", $1, $4, $5, verdict
   }' "$targets"
 }
@@ -221,6 +230,28 @@ start_xvfb() {
   export DISPLAY="$display"
 }
 
+# The table drawn in a window through the accelerated renderer (it says which,
+# and writes its own lines of the closing list, "not measured" with why where
+# there is none); its frames beside the software run's where that left them.
+accelerated_rows() {
+  local frames="$work/frames-accelerated"
+  build-bench/bench/tolvane_render_bench --renderer accelerated --data-dir "$work/data-accelerated" \
+    --targets "$targets" "${table_args[@]}" --shots "$frames" ||
+    target "accelerated render p99 <= 2 ms" "" 2 "not measured: the accelerated table failed" "2 ms"
+  if [ -d "$work/frames-software" ] && [ -d "$frames" ]; then
+    build-bench/bench/tolvane_shot_compare "$work/frames-software" "$frames" --min 0 >"$work/frames-psnr" || true
+    echo "accelerated frames against the software ones: $(tail -1 "$work/frames-psnr")"
+  fi
+}
+
+if $accelerated_only; then
+  command -v Xvfb >/dev/null || { echo "no Xvfb: the accelerated table needs a window" >&2; exit 1; }
+  start_xvfb
+  accelerated_rows
+  print_targets
+  exit 0
+fi
+
 if $coldstart_only; then
   coldstart_row
   print_targets
@@ -238,21 +269,13 @@ if $idle_only; then
   exit 0
 fi
 
-build-bench/bench/tolvane_render_bench --data-dir "$work/data" --targets "$targets" "${table_args[@]}"
+build-bench/bench/tolvane_render_bench --data-dir "$work/data" --targets "$targets" --shots "$work/frames-software" \
+  "${table_args[@]}"
 
 if command -v Xvfb >/dev/null; then
   start_xvfb
   idle_row
-
-  # The accelerated renderer SDL picks in a window here. Mesa's llvmpipe and
-  # its kin draw on the CPU: timing them says nothing about a phone's GPU.
-  gpu=$(build-bench/bench/tolvane_gpu_probe 2>&1 || true)
-  echo "accelerated renderer in a window: $gpu"
-  if [ -z "$gpu" ] || grep -qiE 'no accelerated|llvmpipe|softpipe|swrast|software' <<<"$gpu"; then
-    target "accelerated render p99 <= 2 ms" "" 2 "not measurable here: no GPU (${gpu:-none})" "2 ms"
-  else
-    target "accelerated render p99 <= 2 ms" "" 2 "not measured: the table draws on the software renderer only ($gpu)" "2 ms"
-  fi
+  accelerated_rows
 else
   echo "no Xvfb: idle cost and accelerated renderer not measured"
   target "idle title <= 1.5 x the bare 60 Hz loop" "" 1.5 "not measured: no Xvfb" "1.5 x"

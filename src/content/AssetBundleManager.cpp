@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Texture.h"
 
 namespace tv {
 namespace {
@@ -260,9 +261,13 @@ void AssetBundleManager::DecodeAhead(int index, AssetBundle& bundle) {
   const std::string prefix = std::string(kBundles[index].name) + "/";
   for (const std::string& picture : AheadNames()) {
     if (picture.compare(0, prefix.size(), prefix) != 0) continue;
-    // A picture's sprite starts its decode on a worker at once; the scene's
-    // own look-up later finds the same picture, decoded or decoding.
-    if (auto sprite = bundle.LoadSprite(picture.substr(prefix.size()))) ahead_.push_back(std::move(sprite));
+    // A picture's sprite starts its decode on a worker at once, ahead of
+    // any for later; the scene's own look-up later finds the same picture,
+    // decoded or decoding.
+    if (auto sprite = bundle.LoadSprite(picture.substr(prefix.size()))) {
+      sprite->texture()->Hurry();
+      ahead_.push_back(std::move(sprite));
+    }
   }
 }
 

@@ -104,7 +104,8 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOnWorker(std::vector<std::uint8_t>& 
     result->set_value(std::move(pcm));
   };
   std::packaged_task<void()> job(decode);
-  if (!Workers::Submit(std::move(job))) decode();
+  clip->job_ = Workers::Submit(std::move(job));
+  if (!clip->job_) decode();
   return clip;
 #else
   (void)mp3;
@@ -124,6 +125,7 @@ Mix_Chunk* AudioClip::chunk() const {
 
 void AudioClip::Settle() const {
   if (!pending_.valid()) return;
+  Workers::Hurry(job_);  // waited for now: not behind the decodes for later
   Pcm pcm = pending_.get();
   mp3_ = {};
   if (!pcm.bytes) {
@@ -212,7 +214,10 @@ AudioClip::AudioClip(Mix_Chunk* chunk, std::string name, std::int64_t samples, i
 
 // Mix_FreeChunk halts any channel still mixing this clip first.
 AudioClip::~AudioClip() {
-  if (pending_.valid()) SDL_free(pending_.get().bytes);
+  if (pending_.valid()) {
+    Workers::Hurry(job_);
+    SDL_free(pending_.get().bytes);
+  }
   Mix_FreeChunk(chunk_);
 }
 

@@ -73,6 +73,7 @@ class AudioClip {
 
   mutable Mix_Chunk* chunk_;
   mutable std::future<Pcm> pending_;
+  std::uint64_t job_ = 0;  // the worker's job behind pending_
   mutable std::vector<std::uint8_t> mp3_;  // kept while a worker reads it
   std::shared_ptr<const std::vector<std::uint8_t>> mp3Shared_;  // what music plays from
   mutable bool reported_ = false;

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Workers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PreparedAhead.h"
@@ -65,6 +66,7 @@ Vector2 CanvasFit::PixelToCanvas(Vector2 p) const {
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 CanvasRenderer::~CanvasRenderer() {
+  if (givingUp_) Workers::HoldLater(false);
   for (auto* texts : {&texts_, &aheadTexts_}) {
     for (auto& [key, t] : *texts) {
       if (t.texture) SDL_DestroyTexture(t.texture);
@@ -155,20 +157,27 @@ void CanvasRenderer::Rehearse() {
 
 bool CanvasRenderer::PicturesReady() const {
   // What DrawItem would upload: pictures it does not skip as invisible.
-  auto ready = [](const Sprite* s) { return !s || s->texture()->ready(); };
+  // Each one still decoding is hurried: the frame waits for it, and the
+  // pictures for later can wait for the frame.
+  bool all = true;
+  auto ready = [&all](Texture* t) {
+    if (!t || t->ready()) return;
+    t->Hurry();
+    all = false;
+  };
   for (const auto* items : {&world_, &canvas_}) {
     for (const Item& item : *items) {
       const Graphic& g = *item.graphic;
       if (const auto* img = dynamic_cast<const Image*>(&g)) {
-        if (ToSdl(Tinted(g)).a > 0 && !ready(img->sprite().get())) return false;
+        if (ToSdl(Tinted(g)).a > 0 && img->sprite()) ready(img->sprite()->texture().get());
       } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
-        if (ToSdl(Tinted(g)).a > 0 && raw->texture() && !raw->texture()->ready()) return false;
+        if (ToSdl(Tinted(g)).a > 0) ready(raw->texture().get());
       } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&g)) {
-        if (ToSdl(sr->color()).a > 0 && !ready(sr->sprite().get())) return false;
+        if (ToSdl(sr->color()).a > 0 && sr->sprite()) ready(sr->sprite()->texture().get());
       }
     }
   }
-  return true;
+  return all;
 }
 
 bool CanvasRenderer::Draw(bool waitForPictures) {
@@ -200,6 +209,9 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
       prepareFrom_ = 0;
       preparedReady_ = 0;
       rehearsed_ = kNotRehearsed;
+      // The pictures this frame waits for and its preparing have the cores;
+      // decodes for later start once it is drawn.
+      Workers::HoldLater(true);
     }
     givingUp_ = true;
     // The spare time goes to what the frame would do first once drawn. The
@@ -225,11 +237,13 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
     }
     if (unstarted || (!late && !whole)) return false;
   }
+  const bool gaveUp = givingUp_;
   givingUp_ = false;
 
   BuildList();
   Submit();
   Texture::DropRetired(renderer_);
+  if (gaveUp) Workers::HoldLater(false);  // drawn
 
   // Texts not drawn this time have gone (or are hidden): free their textures.
   for (auto it = texts_.begin(); it != texts_.end();) {

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -128,6 +131,7 @@ Texture::Texture(int width, int height, std::string name)
 
 Texture::~Texture() {
   if (pending_.valid()) {
+    Workers::Hurry(job_);  // a queued job would otherwise wait behind others
     Decoded d = pending_.get();
     SDL_FreeSurface(d.surface);
     SDL_FreeSurface(d.held);
@@ -187,6 +191,85 @@ SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size, bool* handled
   }
   return s;
 }
+
+void HalfReadBytes(png_structp png, png_bytep out, png_size_t n) {
+  auto* in = static_cast<std::pair<const std::uint8_t*, std::size_t>*>(png_get_io_ptr(png));
+  if (n > in->second) png_error(png, "truncated");
+  std::memcpy(out, in->first, n);
+  in->first += n;
+  in->second -= n;
+}
+[[noreturn]] void HalfError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void HalfWarning(png_structp, png_const_charp) {}  // workers may not log
+
+// An 8-bit RGB, RGBA or palette PNG of even size, not interlaced, decoded
+// row by row straight into its copy at half the size: each pixel the mean of
+// the four it covers, rounded down, which is what SDL's linear stretch makes
+// of the whole picture at exactly half. A full-screen background so never
+// needs its whole size in memory, nor a pass to shrink it. Null for any
+// other picture, or damaged bytes (the whole decode then says why).
+SDL_Surface* DecodePngAtHalf(const std::uint8_t* data, std::size_t size) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return nullptr;
+  const bool asSdlImage = (image.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) != 0;
+  png_image_free(&image);
+  if (asSdlImage) return nullptr;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, HalfError, HalfWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return nullptr;
+  }
+  std::pair<const std::uint8_t*, std::size_t> in{data, size};
+  // Set after setjmp and freed after a longjmp: volatile.
+  SDL_Surface* volatile out = nullptr;
+  std::uint8_t* volatile rows = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    SDL_FreeSurface(out);
+    std::free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return nullptr;
+  }
+  png_set_read_fn(png, &in, HalfReadBytes);
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, type = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+  const bool fits = depth == 8 && interlace == PNG_INTERLACE_NONE && w % 2 == 0 && h % 2 == 0 && w <= 1u << 15 &&
+                    h <= 1u << 15 &&
+                    (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGBA || type == PNG_COLOR_TYPE_PALETTE);
+  if (!fits) png_longjmp(png, 1);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  if (png_get_rowbytes(png, info) != rowBytes) png_longjmp(png, 1);
+  out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w / 2), static_cast<int>(h / 2), 32,
+                                       SDL_PIXELFORMAT_RGBA32);
+  rows = static_cast<std::uint8_t*>(std::malloc(2 * rowBytes));
+  if (!out || !rows) png_longjmp(png, 1);
+  for (int y = 0; y < out->h; ++y) {
+    std::uint8_t* const top = rows;
+    std::uint8_t* const bottom = rows + rowBytes;
+    png_read_row(png, top, nullptr);
+    png_read_row(png, bottom, nullptr);
+    std::uint8_t* o =
+        static_cast<std::uint8_t*>(out->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(out->pitch);
+    for (std::size_t i = 0; i < rowBytes / 2; i += 4) {
+      for (std::size_t c = 0; c < 4; ++c) {
+        const std::size_t at = 2 * i + c;
+        o[i + c] = static_cast<std::uint8_t>((top[at] + top[at + 4] + bottom[at] + bottom[at + 4]) >> 2);
+      }
+    }
+  }
+  png_read_end(png, nullptr);
+  SDL_Surface* done = out;
+  std::free(rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return done;
+}
 #endif
 }  // namespace
 
@@ -221,6 +304,17 @@ Texture::Decoded Texture::Decode(const std::uint8_t* data, std::size_t size, flo
   }
   bool handled = false;
 #ifdef TOLVANE_HAVE_LIBPNG
+  int w = 0, h = 0;
+  if (heldScale == 0.5f && PngSize(data, size, &w, &h) && static_cast<long>(w) * h >= kHeldSmallFrom) {
+    if (SDL_Surface* half = DecodePngAtHalf(data, size)) {
+      d.held = half;
+      d.width = w;
+      d.height = h;
+      // A mean of four is opaque only where all four are.
+      d.opaque = AllOpaque(half);
+      return d;
+    }
+  }
   d.surface = DecodePng(data, size, &handled, &d.error);
 #endif
   if (!handled) {
@@ -317,6 +411,16 @@ void Texture::Prefetch() {
   if (waiting_) StartDecode(OutputScale());
 }
 
+void Texture::Hurry() {
+  if (!hurried_) {
+    hurried_ = true;
+    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      Workers::Hurry(job_);
+    }
+  }
+  Prefetch();
+}
+
 void Texture::StartDecode(float heldScale) {
   waiting_ = false;
   // SDL_image sets up its PNG reader on first use, which is not safe to race.
@@ -337,11 +441,15 @@ void Texture::StartDecode(float heldScale) {
     if (bytes) DecodingBytes().Give(bytes);
     result->set_value(std::move(d));
   });
-  if (!Workers::Submit(std::move(job))) result->set_value(Decode(data, size, scale));
+  job_ = Workers::Submit(std::move(job), hurried_);
+  if (!job_) result->set_value(Decode(data, size, scale));
 }
 
 void Texture::Settle() const {
-  if (pending_.valid()) Take(pending_.get());
+  if (!pending_.valid()) return;
+  // Waited for here and now: ahead of the pictures decoding for later.
+  Workers::Hurry(job_);
+  Take(pending_.get());
 }
 
 void Texture::Take(Decoded d) const {

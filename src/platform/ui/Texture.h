@@ -55,6 +55,10 @@ class Texture {
   // Starts the worker's decode of a DecodeWhenShown picture that has not
   // been decoded yet; nothing for any other. Main thread only.
   void Prefetch();
+  // The picture is wanted now (the next frame shows it): its decode starts,
+  // or goes ahead of those not hurried, and so does any later decode of it.
+  // Main thread only.
+  void Hurry();
 
   ~Texture();
   Texture(const Texture&) = delete;
@@ -151,6 +155,8 @@ class Texture {
   mutable bool opaque_;
   mutable bool broken_ = false;  // its bytes do not decode
   bool waiting_ = false;         // DecodeWhenShown: not asked for yet
+  bool hurried_ = false;         // its decodes go ahead of the others
+  std::uint64_t job_ = 0;        // the worker's job of the pending decode
   std::string name_;
   Upload_ plain_;
   Upload_ blurred_;

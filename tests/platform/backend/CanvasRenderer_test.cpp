@@ -409,6 +409,35 @@ TEST_F(RenderTest, AFrameWithAPictureStillDecodingIsGivenUpUnlessItMustBeDrawn) 
   }
 }
 
+// A frame waiting for its picture has it decoded ahead of pictures asked
+// for earlier but not shown, which start only once that frame is drawn; one
+// of them waited for meanwhile is decoded at once.
+TEST_F(RenderTest, PicturesForLaterWaitWhileFramesWaitForTheirOwn) {
+  auto file = testing::FreshDir("render-later") / "green.png";
+  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Release {
+    ~Release() { Texture::HoldDecoding(false); }
+  } release;
+  Texture::HoldDecoding(true);
+  auto later = Texture::DecodeInBackground(bytes, 8, 4, "later");
+  auto waitedFor = Texture::DecodeInBackground(bytes, 8, 4, "waited for");
+  auto shown = Texture::DecodeInBackground(bytes, 8, 4, "shown");
+  Rect(Color::White(), {0, 0}, {1080, 1920})->SetSprite(Sprite::Create(shown));
+  EXPECT_FALSE(canvasRenderer->Draw(false));
+  Texture::HoldDecoding(false);
+  EXPECT_TRUE(shown->opaque());  // waits for its decode
+  EXPECT_FALSE(later->ready());
+  EXPECT_TRUE(waitedFor->opaque());  // not stuck behind the frame
+  EXPECT_FALSE(later->ready());
+  int given = 0;
+  while (!canvasRenderer->Draw(false) && given < 10) ++given;
+  EXPECT_LT(given, 10);
+  EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
+  EXPECT_TRUE(later->opaque());
+}
+
 // Once the pictures are in, the frames given up for them go on until their
 // uploads are done, a share of them each, so the first whole frame does not
 // do them all at once. (A budget of nothing leaves one upload a frame.)

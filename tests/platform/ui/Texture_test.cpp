@@ -158,9 +158,12 @@ std::vector<std::uint8_t> PngOf(int w, int h, png_uint_32 format,
       const std::uint8_t gray[2] = {c.g, c.a};
       const std::uint8_t* v = channels <= 2 ? gray : all;
       if (mapped) {
-        // Each pixel its own palette entry (the pictures are small).
-        narrow.push_back(static_cast<std::uint8_t>(colormap.size() / 4));
-        colormap.insert(colormap.end(), all, all + 4);
+        // One palette entry per colour: a small picture, or one of few colours.
+        size_t entry = 0;
+        const auto has = [&](size_t e) { return std::equal(all, all + 4, colormap.begin() + static_cast<long>(e) * 4); };
+        while (entry < colormap.size() / 4 && !has(entry)) ++entry;
+        if (entry == colormap.size() / 4) colormap.insert(colormap.end(), all, all + 4);
+        narrow.push_back(static_cast<std::uint8_t>(entry));
       } else {
         for (int i = 0; i < channels; ++i) {
           if (wide) linear.push_back(static_cast<png_uint_16>(v[i] * 257));
@@ -184,6 +187,15 @@ SDL_Color Varied(int x, int y) {
   return {static_cast<Uint8>(x * 37 + y * 11), static_cast<Uint8>(255 - x * 23), static_cast<Uint8>(y * 41 + 7),
           static_cast<Uint8>((x + y) % 3 == 0 ? 255 : 40 * (x + y) % 256)};
 }
+
+SDL_Color OpaqueVaried(int x, int y) {
+  SDL_Color c = Varied(x, y);
+  c.a = 255;
+  return c;
+}
+
+// Few colours, for a palette: bands of Varied's.
+SDL_Color Banded(int x, int y) { return Varied(x / 60, y / 60); }
 
 // Rows of RGBA32 bytes, pitch dropped.
 std::vector<std::uint8_t> Bytes(SDL_Surface* s) {
@@ -263,6 +275,57 @@ TEST(Texture, ALargePictureDecodedOnAWorkerWaitsAtTheOutputsScale) {
   ASSERT_NE(worker->surface(), nullptr);
   EXPECT_EQ(worker->surface()->w, 600);
   Texture::ReleaseUploads(r);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+}
+
+// Held at half its size, a large picture of any kind and size shows the
+// same pixels, and is as opaque, as the whole picture shrunk at its upload
+// (most kinds are decoded row by row straight into the half-size copy).
+TEST(Texture, ALargePictureHeldAtHalfIsTheWholeOneShrunkPixelForPixel) {
+  struct Case {
+    const char* kind;
+    png_uint_32 format;
+    int w, h;
+    SDL_Color (*rgba)(int, int);
+  };
+  struct Release {
+    ~Release() { Texture::SetOutputScale(1); }
+  } release;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 301, 151, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  for (const Case& c : {Case{"rgb", PNG_FORMAT_RGB, 600, 300, Varied}, Case{"rgba", PNG_FORMAT_RGBA, 600, 300, Varied},
+                        Case{"rgba, every pixel opaque", PNG_FORMAT_RGBA, 600, 300, OpaqueVaried},
+                        Case{"palette", PNG_FORMAT_RGB_COLORMAP, 600, 300, Banded},
+                        Case{"palette with alpha", PNG_FORMAT_RGBA_COLORMAP, 600, 300, Banded},
+                        Case{"gray", PNG_FORMAT_GRAY, 600, 300, Varied},
+                        Case{"odd size", PNG_FORMAT_RGBA, 601, 301, Varied}}) {
+    SCOPED_TRACE(c.kind);
+    const std::vector<std::uint8_t> png = PngOf(c.w, c.h, c.format, c.rgba);
+    Texture::SetOutputScale(0.5f);
+    auto held = Texture::DecodeInBackground(png, c.w, c.h, "held");
+    Texture::SetOutputScale(1);
+    auto whole = Texture::LoadFromMemory(png, "whole");
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(held->opaque(), whole->opaque());
+    EXPECT_EQ(held->opaque(), c.rgba == OpaqueVaried || c.format == PNG_FORMAT_RGB ||
+                                  c.format == PNG_FORMAT_RGB_COLORMAP || c.format == PNG_FORMAT_GRAY);
+    auto shown = [&](Texture& t) {
+      SDL_Texture* tex = t.Upload(r, false, 0.5f);
+      int w = 0, h = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+      EXPECT_EQ(w, (c.w + 1) / 2);
+      EXPECT_EQ(h, (c.h + 1) / 2);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+      const SDL_Rect at{0, 0, w, h};
+      SDL_RenderCopy(r, tex, nullptr, &at);
+      SDL_RenderFlush(r);
+      return Bytes(out);
+    };
+    EXPECT_EQ(shown(*held), shown(*whole));
+    Texture::ReleaseUploads(r);
+  }
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(out);
 }
