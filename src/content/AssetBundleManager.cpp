@@ -99,9 +99,33 @@ void AssetBundleManager::Awake() {
   // table's order, so the log and the bar read as before, only sooner. A
   // manager switched off only holds bundles and fetches nothing.
   if (!enabled()) return;
-  for (int i = 0; i < 14; ++i) {
-    if (!Field(i)) prefetched_[i] = StartFetch(i);
+  for (int i : FetchOrder(AheadNames())) {
+    if (!Field(i) && !prefetched_[i]) prefetched_[i] = StartFetch(i);
   }
+}
+
+std::vector<int> AssetBundleManager::FetchOrder(const std::vector<std::string>& picturesFirst) {
+  // The workers take fetches in the order given: the bundles holding what
+  // the next scene's first frame shows go first, so those pictures decode
+  // while the rest still downloads. The loaders still take them in the
+  // table's order.
+  auto showsFirst = [&picturesFirst](int i) {
+    const std::string prefix = std::string(kBundles[i].name) + "/";
+    for (const std::string& picture : picturesFirst)
+      if (picture.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+  };
+  std::vector<int> order;
+  for (bool first : {true, false}) {
+    for (int i = 0; i < 14; ++i)
+      if (showsFirst(i) == first) order.push_back(i);
+  }
+  return order;
+}
+
+const std::vector<std::string>& AssetBundleManager::AheadNames() {
+  if (!aheadNames_) aheadNames_ = picturesAhead ? picturesAhead() : std::vector<std::string>{};
+  return *aheadNames_;
 }
 
 bool AssetBundleManager::EveryBundleCached() {
@@ -147,7 +171,7 @@ void AssetBundleManager::Update() {
 Task AssetBundleManager::LoadStart() {
   onProgress = true;
   // A second sequence (the ask dialog's) fetches again what is not held.
-  for (int i = 0; i < 14; ++i) {
+  for (int i : FetchOrder(AheadNames())) {
     if (!Field(i) && !prefetched_[i]) prefetched_[i] = StartFetch(i);
   }
   for (int i = 0; i < 14; ++i) {
@@ -234,9 +258,8 @@ void AssetBundleManager::AwaitCachedRead(BundleFetch& fetch) {
 }
 
 void AssetBundleManager::DecodeAhead(int index, AssetBundle& bundle) {
-  if (!aheadNames_) aheadNames_ = picturesAhead ? picturesAhead() : std::vector<std::string>{};
   const std::string prefix = std::string(kBundles[index].name) + "/";
-  for (const std::string& picture : *aheadNames_) {
+  for (const std::string& picture : AheadNames()) {
     if (picture.compare(0, prefix.size(), prefix) != 0) continue;
     // A picture's sprite starts its decode on a worker at once, ahead of
     // any for later; the scene's own look-up later finds the same picture,

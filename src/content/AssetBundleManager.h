@@ -52,9 +52,10 @@ class AssetBundleManager : public Component {
   Text* ErrorText = nullptr;
   GameObject* ErrorSet = nullptr;
   // The pictures ("bundle/asset.png") that the scene after the download
-  // shows first, asked for once the first bundle is in: each starts decoding
-  // as soon as its bundle is in and is held until that scene has started,
-  // so that its first frame finds them ready (scene).
+  // shows first, asked for as the fetches start (their bundles go first):
+  // each starts decoding as soon as its bundle is in and is held until that
+  // scene has started, so that its first frame finds them ready (scene). Set
+  // before the manager's creation hook runs (add it to an inactive object).
   std::function<std::vector<std::string>()> picturesAhead;
   // Makes the loading screen and error panel and sets the fields above that
   // they hold; left to the manager when every bundle is cached, which calls
@@ -62,6 +63,9 @@ class AssetBundleManager : public Component {
   std::function<void()> buildScreen;
   // Whether every bundle has a copy in the cache at the version asked for.
   static bool EveryBundleCached();
+  // The table's rows in the order their fetches start: those holding any of
+  // `picturesFirst` ("bundle/asset.png") first, each part in table order.
+  static std::vector<int> FetchOrder(const std::vector<std::string>& picturesFirst);
 
   // The version every bundle is asked for.
   static constexpr int kVersion = 7;
@@ -125,6 +129,7 @@ class AssetBundleManager : public Component {
   std::shared_ptr<AssetBundle> Arrive(int index, BundleFetch& fetch);
   void ArriveAll();
   void BuildScreen();
+  const std::vector<std::string>& AheadNames();
   // Waits within this frame (a few milliseconds at most) for a fetch that
   // reads a cached copy, taking what else arrives meanwhile.
   void AwaitCachedRead(BundleFetch& fetch);

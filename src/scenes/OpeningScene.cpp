@@ -127,7 +127,18 @@ void BuildOpeningScene() {
   // The manager sits at the root: kept across loads, it must not take the canvas along.
   GameObject* managerObject = GameObject::Create("AssetBundleManager");
   managerObject->SetTag("AssetBundle");
+  // Inactive while it is set up: its creation hook starts the fetches, in an
+  // order that needs to know what the title shows first.
+  managerObject->SetActive(false);
   auto* manager = managerObject->AddComponent<AssetBundleManager>();
+  if (AssetBundleManager::sceneAfterDownload == "Title") {
+    manager->picturesAhead = [] {
+      const GameObject* setting = GameObject::FindWithTag("Setting");
+      const SaveManager* save = setting ? setting->GetComponent<SaveManager>() : nullptr;
+      return TitlePicturesAhead(save ? save->save.playerLevel : 1);
+    };
+  }
+  managerObject->SetActive(true);
   // With every bundle on the device the title usually follows within a frame
   // or two: the loading screen, its pictures and texts are made only if the
   // start takes longer after all.
@@ -136,13 +147,6 @@ void BuildOpeningScene() {
     manager->buildScreen = screen;
   } else {
     screen();
-  }
-  if (AssetBundleManager::sceneAfterDownload == "Title") {
-    manager->picturesAhead = [] {
-      const GameObject* setting = GameObject::FindWithTag("Setting");
-      const SaveManager* save = setting ? setting->GetComponent<SaveManager>() : nullptr;
-      return TitlePicturesAhead(save ? save->save.playerLevel : 1);
-    };
   }
 }
 

@@ -201,6 +201,7 @@ TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest)
   RunSequence();
   EXPECT_EQ(Scene(), "Title");
   EXPECT_EQ(server->Requests(), 28);
+  BundleFetch::AwaitCacheWrites();  // each copy is written just after its bundle is handed over
   for (const auto& address : fs::directory_iterator(BundleCache::Root())) {
     EXPECT_TRUE(fs::exists(address.path() / now / "bundle")) << address.path();
     EXPECT_FALSE(fs::exists(address.path() / before)) << address.path();
@@ -389,6 +390,24 @@ TEST(TitlePicturesAhead, AreAllInTheShippedBundles) {
   }
 }
 
+// The bundles of the next scene's first pictures are fetched first, so they
+// decode while the rest downloads; the rest keep the table's order.
+TEST(AssetBundleFetchOrder, BundlesOfThePicturesAheadGoFirst) {
+  const std::vector<int> table = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  const struct {
+    std::vector<std::string> pictures;
+    std::vector<int> order;
+  } cases[] = {
+      {{}, table},
+      {TitlePicturesAhead(1), {0, 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {TitlePicturesAhead(101), {13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      // A bundle's name must match up to its slash: "shape" is none of shape0-3,
+      // "challenge/" is not "challenge_samnail/".
+      {{"shape/0.png", "challenge/a.png", "nobundle/x.png", "ui"}, {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AssetBundleManager::FetchOrder(c.pictures), c.order) << c.pictures.size();
+}
+
 TEST_F(OpeningDownload, PicturesAheadDecodeOnceTheirBundleIsInAndAreLetGoOnceTheNextSceneStarts) {
   BundleWriter ui("ui");
   ui.AddSprite("parts/ahead.png", RealPng());
@@ -404,9 +423,11 @@ TEST_F(OpeningDownload, PicturesAheadDecodeOnceTheirBundleIsInAndAreLetGoOnceThe
   SceneManager::Register("Download", 53, [](tv::Scene&) {
     GameObject* o = GameObject::Create("Manager");
     o->SetTag("AssetBundle");
+    o->SetActive(false);  // as the Opening does: set up before its hooks run
     o->AddComponent<AssetBundleManager>()->picturesAhead = [] {
       return std::vector<std::string>{"ui/parts/ahead.png", "bg/none.png"};
     };
+    o->SetActive(true);
   });
   LoadScene("Download");
   AssetBundleManager* m = Manager();
@@ -523,6 +544,7 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
     EXPECT_EQ(server->Requests() - before, 1);
     ASSERT_NE(Manager(), nullptr);
     EXPECT_NE(Manager()->CacheUI, nullptr);
+    BundleFetch::AwaitCacheWrites();  // cached just after it was handed over
     EXPECT_TRUE(fs::exists(cachedUi));
     fs::remove_all(fs::path(cachedUi).parent_path());
   }
@@ -534,6 +556,7 @@ TEST_F(OpeningDownload, EveryDownloadFaultEndsInTheErrorPanelAndRetryRecovers) {
   LoadScene("Opening");
   RunSequence();
   EXPECT_EQ(Scene(), "Title");
+  BundleFetch::AwaitCacheWrites();
   EXPECT_TRUE(fs::exists(cachedUi));
 }
 

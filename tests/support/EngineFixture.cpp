@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/bundles/BundleFetch.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -36,6 +37,8 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::RestartEngine() {
+  // A new run of the game comes after the last one's cache copies are written.
+  BundleFetch::AwaitCacheWrites();
   if (backend) backend->Detach();
   backend.reset();
   engine.reset();
@@ -51,6 +54,7 @@ void EngineFixture::TearDown() {
   engine.reset();
   Log::Unsubscribe(logHandle_);
   ResetGameState();
+  BundleFetch::AwaitCacheWrites();  // none may land in the next test's folder
   std::error_code ec;
   if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
 }

@@ -26,6 +26,7 @@
 
 #include "platform/bundles/BundleCache.h"
 #include "platform/core/AppIdentity.h"
+#include "platform/core/Log.h"
 
 namespace tv {
 
@@ -42,6 +43,11 @@ unsigned long long gEnded = 0;
 constexpr int kWorkers = 4;
 
 std::atomic<bool> gStopping{false};
+
+struct CacheWrite {
+  std::string file;
+  std::vector<std::uint8_t> bytes;
+};
 
 struct Transfer {
   std::vector<std::uint8_t> body;
@@ -145,6 +151,10 @@ struct CurlApi {
 };
 CurlApi gCurl;
 
+// Hands a downloaded bundle's bytes to the workers to be written into the
+// cache once no fetch is waiting; counted as pending until written.
+void QueueCacheWrite(std::string file, std::vector<std::uint8_t> bytes);
+
 void Download(CURL* curl, State& s) {
   gCurl.easy_reset(curl);  // keeps the handle's open connections
   Transfer t;
@@ -190,14 +200,13 @@ void Download(CURL* curl, State& s) {
     s.Finish(nullptr, "damaged bundle: " + why);
     return;
   }
-  // A cache that cannot be written costs a download next time, not this bundle.
-  if (!s.cacheFile.empty() && !Abandoned(s)) {
-    if (WriteAtomically(s.cacheFile, t.body, &why)) {
-      bundlefetch::DropOtherVersions(s.cacheFile);
-    } else {
-      s.notes.push_back("Bundle cache: " + why);
-    }
-  }
+  // The bundle is handed over before its cache copy is written and flushed:
+  // the start waits for the bytes, not for the disk. The copy still goes to
+  // a temporary name and is renamed only once flushed, so a kill at any
+  // moment leaves either no copy or a whole one (and a copy is checked again
+  // when read).
+  const bool cache = !s.cacheFile.empty() && !Abandoned(s);
+  if (cache) QueueCacheWrite(s.cacheFile, std::move(t.body));
   s.Finish(std::move(bundle), "");
 }
 
@@ -292,6 +301,28 @@ class FetchPool {
     for (std::thread& w : workers) w.join();
   }
 
+  void SubmitWrite(CacheWrite write) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    writes_.push_back(std::move(write));
+    ++pendingWrites_;
+    // The worker that queued it is not idle yet, but it is about to take the
+    // next job itself: no new worker is needed for a write.
+    lock.unlock();
+    wake_.notify_one();
+  }
+
+  void AwaitWrites() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    written_.wait(lock, [this] { return pendingWrites_ == 0; });
+  }
+
+  // Cache problems found after their bundle was handed over; the main
+  // thread logs them.
+  std::vector<std::string> TakeLateNotes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(lateNotes_, {});
+  }
+
   void Submit(std::shared_ptr<State> state) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (stop_) {
@@ -326,15 +357,30 @@ class FetchPool {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       ++idle_;
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !writes_.empty(); });
       --idle_;
-      if (stop_) break;
-      std::shared_ptr<State> s = std::move(queue_.front());
-      queue_.pop_front();
+      // Fetches first: a player waits for those. Writes still queued when
+      // the pool stops are done first, so the next start finds them cached.
+      if (!stop_ && !queue_.empty()) {
+        std::shared_ptr<State> s = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        Run(curl, *s);
+        s.reset();
+        lock.lock();
+        continue;
+      }
+      if (writes_.empty()) break;  // stopping
+      CacheWrite w = std::move(writes_.front());
+      writes_.pop_front();
       lock.unlock();
-      Run(curl, *s);
-      s.reset();
+      // A cache that cannot be written costs a download next time, not this bundle.
+      std::string why;
+      const bool ok = WriteAtomically(w.file, w.bytes, &why);
+      if (ok) bundlefetch::DropOtherVersions(w.file);
       lock.lock();
+      if (!ok) lateNotes_.push_back("Bundle cache: " + why);
+      if (--pendingWrites_ == 0) written_.notify_all();
     }
     lock.unlock();
     if (curl) gCurl.easy_cleanup(curl);
@@ -343,6 +389,10 @@ class FetchPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<State>> queue_;
+  std::deque<CacheWrite> writes_;
+  std::condition_variable written_;
+  int pendingWrites_ = 0;  // queued or being written
+  std::vector<std::string> lateNotes_;
   std::vector<std::thread> workers_;
   int idle_ = 0;     // workers waiting for a job
   bool stop_ = false;
@@ -350,9 +400,22 @@ class FetchPool {
 
 void StopWorkers() { FetchPool::Get().Stop(); }
 
+void QueueCacheWrite(std::string file, std::vector<std::uint8_t> bytes) {
+  FetchPool::Get().SubmitWrite({std::move(file), std::move(bytes)});
+}
+
 }  // namespace
 
-void BundleFetch::StopAll() { StopWorkers(); }
+void BundleFetch::StopAll() {
+  StopWorkers();
+  LogLateNotes();
+}
+
+void BundleFetch::AwaitCacheWrites() { FetchPool::Get().AwaitWrites(); }
+
+void BundleFetch::LogLateNotes() {
+  for (const std::string& note : FetchPool::Get().TakeLateNotes()) Log::Warning(note);
+}
 
 void bundlefetch::StartTransfer(std::shared_ptr<State> state) { FetchPool::Get().Submit(std::move(state)); }
 

@@ -45,6 +45,14 @@ class BundleFetch {
   // still setting up the download library while the TLS library's exit
   // handler runs would crash.
   static void StopAll();
+  // Blocks until every downloaded bundle handed over so far has its copy
+  // written into the cache (or has failed to). A bundle is handed over
+  // before its copy is written; a new run of the game, as a test makes one,
+  // finds them cached only after this.
+  static void AwaitCacheWrites();
+  // Logs, on the main thread, cache writes that failed after their bundle
+  // was handed over.
+  static void LogLateNotes();
 
   struct State;
 

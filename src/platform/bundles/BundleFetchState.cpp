@@ -43,6 +43,7 @@ std::unique_ptr<ContentBundle> BundleFetch::TakeBundle() {
 }
 
 void BundleFetch::LogNotes() {
+  LogLateNotes();
   if (!isDone()) return;
   for (const std::string& note : state_->notes) Log::Warning(note);
   state_->notes.clear();

@@ -166,5 +166,8 @@ void bundlefetch::Cancel(State& state) { Abort(state, "cancelled"); }
 void bundlefetch::NoteEnded() {}
 unsigned long long BundleFetch::EndedCount() { return 0; }
 void BundleFetch::AwaitEndedBeyond(unsigned long long, std::chrono::milliseconds) {}
+// The browser writes a bundle's cache copy before handing it over.
+void BundleFetch::AwaitCacheWrites() {}
+void BundleFetch::LogLateNotes() {}
 
 }  // namespace tv

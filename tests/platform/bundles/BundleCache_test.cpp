@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/bundles/BundleFetch.h"
+#include "platform/core/Log.h"
 #include "support/BundleFixtures.h"
 #include "support/LocalServer.h"
 
@@ -56,6 +58,8 @@ bool WaitDone(const BundleFetch& f, std::vector<float>* seen = nullptr) {
     if (seen) seen->push_back(f.progress());
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // A downloaded bundle is handed over first and cached just after.
+  BundleFetch::AwaitCacheWrites();
   return f.isDone();
 }
 
@@ -72,6 +76,7 @@ class BundleCacheTest : public ::testing::Test {
     test::ReplaceFile(served() / "ui", good_);
   }
   void TearDown() override {
+    BundleFetch::AwaitCacheWrites();
     BundleCache::SetRoot("");
     fs::remove_all(root_);
   }
@@ -326,6 +331,34 @@ TEST_F(BundleCacheTest, WithoutARootNothingIsCached) {
   EXPECT_EQ(server->Requests(), 2);
   EXPECT_EQ(BundleCache::CachePath(server->Url("ui"), 5), "");
   EXPECT_FALSE(fs::exists(root_ / "cache"));
+}
+
+// The bundle is handed over before its cache copy is written: a copy that
+// cannot be written still leaves a good bundle, one warning, and a download
+// next time.
+TEST_F(BundleCacheTest, ACacheThatCannotBeWrittenStillGivesTheBundleAndWarnsOnce) {
+  auto server = StartServer();
+  // A file where the cache's folder would go: no copy can be made under it.
+  test::ReplaceFile(root_ / "blocked", good_);
+  BundleCache::SetRoot((root_ / "blocked").string());
+  std::vector<std::string> warnings;
+  const int handle = Log::Subscribe([&](const std::string& m, const std::string&, LogType t) {
+    if (t == LogType::Warning) warnings.push_back(m);
+  });
+  std::string error;
+  bool fromCache = true;
+  EXPECT_NE(FetchNow(server->Url("ui"), 5, &error, &fromCache), nullptr) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(fromCache);
+  BundleFetch::LogLateNotes();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("Bundle cache: cannot create ", 0), 0u) << warnings[0];
+  BundleFetch::LogLateNotes();  // logged once
+  EXPECT_EQ(warnings.size(), 1u);
+  Log::Unsubscribe(handle);
+  EXPECT_NE(FetchNow(server->Url("ui"), 5, &error, &fromCache), nullptr) << error;
+  EXPECT_FALSE(fromCache);
+  EXPECT_EQ(server->Requests(), 2);
 }
 
 TEST_F(BundleCacheTest, DestroyingARunningFetchAbortsIt) {
