@@ -27,6 +27,20 @@ namespace tv {
 namespace {
 using testing::PixelAt;
 
+// The bytes of a solid green PNG written into a fresh folder; empty if it
+// could not be written.
+std::vector<std::uint8_t> GreenPng(const char* dir, int w = 8, int h = 4) {
+  auto file = testing::FreshDir(dir) / "green.png";
+  if (!testing::WriteSolidPng(file, w, h, {40, 200, 90, 255})) return {};
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Lets held decodes go even when an assertion ends the test.
+struct ReleaseDecoding {
+  ~ReleaseDecoding() { Texture::HoldDecoding(false); }
+};
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(108, 192); }
@@ -378,13 +392,9 @@ TEST_F(RenderTest, AnOpaqueFullCanvasPictureReplacesTheClear) {
 // the last picture up, rather than stalling; a frame that must be drawn (a
 // screenshot) waits for it, and so does the next once it is in.
 TEST_F(RenderTest, AFrameWithAPictureStillDecodingIsGivenUpUnlessItMustBeDrawn) {
-  auto file = testing::FreshDir("render-decoding") / "green.png";
-  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  struct Release {
-    ~Release() { Texture::HoldDecoding(false); }  // even when an assertion ends the test
-  } release;
+  const std::vector<std::uint8_t> bytes = GreenPng("render-decoding");
+  ASSERT_FALSE(bytes.empty());
+  ReleaseDecoding release;
   using Make = std::shared_ptr<Texture> (*)(const std::vector<std::uint8_t>&, int, int, std::string);
   for (Make make : {Make(&Texture::DecodeInBackground), Make(&Texture::DecodeWhenShown)}) {
     // One picture is in already: it is uploaded while the frame waits.
@@ -413,13 +423,9 @@ TEST_F(RenderTest, AFrameWithAPictureStillDecodingIsGivenUpUnlessItMustBeDrawn) 
 // for earlier but not shown, which start only once that frame is drawn; one
 // of them waited for meanwhile is decoded at once.
 TEST_F(RenderTest, PicturesForLaterWaitWhileFramesWaitForTheirOwn) {
-  auto file = testing::FreshDir("render-later") / "green.png";
-  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  struct Release {
-    ~Release() { Texture::HoldDecoding(false); }
-  } release;
+  const std::vector<std::uint8_t> bytes = GreenPng("render-later");
+  ASSERT_FALSE(bytes.empty());
+  ReleaseDecoding release;
   Texture::HoldDecoding(true);
   auto later = Texture::DecodeInBackground(bytes, 8, 4, "later");
   auto waitedFor = Texture::DecodeInBackground(bytes, 8, 4, "waited for");
@@ -442,10 +448,8 @@ TEST_F(RenderTest, PicturesForLaterWaitWhileFramesWaitForTheirOwn) {
 // uploads are done, a share of them each, so the first whole frame does not
 // do them all at once. (A budget of nothing leaves one upload a frame.)
 TEST_F(RenderTest, UploadsOfPicturesJustInAreSpreadOverFramesGivenUp) {
-  auto file = testing::FreshDir("render-spread") / "green.png";
-  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> bytes = GreenPng("render-spread");
+  ASSERT_FALSE(bytes.empty());
   struct Release {
     CanvasRenderer* renderer;
     ~Release() {
@@ -485,13 +489,9 @@ TEST_F(RenderTest, UploadsOfPicturesJustInAreSpreadOverFramesGivenUp) {
 // drawing makes only once it has seen the picture at that size twice: the
 // first frame drawn stretches nothing.
 TEST_F(RenderTest, TheFirstFrameDrawnAfterWaitingForItsPicturesStretchesNothing) {
-  auto file = testing::FreshDir("render-rehearse") / "green.png";
-  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  struct Release {
-    ~Release() { Texture::HoldDecoding(false); }
-  } release;
+  const std::vector<std::uint8_t> bytes = GreenPng("render-rehearse");
+  ASSERT_FALSE(bytes.empty());
+  ReleaseDecoding release;
   Texture::HoldDecoding(true);
   // Out of the picture's proportions: held whole, shown through a copy.
   auto picture = Texture::DecodeInBackground(bytes, 8, 4, "g");
@@ -517,11 +517,9 @@ TEST_F(RenderTest, APageAScenesStartHookShowsIsRehearsedBeforeItsFirstDrawnFrame
     void Start() override { page->SetActive(true); }
   };
   static std::shared_ptr<Texture> picture;
-  auto file = testing::FreshDir("render-rehearse-start") / "green.png";
-  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
-  std::ifstream in(file, std::ios::binary);
-  picture = Texture::DecodeInBackground({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, 8,
-                                        4, "g");
+  const std::vector<std::uint8_t> bytes = GreenPng("render-rehearse-start");
+  ASSERT_FALSE(bytes.empty());
+  picture = Texture::DecodeInBackground(bytes, 8, 4, "g");
   picture->opaque();  // in
   SceneManager::Register("PageOnStart", 92, [](tv::Scene&) {
     GameObject* c = GameObject::Create("Canvas");
@@ -553,10 +551,8 @@ TEST_F(RenderTest, APageAScenesStartHookShowsIsRehearsedBeforeItsFirstDrawnFrame
 // detail (stretched out of its proportions here, so needing all of it) is
 // decoded again on a worker while frames are given up, not in the frame.
 TEST_F(RenderTest, APictureNeededAtMoreDetailThanDecodedIsDecodedAgainOnAWorker) {
-  auto file = testing::FreshDir("render-more-detail") / "green.png";
-  ASSERT_TRUE(testing::WriteSolidPng(file, 600, 300, {40, 200, 90, 255}));
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> bytes = GreenPng("render-more-detail", 600, 300);
+  ASSERT_FALSE(bytes.empty());
   struct Release {
     ~Release() {
       Texture::HoldDecoding(false);
@@ -621,10 +617,8 @@ TEST_F(RenderTest, AScenesFirstFrameWaitsForItsStartHooks) {
 // time to spare, so the frame that shows them does neither. A hidden
 // subtree that is not marked is left alone.
 TEST_F(RenderTest, AHiddenMarkedSubtreeIsPreparedBeforeItShows) {
-  auto file = testing::FreshDir("render-ahead") / "green.png";
-  ASSERT_TRUE(testing::WriteSolidPng(file, 8, 4, {40, 200, 90, 255}));
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> bytes = GreenPng("render-ahead");
+  ASSERT_FALSE(bytes.empty());
   auto keysPicture = Texture::DecodeInBackground(bytes, 8, 4, "keys");
   auto otherPicture = Texture::DecodeInBackground(bytes, 8, 4, "other");
   GameObject* keys = GameObject::Create("Keys", canvas);
