@@ -25,6 +25,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/Runner.h"
 #include "platform/bundles/BundleCache.h"
+#include "platform/bundles/BundleFetch.h"
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
@@ -234,6 +235,9 @@ int RunGame(const Options& opt) {
   // Built-in resources and the download cache come from this build and the data folder.
   Resources::SetRoot(std::string(TOLVANE_BUILD_DIR) + "/content/resources");
   BundleCache::SetRoot(Storage::persistentDataPath() + "/bundle-cache");
+  // Setting up curl and its TLS library takes longer than everything up to
+  // the first fetch: a start that will download does it meanwhile.
+  if (!AssetBundleManager::EveryBundleCached()) BundleFetch::PrepareDownloads();
 
   BackendOptions backendOptions;
   backendOptions.windowTitle = GetAppIdentity().name;

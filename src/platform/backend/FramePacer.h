@@ -3,8 +3,8 @@
 #pragma once
 
 #include <chrono>
-#include <thread>
 
+#include "platform/core/FrameWake.h"
 #include "platform/core/Time.h"
 
 namespace tv {
@@ -27,20 +27,20 @@ class FramePacer {
   // wait for pictures, or for a scene's Start hooks, cost no frame time.
   void GaveUp() { gaveUp_ = true; }
 
-  // Sleeps until a frame of `frame` after the last one. A late frame starts
-  // afresh rather than rush to catch up.
+  // Sleeps until a frame of `frame` after the last one, or less when woken
+  // (FrameWake). A late or woken frame starts afresh rather than rush to
+  // catch up.
   void Wait(Clock::duration frame) {
     if (gaveUp_) {
       gaveUp_ = false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      FrameWake::SleepUntil(Clock::now() + std::chrono::milliseconds(1));
       return;
     }
     const Clock::time_point now = Clock::now(), due = lastTick_ + frame;
     if (now < due) {
       // The kernel wakes us within a fraction of a millisecond, and an idle
       // screen costs what a bare event loop costs.
-      std::this_thread::sleep_until(due);
-      lastTick_ = due;
+      lastTick_ = FrameWake::SleepUntil(due) ? Clock::now() : due;
     } else {
       lastTick_ = now;
     }

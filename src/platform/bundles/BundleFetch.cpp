@@ -26,6 +26,7 @@
 
 #include "platform/bundles/BundleCache.h"
 #include "platform/core/AppIdentity.h"
+#include "platform/core/FrameWake.h"
 #include "platform/core/Log.h"
 
 namespace tv {
@@ -330,20 +331,29 @@ class FetchPool {
       state->Finish(nullptr, "cancelled");
       return;
     }
+    ++fetches_;
     queue_.push_back(std::move(state));
-    // One more worker while every one is busy, up to the limit.
-    if (int(queue_.size()) > idle_ && int(workers_.size()) < kWorkers) {
-      try {
-        workers_.emplace_back([this] { Work(); });
-      } catch (const std::system_error&) {
-        if (workers_.empty()) {
-          std::shared_ptr<State> s = std::move(queue_.back());
-          queue_.pop_back();
-          lock.unlock();
-          s->Finish(nullptr, "cannot start a transfer");
-          return;
-        }
-      }
+    if (!AddWorkerIfBusy()) {
+      std::shared_ptr<State> s = std::move(queue_.back());
+      queue_.pop_back();
+      --fetches_;
+      lock.unlock();
+      s->Finish(nullptr, "cannot start a transfer");
+      return;
+    }
+    lock.unlock();
+    wake_.notify_one();
+  }
+
+  // A worker loads libcurl now and keeps its handle for the first fetch.
+  void Prepare() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (stop_ || prepared_) return;
+    prepared_ = true;
+    queue_.push_back(nullptr);
+    if (!AddWorkerIfBusy()) {
+      queue_.pop_back();
+      return;
     }
     lock.unlock();
     wake_.notify_one();
@@ -351,6 +361,18 @@ class FetchPool {
 
  private:
   FetchPool() = default;
+
+  // One more worker while every one is busy, up to the limit. False only
+  // when no worker runs at all and none can be started. Holds the lock.
+  bool AddWorkerIfBusy() {
+    if (int(queue_.size()) <= idle_ || int(workers_.size()) >= kWorkers) return true;
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      return !workers_.empty();
+    }
+    return true;
+  }
 
   void Work() {
     CURL* curl = nullptr;
@@ -365,9 +387,17 @@ class FetchPool {
         std::shared_ptr<State> s = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
+        if (!s) {
+          if (CurlReady().empty() && !curl) curl = gCurl.easy_init();
+          lock.lock();
+          continue;
+        }
         Run(curl, *s);
         s.reset();
         lock.lock();
+        // The frame loop takes the bundles in as soon as the last one is in,
+        // not at its next frame.
+        if (--fetches_ == 0) FrameWake::Wake();
         continue;
       }
       if (writes_.empty()) break;  // stopping
@@ -395,6 +425,8 @@ class FetchPool {
   std::vector<std::string> lateNotes_;
   std::vector<std::thread> workers_;
   int idle_ = 0;     // workers waiting for a job
+  int fetches_ = 0;  // fetches queued or running
+  bool prepared_ = false;
   bool stop_ = false;
 };
 
@@ -412,6 +444,8 @@ void BundleFetch::StopAll() {
 }
 
 void BundleFetch::AwaitCacheWrites() { FetchPool::Get().AwaitWrites(); }
+
+void BundleFetch::PrepareDownloads() { FetchPool::Get().Prepare(); }
 
 void BundleFetch::LogLateNotes() {
   for (const std::string& note : FetchPool::Get().TakeLateNotes()) Log::Warning(note);

@@ -50,6 +50,10 @@ class BundleFetch {
   // before its copy is written; a new run of the game, as a test makes one,
   // finds them cached only after this.
   static void AwaitCacheWrites();
+  // Loads and sets up the download library on a worker now, rather than at
+  // the first transfer: a start that will download calls this first thing,
+  // so the library is ready by the time the fetches begin.
+  static void PrepareDownloads();
   // Logs, on the main thread, cache writes that failed after their bundle
   // was handed over.
   static void LogLateNotes();

@@ -168,6 +168,7 @@ unsigned long long BundleFetch::EndedCount() { return 0; }
 void BundleFetch::AwaitEndedBeyond(unsigned long long, std::chrono::milliseconds) {}
 // The browser writes a bundle's cache copy before handing it over.
 void BundleFetch::AwaitCacheWrites() {}
+void BundleFetch::PrepareDownloads() {}  // the browser's own fetch needs no setting up
 void BundleFetch::LogLateNotes() {}
 
 }  // namespace tv

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/bundles/BundleFetch.h"
+#include "platform/core/FrameWake.h"
 #include "platform/core/Log.h"
 #include "support/BundleFixtures.h"
 #include "support/LocalServer.h"
@@ -320,6 +321,35 @@ TEST_F(BundleCacheTest, ACachedCopyIsServedWithoutLoadingTheDownloadLibrary) {
   EXPECT_NE(FetchNow(url, 6, &error, &fromCache), nullptr) << error;
   EXPECT_FALSE(fromCache);
   EXPECT_NE(dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+// A start that will download has the library set up ahead, on a worker.
+TEST_F(BundleCacheTest, PreparingLoadsTheDownloadLibraryBeforeAnyTransfer) {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) {
+    GTEST_SKIP() << "other tests run in this process";
+  }
+  ASSERT_EQ(dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded at start";
+  BundleFetch::PrepareDownloads();
+  BundleFetch::PrepareDownloads();  // once is enough; a second call changes nothing
+  void* lib = nullptr;
+  for (int i = 0; i < 1000 && !lib; ++i) {
+    lib = dlopen(TOLVANE_CURL_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_NE(lib, nullptr) << "not loaded ahead";
+  std::string error;
+  EXPECT_NE(FetchNow("file://" + (served() / "ui").string(), 5, &error), nullptr) << error;
+}
+
+// The frame loop is woken when the last of the running fetches ends, so the
+// start goes on at once rather than at its next frame.
+TEST_F(BundleCacheTest, TheLastFetchToEndWakesTheFrameLoop) {
+  const std::string url = "file://" + (served() / "ui").string();
+  FrameWake::SleepUntil(std::chrono::steady_clock::now());  // no wake left over
+  auto first = BundleCache::Fetch(url, 5), second = BundleCache::Fetch(url, 6);
+  ASSERT_TRUE(WaitDone(*first));
+  ASSERT_TRUE(WaitDone(*second));
+  EXPECT_TRUE(FrameWake::SleepUntil(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
 }
 
 TEST_F(BundleCacheTest, WithoutARootNothingIsCached) {
