@@ -235,9 +235,6 @@ int RunGame(const Options& opt) {
   // Built-in resources and the download cache come from this build and the data folder.
   Resources::SetRoot(std::string(TOLVANE_BUILD_DIR) + "/content/resources");
   BundleCache::SetRoot(Storage::persistentDataPath() + "/bundle-cache");
-  // Setting up curl and its TLS library takes longer than everything up to
-  // the first fetch: a start that will download does it meanwhile.
-  if (!AssetBundleManager::EveryBundleCached()) BundleFetch::PrepareDownloads();
 
   BackendOptions backendOptions;
   backendOptions.windowTitle = GetAppIdentity().name;
@@ -280,6 +277,10 @@ int RunGame(const Options& opt) {
   AttachDiagnosticsOverlay(opt.console);
   if (std::optional<AdsOptions> ads = ParseAdsMode(opt.ads)) MobileAds::Configure(*ads);
   if (!opt.startScene.empty()) AssetBundleManager::sceneAfterDownload = opt.startScene;
+  // Setting up curl and its TLS library takes about as long as the Opening's
+  // set-up: a start that will download does it meanwhile. Not earlier: the
+  // loader's lock would hold up the sound system's own libraries.
+  if (!AssetBundleManager::EveryBundleCached()) BundleFetch::PrepareDownloads();
   SceneManager::LoadScene("Opening");
   const double started = Seconds();
 

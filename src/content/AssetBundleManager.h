@@ -58,9 +58,11 @@ class AssetBundleManager : public Component {
   // before the manager's creation hook runs (add it to an inactive object).
   std::function<std::vector<std::string>()> picturesAhead;
   // Makes the loading screen and error panel and sets the fields above that
-  // they hold; left to the manager when every bundle is cached, which calls
-  // it only once the start takes longer than a glance, or fails (scene).
+  // they hold; left to the manager, which calls it only once the start takes
+  // longer than a glance, fails, or asks first (scene).
   std::function<void()> buildScreen;
+  // Makes the loading screen now, if it is not made yet.
+  void BuildScreen();
   // Whether every bundle has a copy in the cache at the version asked for.
   static bool EveryBundleCached();
   // The table's rows in the order their fetches start: those holding any of
@@ -128,7 +130,6 @@ class AssetBundleManager : public Component {
   // pictures ahead set decoding at once; null while running or after a failure.
   std::shared_ptr<AssetBundle> Arrive(int index, BundleFetch& fetch);
   void ArriveAll();
-  void BuildScreen();
   const std::vector<std::string>& AheadNames();
   // Waits within this frame (a few milliseconds at most) for a fetch that
   // reads a cached copy, taking what else arrives meanwhile.

@@ -139,15 +139,11 @@ void BuildOpeningScene() {
     };
   }
   managerObject->SetActive(true);
-  // With every bundle on the device the title usually follows within a frame
-  // or two: the loading screen, its pictures and texts are made only if the
-  // start takes longer after all.
-  auto screen = [managerObject, manager] { BuildLoadingScreen(managerObject, manager); };
-  if (AssetBundleManager::EveryBundleCached()) {
-    manager->buildScreen = screen;
-  } else {
-    screen();
-  }
+  // The loading screen, its pictures and texts are made only once the start
+  // takes longer than a moment: with every bundle on the device, or a fast
+  // connection, the title follows first. Making and decoding them would only
+  // take the processor from the download.
+  manager->buildScreen = [managerObject, manager] { BuildLoadingScreen(managerObject, manager); };
 }
 
 }  // namespace tv

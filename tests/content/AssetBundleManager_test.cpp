@@ -214,7 +214,7 @@ TEST_F(OpeningDownload, TheGeneratedContentComesInAndASecondStartMakesNoRequest)
 TEST_F(OpeningDownload, ACachedStartMakesNoLoadingScreenUnlessItFails) {
   Serve();
   LoadScene("Opening");
-  EXPECT_NE(GameObject::Find("LoadingAnime"), nullptr) << "a first start shows its download";
+  EXPECT_EQ(GameObject::Find("Canvas"), nullptr) << "a first start too makes it only once it takes a moment";
   RunSequence();
   ASSERT_EQ(Scene(), "Title");
 
@@ -335,6 +335,7 @@ TEST_F(OpeningDownload, TheAskDialogStartsTheFetchOnlyWhenItsPressAnimationEnds)
   ASSERT_NE(m, nullptr);
   // Stop the automatic sequence, show the dialog, and press as a player would.
   m->StopAllCoroutines();
+  m->BuildScreen();
   m->AskAnime->SetActive(true);
   Frames(1);  // the dialog is on screen
   int before = server->Requests();
@@ -574,9 +575,15 @@ TEST_F(OpeningDownload, BundlesComeInSideBySideWhileOneStalls) {
   ASSERT_GT(server->port(), 0);
   Config::Set(ContentKeys::kBaseUrl, server->Url(""));
   LoadScene("Opening");
-  RunSequence();
+  // A start that takes longer than a tenth of a second shows its download then.
+  Frames(3);
+  EXPECT_EQ(GameObject::Find("LoadingAnime"), nullptr) << "at 0.05 s";
+  Frames(6);
   AssetBundleManager* m = Manager();
   ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->LoadingAnime, nullptr) << "at 0.15 s";
+  EXPECT_TRUE(m->LoadingAnime->activeInHierarchy());
+  RunSequence();
   EXPECT_EQ(m->ErrorText->text(), "Timeout was reached");
   EXPECT_GT(CountLogged("Loading BG"), 0);
   // The others arrived while "bg" stalled: none was still loading in its turn.

@@ -265,6 +265,7 @@ class HighContrastOpening : public OfflineOpening {
     std::vector<Reading> readings;
     const std::string state = on ? "_on" : "_off";
     LoadScene("Opening");
+    GameObject::FindWithTag("AssetBundle")->GetComponent<AssetBundleManager>()->BuildScreen();  // as a slow start does
     MeasureScreen(*backend, "contrast_opening_loading" + state,
                   {{"ProgressTrack"}, {}, {"LoadingAnime/Caption", "Tagline"}, {}}, ByPath, readings);
     auto* m = GameObject::FindWithTag("AssetBundle")->GetComponent<AssetBundleManager>();

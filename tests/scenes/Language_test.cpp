@@ -91,9 +91,10 @@ TEST_P(OpeningLanguage, LoadingAskAndErrorPanelSpeakTheLanguage) {
       for (const std::string& fault : test::LayoutFaults()) ADD_FAILURE() << state << ": " << fault;
     };
     LoadScene("Opening");
-    // The loading screen as the download starts: a failure of every fetch
-    // can reach the panel as soon as the next frame.
+    // The loading screen as the download starts (as a slow one shows it): a
+    // failure of every fetch can reach the panel as soon as the next frame.
     auto* m = GameObject::FindWithTag("AssetBundle")->GetComponent<AssetBundleManager>();
+    m->BuildScreen();
     EXPECT_TRUE(m->LoadingAnime->activeInHierarchy()) << "not loading";
     look("loading");
     FramesUntil([m] { return m->ErrorSet->activeSelf(); });
