@@ -331,12 +331,10 @@ class FetchPool {
       state->Finish(nullptr, "cancelled");
       return;
     }
-    ++fetches_;
     queue_.push_back(std::move(state));
     if (!AddWorkerIfBusy()) {
       std::shared_ptr<State> s = std::move(queue_.back());
       queue_.pop_back();
-      --fetches_;
       lock.unlock();
       s->Finish(nullptr, "cannot start a transfer");
       return;
@@ -395,9 +393,6 @@ class FetchPool {
         Run(curl, *s);
         s.reset();
         lock.lock();
-        // The frame loop takes the bundles in as soon as the last one is in,
-        // not at its next frame.
-        if (--fetches_ == 0) FrameWake::Wake();
         continue;
       }
       if (writes_.empty()) break;  // stopping
@@ -425,7 +420,6 @@ class FetchPool {
   std::vector<std::string> lateNotes_;
   std::vector<std::thread> workers_;
   int idle_ = 0;     // workers waiting for a job
-  int fetches_ = 0;  // fetches queued or running
   bool prepared_ = false;
   bool stop_ = false;
 };
@@ -464,6 +458,10 @@ void bundlefetch::NoteEnded() {
     ++gEnded;
   }
   gEndedWake.notify_all();
+  // The frame loop takes the bundle in now, not at its next frame: the
+  // pictures it holds for the next scene start decoding at once, and the
+  // last one ends the download.
+  FrameWake::Wake();
 }
 
 unsigned long long BundleFetch::EndedCount() {

@@ -341,14 +341,12 @@ TEST_F(BundleCacheTest, PreparingLoadsTheDownloadLibraryBeforeAnyTransfer) {
   EXPECT_NE(FetchNow("file://" + (served() / "ui").string(), 5, &error), nullptr) << error;
 }
 
-// The frame loop is woken when the last of the running fetches ends, so the
-// start goes on at once rather than at its next frame.
-TEST_F(BundleCacheTest, TheLastFetchToEndWakesTheFrameLoop) {
-  const std::string url = "file://" + (served() / "ui").string();
+// A fetch that ends wakes the frame loop, which takes its bundle in at once
+// rather than at its next frame.
+TEST_F(BundleCacheTest, AFetchThatEndsWakesTheFrameLoop) {
   FrameWake::SleepUntil(std::chrono::steady_clock::now());  // no wake left over
-  auto first = BundleCache::Fetch(url, 5), second = BundleCache::Fetch(url, 6);
-  ASSERT_TRUE(WaitDone(*first));
-  ASSERT_TRUE(WaitDone(*second));
+  auto fetch = BundleCache::Fetch("file://" + (served() / "ui").string(), 5);
+  ASSERT_TRUE(WaitDone(*fetch));
   EXPECT_TRUE(FrameWake::SleepUntil(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
 }
 
