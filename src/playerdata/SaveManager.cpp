@@ -116,15 +116,33 @@ bool SaveManager::ReadRecord() {
 void SaveManager::Load() {
   if (!setting) return;
   loading_ = true;
-  LoadRecord();
+  const bool created = LoadRecord();
   loading_ = false;
-  Save();
+  // A new player's record holds nothing but defaults: the Opening keeps it in
+  // memory, so that the download starts without waiting on the disk. The
+  // next scene's own manager finds no file and writes it; a start killed
+  // before then is a new player's again.
+  unwritten_ = created && ActiveSceneName() == "Opening";
+  if (unwritten_) return;
+  if (created) {
+    WriteNewRecord();
+  } else {
+    Save();
+  }
 }
 
-void SaveManager::LoadRecord() {
+void SaveManager::OnDestroy() {
+  // A run that ends before another scene has written it (a quit during the
+  // download) still leaves the new record.
+  if (unwritten_ && !Storage::Exists(filePath)) WriteNewRecord();
+}
+
+bool SaveManager::LoadRecord() {
   if (!ReadRecord()) {
     NewRecord();
-    return;
+    // Whole from its first write: the next Load has nothing to add.
+    CheckChallengeOP();
+    return true;
   }
   if (ActiveSceneName() != "Opening") {
     // The sound components pick up the player's switches in every scene.
@@ -149,6 +167,7 @@ void SaveManager::LoadRecord() {
   CheckMonth();
   CheckChallengeOP();
   setting->language = save.language;
+  return false;
 }
 
 void SaveManager::NewRecord() {
@@ -172,11 +191,15 @@ void SaveManager::NewRecord() {
   save.loginDate = _today;
   save.language = Device::systemLanguage() == SystemLanguage::Japanese ? 1 : 0;
   Log::Info("New data set" + ActiveSceneName());
+  setting->language = save.language;
+}
+
+void SaveManager::WriteNewRecord() {
+  unwritten_ = false;
   Save();
   PlayerPrefs::SetInt("RateUsTimes", 0);
   PlayerPrefs::Save();
-  PlayerPrefs::SetInt("NewGame", 1);
-  setting->language = save.language;
+  PlayerPrefs::SetInt("NewGame", 1);  // cleared and flushed by the title
 }
 
 bool SaveManager::Save() {

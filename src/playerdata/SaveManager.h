@@ -27,6 +27,8 @@ class SaveManager : public Component {
   Setting* setting = nullptr;
 
   void Awake() override;
+  // Writes a new player's record that the Opening made and no scene wrote.
+  void OnDestroy() override;
 
   // Re-reads the file; whatever the checks change is written back once, at
   // the end, and only when the record's bytes differ from the file's.
@@ -55,7 +57,10 @@ class SaveManager : public Component {
  private:
   void UpdateChallengeOP(int _num);
   void NewRecord();
-  void LoadRecord();
+  // The new record, then the stored settings a new player starts with.
+  void WriteNewRecord();
+  // True when there was no record and a new one was made.
+  bool LoadRecord();
   // Reads the file into `save`; a file that cannot be read, is damaged or
   // holds values beyond their ranges is kept aside; a damaged one gives way to
   // the last good copy. False: no record.
@@ -73,6 +78,8 @@ class SaveManager : public Component {
   // Set when a damaged file could not be moved aside: saving would destroy it.
   bool saveBlocked_ = false;
   bool saveFailing_ = false;
+  // A new player's record made in the Opening and not yet written.
+  bool unwritten_ = false;
 };
 
 }  // namespace tv

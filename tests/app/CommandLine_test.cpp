@@ -163,6 +163,37 @@ TEST_F(CommandLine, TerminateAndInterruptStopAHeadlessRunCleanly) {
   }
 }
 
+// A first start killed at any moment, from the Opening (which holds the new
+// record in memory) through the title's first write to the title running,
+// leaves a whole record or none; the next start goes on from it, as a new
+// player where there was none.
+TEST_F(CommandLine, AFirstStartKilledAtAnyMomentLeavesAWholeRecordOrNoneAndTheNextStartWorks) {
+  for (const char* moment : {"New data setOpening", "Gameplay Done!!", "All Done!!", "New data setTitle",
+                             "Title audio Name 0.mp3", "/login date"}) {
+    SCOPED_TRACE(moment);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    test::ToolRun run;
+    run.args = {"--headless", "--data-dir", dir, "--date", "2024-06-15", "--log"};
+    run.signalWhen = moment;
+    run.signal = SIGKILL;
+    auto killed = test::RunTool(run);
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
+    const bool kept = fs::exists(dir + "/.savedata.json");
+    if (kept) EXPECT_TRUE(SaveData::FromJson(SaveText()).has_value()) << SaveText();
+
+    auto next = Run({"--date", "2024-06-15", "--log", "--until-scene", "Title"}, 5);
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(next.output.find("New data setOpening") != std::string::npos, !kept) << next.output;
+    auto record = SaveData::FromJson(SaveText());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->loginDate, 20240615);
+    for (auto& e : fs::directory_iterator(dir)) {
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+  }
+}
+
 TEST_F(CommandLine, AFileSizeLimitMakesWritesFailInsteadOfKillingTheGame) {
   test::ToolRun run;
   run.args = {"--headless", "--frames", "3", "--data-dir", dir, "--date", "2024-06-15"};

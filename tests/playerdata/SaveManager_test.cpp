@@ -32,10 +32,12 @@ struct Sizes {
 
 class SaveManagerTest : public test::EngineFixture {
  protected:
-  // Builds the "Opening" scene with a Setting object of the given sizes and
-  // returns its SaveManager once the scene has loaded.
-  SaveManager* Start(Sizes sizes = {}) {
-    SceneManager::Register("Opening", 0, [sizes](Scene&) {
+  // Builds the scene `scene` with a Setting object of the given sizes, as
+  // every scene of the game has one, and returns its SaveManager once the
+  // scene has loaded. The title and later scenes write a new player's record
+  // at once; the Opening holds it.
+  SaveManager* Start(Sizes sizes = {}, const std::string& scene = "Title") {
+    SceneManager::Register(scene, scene == "Opening" ? 0 : 1, [sizes](Scene&) {
       GameObject* o = GameObject::Create("Setting");
       o->SetTag("Setting");
       Setting* s = o->AddComponent<Setting>();
@@ -44,7 +46,7 @@ class SaveManagerTest : public test::EngineFixture {
       s->OPConditiion = sizes.op;
       o->AddComponent<SaveManager>();
     });
-    LoadScene("Opening");
+    LoadScene(scene);
     GameObject* o = GameObject::FindWithTag("Setting");
     return o ? o->GetComponent<SaveManager>() : nullptr;
   }
@@ -104,7 +106,7 @@ TEST_F(SaveManagerTest, NewPlayerOnAJapaneseDeviceWritesTheExampleFileByteForByt
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(FileText(), kExample);
   EXPECT_TRUE(Logged("this is new!"));
-  EXPECT_TRUE(Logged("New data setOpening"));
+  EXPECT_TRUE(Logged("New data setTitle"));
   EXPECT_TRUE(Logged(SavePath()));
   EXPECT_EQ(m->_nowTime, 202406);
   EXPECT_EQ(m->_today, 20240615);
@@ -117,6 +119,54 @@ TEST_F(SaveManagerTest, NewPlayerOnAJapaneseDeviceWritesTheExampleFileByteForByt
   EXPECT_FALSE(PlayerPrefs::HasKey("NewGame"));
 }
 
+// The Opening makes a new player's record in memory only, so that the
+// download starts without waiting on the disk; the title writes it whole (no
+// later Load adds to it), then the stored settings. A run that ends in the
+// Opening writes it as it ends; one that ends later leaves what the title
+// and play wrote alone.
+TEST_F(SaveManagerTest, TheOpeningHoldsANewPlayersRecordUntilTheTitleOrTheRunsEndWritesIt) {
+  Device::SetSystemLanguage(SystemLanguage::Japanese);
+  SaveManager* opening = Start({}, "Opening");
+  ASSERT_NE(opening, nullptr);
+  EXPECT_EQ(opening->save.language, 1);
+  EXPECT_EQ(opening->setting->language, 1);
+  EXPECT_TRUE(Logged("New data setOpening"));
+  EXPECT_FALSE(fs::exists(SavePath()));
+  EXPECT_FALSE(fs::exists(PlayerPrefs::FilePath()));
+  EXPECT_FALSE(PlayerPrefs::HasKey("NewGame"));
+
+  Frames(2);  // the Opening's Setting object is kept across loads, as in the game
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_EQ(FileText(), kExample);
+  EXPECT_EQ(PlayerPrefs::GetInt("NewGame"), 1);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("RateUsTimes", -1), 0);
+  EXPECT_FALSE(PlayerPrefs::HasKey("NewGame"));
+  // The kept manager has nothing to write at the end: the file is there.
+  struct stat before {};
+  ASSERT_EQ(::stat(SavePath().c_str(), &before), 0);
+  PlayerPrefs::SetInt("RateUsTimes", 3);  // a result counted since
+  ASSERT_TRUE(PlayerPrefs::Save());
+  RestartEngine();
+  struct stat after {};
+  ASSERT_EQ(::stat(SavePath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("RateUsTimes", -1), 3);
+
+  // A quit during the download.
+  TearDown();
+  SetUp();
+  Device::SetSystemLanguage(SystemLanguage::Japanese);
+  Start({}, "Opening");
+  EXPECT_FALSE(fs::exists(SavePath()));
+  RestartEngine();
+  EXPECT_EQ(FileText(), kExample);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("RateUsTimes", -1), 0);
+  EXPECT_FALSE(PlayerPrefs::HasKey("NewGame"));
+}
+
 TEST_F(SaveManagerTest, SecondLoadReadsTheFileBackIntoAFreshRecord) {
   SaveManager* m = Start();
   EXPECT_EQ(m->setting->language, 0);
@@ -125,7 +175,7 @@ TEST_F(SaveManagerTest, SecondLoadReadsTheFileBackIntoAFreshRecord) {
   EXPECT_EQ(m->save.point, 0);
   EXPECT_EQ(m->save.playerName, "Player");
   EXPECT_EQ(m->save.star.size(), 6u);
-  EXPECT_EQ(CountLogged("New data setOpening"), 1);
+  EXPECT_EQ(CountLogged("New data setTitle"), 1);
 }
 
 TEST_F(SaveManagerTest, ArraysGrowWithTheConfigurationAndNeverShrink) {
@@ -207,6 +257,19 @@ TEST_F(SaveManagerTest, ChallengesOpenByPlayerLevelAndStayOpen) {
   EXPECT_EQ(m->save.challengeOpen[2], 1);
   EXPECT_EQ(m->save.challengeOpen[3], 0);
   EXPECT_EQ(SaveData::FromJson(FileText())->challengeOpen[2], 1);
+
+  // A new player's record is first written with what is open at level 1, so
+  // the next Load has nothing to write.
+  TearDown();
+  SetUp();
+  m = Start(staged);
+  EXPECT_EQ(SaveData::FromJson(FileText())->challengeOpen[0], 1);
+  struct stat before {};
+  ASSERT_EQ(::stat(SavePath().c_str(), &before), 0);
+  m->Load();
+  struct stat after {};
+  ASSERT_EQ(::stat(SavePath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(SaveManagerTest, ReadsKeysInAnyOrderWithMissingAsZeroAndUnknownIgnored) {
@@ -227,7 +290,7 @@ TEST_F(SaveManagerTest, ReadsKeysInAnyOrderWithMissingAsZeroAndUnknownIgnored) {
   EXPECT_EQ(d.star[2], 1);
   EXPECT_EQ(d.star[3], 2);
   EXPECT_EQ(d.challengeOpen.size(), 16u);
-  EXPECT_FALSE(Logged("New data setOpening"));
+  EXPECT_FALSE(Logged("New data setTitle"));
   EXPECT_TRUE(FilesStartingWith(".savedata.json.c").empty());
 }
 
@@ -330,7 +393,7 @@ TEST_F(SaveManagerTest, ValuesBeyondTheirRangesLoadCutAndTheOriginalIsKeptAside)
     ASSERT_TRUE(onDisk.record);
     EXPECT_FALSE(onDisk.clamped);  // written back within the ranges
     c.check(*onDisk.record);
-    EXPECT_FALSE(Logged("New data setOpening"));
+    EXPECT_FALSE(Logged("New data setTitle"));
   }
 }
 
