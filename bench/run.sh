@@ -18,7 +18,7 @@
 # --idle runs the idle row alone (about 30 s), on a record the game's own
 # bot makes, and its line of the closing list.
 # --accelerated runs the accelerated table alone (about 30 s) and its lines.
-# --coldstart runs the start over HTTP alone (about 15 s) and its line.
+# --coldstart runs the start over HTTP alone (about 20 s) and its line.
 # Other options go to the table (tolvane_render_bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -209,8 +209,8 @@ idle_row() {
 # first drawn title frame; medians.
 coldstart_row() {
   local cold curl_ms cold_ms warm_ms cold_limit
-  cold=$(bash scripts/coldstart.sh build-bench/tolvane 5 || true)
-  echo "$cold" | sed 's/^/start over HTTP, median of 5 (range): /'
+  cold=$(bash scripts/coldstart.sh build-bench/tolvane 9 || true)
+  echo "$cold" | sed 's/^/start over HTTP, median of 9 (range): /'
   figure() { awk -F: -v k="$1" 'index($1, k) == 1 { print $2 + 0 }' <<<"$cold"; }
   curl_ms=$(figure curl) cold_ms=$(figure cold) warm_ms=$(figure warm)
   if [ -n "$curl_ms" ] && [ -n "$cold_ms" ] && [ -n "$warm_ms" ]; then

@@ -28,6 +28,7 @@
 #include "platform/core/AppIdentity.h"
 #include "platform/core/FrameWake.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Storage.h"
 
 namespace tv {
 
@@ -107,8 +108,7 @@ bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& b
     return false;
   }
   static std::atomic<unsigned> counter{0};
-  const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." +
-                           std::to_string(counter.fetch_add(1));
+  const std::string temp = Storage::TemporaryPath(path, counter.fetch_add(1) + 1);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     *why = "cannot create " + temp + ": " + std::strerror(errno);
@@ -402,7 +402,11 @@ class FetchPool {
       // A cache that cannot be written costs a download next time, not this bundle.
       std::string why;
       const bool ok = WriteAtomically(w.file, w.bytes, &why);
-      if (ok) bundlefetch::DropOtherVersions(w.file);
+      if (ok) {
+        bundlefetch::DropOtherVersions(w.file);
+        // What a write cut off by a kill left behind would stay for good.
+        Storage::RemoveStaleTemporaries(w.file);
+      }
       lock.lock();
       if (!ok) lateNotes_.push_back("Bundle cache: " + why);
       if (--pendingWrites_ == 0) written_.notify_all();

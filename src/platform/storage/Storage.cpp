@@ -36,8 +36,6 @@ std::string DefaultDataPath() {
 
 constexpr const char* kTemporaryMark = ".tmp-";
 
-std::string TemporaryPath(const std::string& path) { return path + kTemporaryMark + std::to_string(::getpid()); }
-
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 Storage::FaultHook& Hook() {
@@ -158,17 +156,32 @@ std::string Storage::MoveAside(const std::string& path, const std::string& suffi
   return target;
 }
 
+std::string Storage::TemporaryPath(const std::string& path, unsigned n) {
+  std::string temp = path + kTemporaryMark + std::to_string(::getpid());
+  if (n > 0) temp += "." + std::to_string(n);
+  return temp;
+}
+
 int Storage::RemoveStaleTemporaries(const std::string& path) {
   fs::path target(path);
   fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::string prefix = target.filename().string() + kTemporaryMark;
+  const std::string file = target.filename().string();
   std::error_code ec;
   int removed = 0;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::string digits = name.substr(prefix.size());
-    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    // "<file>.tmp-<pid>" or "<file>.tmp-<pid>.<n>"; earlier builds wrote
+    // bundles as "<file>.tmp.<pid>.<n>".
+    if (name.size() <= file.size() + 5 || name.compare(0, file.size(), file) != 0) continue;
+    const std::string mark = name.substr(file.size(), 5);
+    if (mark != kTemporaryMark && mark != ".tmp.") continue;
+    std::string digits = name.substr(file.size() + 5);
+    if (size_t dot = digits.find('.'); dot != std::string::npos) {
+      const std::string n = digits.substr(dot + 1);
+      if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) continue;
+      digits.resize(dot);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
     pid_t pid = static_cast<pid_t>(std::stol(digits));
     // Another copy of the game still writing keeps its file.
     if (pid != ::getpid() && pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)) continue;

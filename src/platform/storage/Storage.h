@@ -25,6 +25,9 @@ class Storage {
   // Renames `path` to `path` + suffix (adding ".1", ".2"... if taken);
   // returns the new path, or empty on failure.
   static std::string MoveAside(const std::string& path, const std::string& suffix);
+  // Where this process writes `path` before renaming it over `path`; `n`
+  // tells apart writes of one path at once (0 when there is only one).
+  static std::string TemporaryPath(const std::string& path, unsigned n = 0);
   // Removes the temporary files that writes of `path` by processes no longer
   // running left behind (a write cut off by a kill). Returns how many.
   static int RemoveStaleTemporaries(const std::string& path);

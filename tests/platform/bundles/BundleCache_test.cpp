@@ -350,6 +350,27 @@ TEST_F(BundleCacheTest, AFetchThatEndsWakesTheFrameLoop) {
   EXPECT_TRUE(FrameWake::SleepUntil(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
 }
 
+// A write cut off by a kill leaves its temporary copy; the next good write of
+// that bundle removes it, unless the process that made it still runs.
+TEST_F(BundleCacheTest, TheNextWriteRemovesWhatAKilledWriteLeft) {
+  const std::string url = "file://" + (served() / "ui").string();
+  const fs::path cached = BundleCache::CachePath(url, 5);
+  fs::create_directories(cached.parent_path());
+  // PID 999999999 is beyond any pid_max; PID 1 always runs.
+  const std::vector<std::pair<std::string, bool>> left = {
+      {"bundle.tmp-999999999.3", false},
+      {"bundle.tmp.999999999.0", false},  // as earlier builds named them
+      {"bundle.tmp-1.2", true},
+      {"bundle.tmp-999999999.x", true},  // not one of ours
+      {"other.tmp-999999999.1", true},
+  };
+  for (const auto& [name, kept] : left) test::ReplaceFile(cached.parent_path() / name, good_);
+  std::string error;
+  ASSERT_NE(FetchNow(url, 5, &error), nullptr) << error;
+  ASSERT_TRUE(fs::exists(cached));
+  for (const auto& [name, kept] : left) EXPECT_EQ(fs::exists(cached.parent_path() / name), kept) << name;
+}
+
 TEST_F(BundleCacheTest, WithoutARootNothingIsCached) {
   auto server = StartServer();
   BundleCache::SetRoot("");
