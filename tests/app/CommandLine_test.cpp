@@ -180,7 +180,9 @@ TEST_F(CommandLine, AFirstStartKilledAtAnyMomentLeavesAWholeRecordOrNoneAndTheNe
     auto killed = test::RunTool(run);
     ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
     const bool kept = fs::exists(dir + "/.savedata.json");
-    if (kept) EXPECT_TRUE(SaveData::FromJson(SaveText()).has_value()) << SaveText();
+    if (kept) {
+      EXPECT_TRUE(SaveData::FromJson(SaveText()).has_value()) << SaveText();
+    }
 
     auto next = Run({"--date", "2024-06-15", "--log", "--until-scene", "Title"}, 5);
     ASSERT_EQ(next.exitCode, 0) << next.output;
