@@ -150,6 +150,22 @@ void CanvasRenderer::BuildList() {
   for (const Item& item : canvas_) DrawItem(item);
 }
 
+void CanvasRenderer::NotePlacements() {
+  shifted_.clear();
+  for (const auto* items : {&world_, &canvas_}) {
+    for (const Item& item : *items) {
+      const Affine2D& m = item.layout.toCanvas;
+      const LocalRect& r = item.layout.rect;
+      const Placement now{{m.a, m.b, m.c, m.d, m.tx, m.ty}, {r.x, r.y, r.width, r.height}};
+      auto [it, inserted] = placed_.try_emplace(item.graphic, now);
+      if (!inserted && !(it->second == now)) {
+        shifted_.insert(item.graphic);
+        it->second = now;
+      }
+    }
+  }
+}
+
 void CanvasRenderer::Rehearse() {
   rehearsing_ = true;
   BuildList();
@@ -213,11 +229,13 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
       prepareFrom_ = 0;
       preparedReady_ = 0;
       rehearsed_ = kNotRehearsed;
+      placed_.clear();
       // The pictures this frame waits for and its preparing have the cores;
       // decodes for later start once it is drawn.
       Workers::HoldLater(true);
     }
     givingUp_ = true;
+    NotePlacements();
     // The spare time goes to what the frame would do first once drawn. The
     // frame is drawn once every item has been prepared with every picture
     // in, so that the drawn frame has no upload left to stretch it.
@@ -243,6 +261,10 @@ bool CanvasRenderer::Draw(bool waitForPictures) {
   }
   const bool gaveUp = givingUp_;
   givingUp_ = false;
+  if (gaveUp) {
+    placed_.clear();
+    shifted_.clear();
+  }
 
   BuildList();
   Submit();
@@ -348,6 +370,7 @@ void CanvasRenderer::Submit() {
 void CanvasRenderer::DrawItem(const Item& item) {
   const Graphic& g = *item.graphic;
   moving_ = false;
+  shiftedNow_ = rehearsing_ && shifted_.count(&g) > 0;
   if (const auto* img = dynamic_cast<const Image*>(&g)) {
     SDL_Color c = ToSdl(Tinted(g));
     if (c.a > 0) DrawImage(*img, item.layout, c);
@@ -391,7 +414,8 @@ void CanvasRenderer::Quad(SDL_Texture* tex, const Affine2D& m, const LocalRect& 
     op.texture = tex;
     op.color = color;
     op.blend = blend;
-    if (source && !moving_ && (op.src.w != op.dst.w || op.src.h != op.dst.h || op.flip != SDL_FLIP_NONE)) {
+    if (source && !moving_ && !shiftedNow_ &&
+        (op.src.w != op.dst.w || op.src.h != op.dst.h || op.flip != SDL_FLIP_NONE)) {
       if (SDL_Texture* scaled = Scaled(tex, *source, blurred, op.src, op.dst, op.flip)) {
         op.texture = scaled;
         op.src = {0, 0, op.dst.w, op.dst.h};

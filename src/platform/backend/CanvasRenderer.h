@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/Canvas.h"
@@ -180,6 +181,20 @@ class CanvasRenderer {
   bool aheadUnfinished_ = true;  // new markers, a pass cut short, or a picture still decoding
   bool aheadWaiting_ = false;    // this pass met a picture still decoding
   unsigned aheadMarkers_ = 0;  // PreparedAhead::version() when they were
+  // Where each shown graphic was placed (its canvas transform and rect) in
+  // the last frame given up; a rehearsal keeps no scaled copy of one that
+  // has moved since, as an animation will have moved it again when drawn.
+  struct Placement {
+    float m[6];
+    float r[4];
+    friend bool operator==(const Placement&, const Placement&) = default;
+  };
+  std::unordered_map<const Graphic*, Placement> placed_;
+  std::unordered_set<const Graphic*> shifted_;
+  // The one being drawn has, and this is a rehearsal.
+  bool shiftedNow_ = false;
+  // Notes where the collected items are and which have moved since last time.
+  void NotePlacements();
   // The detail each graphic was drawn at in the last drawing and this one:
   // one whose detail changes is being animated.
   std::unordered_map<const Graphic*, float> details_, lastDetails_;

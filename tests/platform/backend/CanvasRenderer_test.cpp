@@ -547,6 +547,46 @@ TEST_F(RenderTest, APageAScenesStartHookShowsIsRehearsedBeforeItsFirstDrawnFrame
   picture.reset();
 }
 
+// The given-up frames' trial run keeps scaled copies of what stays put, so
+// the first drawn frame copies it 1:1; one growing frame by frame (a dialog's
+// entrance) will be stretched at another size when drawn, so no copy of it
+// is made at the size it had in the trial run.
+TEST_F(RenderTest, TheTrialRunKeepsNoScaledCopyOfAPictureThatMovesBetweenGivenUpFrames) {
+  const std::vector<std::uint8_t> bytes = GreenPng("render-rehearse-moving");
+  ASSERT_FALSE(bytes.empty());
+  ReleaseDecoding release;
+  auto still = Texture::DecodeInBackground(bytes, 8, 4, "still");
+  still->opaque();  // in
+  Texture::HoldDecoding(true);
+  auto held = Texture::DecodeInBackground(bytes, 8, 4, "held");
+  // Both out of the picture's proportions: shown through a copy when still.
+  Rect(Color::White(), {-300, 0}, {300, 500})->SetSprite(Sprite::Create(still));
+  Image* growing = Rect(Color::White(), {300, 0}, {200, 500});
+  growing->SetSprite(Sprite::Create(held));
+  int steps = 0;
+  auto grow = [&] { growing->transform().SetSize(200 + 40 * static_cast<float>(++steps), 500); };
+  EXPECT_FALSE(canvasRenderer->Draw(false));  // the held picture
+  grow();
+  EXPECT_FALSE(canvasRenderer->Draw(false));
+  Texture::HoldDecoding(false);
+  ASSERT_TRUE(held->opaque());
+  int given = 0, mostCopies = 0;
+  do {
+    grow();
+    mostCopies = std::max(mostCopies, canvasRenderer->scaledCount());
+  } while (!canvasRenderer->Draw(false) && ++given < 10);
+  EXPECT_LT(given, 10);
+  EXPECT_EQ(mostCopies, 1);  // the still one's, from the trial run
+  const DrawList& list = canvasRenderer->lastDrawList();
+  ASSERT_EQ(list.ops.size(), 2u);
+  for (const DrawList::Op& op : list.ops) {
+    const bool isStill = op.dst.x < surface->w / 2;
+    EXPECT_EQ(op.src.w == op.dst.w, isStill) << op.dst.x;  // still: its copy, 1:1; growing: stretched
+  }
+  EXPECT_EQ(PixelAt(surface, 24, 96).r, 40);
+  EXPECT_EQ(PixelAt(surface, 84, 96).r, 40);
+}
+
 // A large picture already in at the output's scale but first drawn at more
 // detail (stretched out of its proportions here, so needing all of it) is
 // decoded again on a worker while frames are given up, not in the frame.
