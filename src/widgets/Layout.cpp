@@ -29,7 +29,10 @@ bool HasJapanese(const std::string& s) {
 GameObject* Canvas(std::string name) {
   GameObject* o = GameObject::Create(std::move(name));
   o->AddComponent<tv::Canvas>();
-  o->transform().SetSize(1080, 1920);
+  // The screen's size from the start, as the canvas's own creation hook
+  // makes it: a size set on top would double it on a canvas made while the
+  // scene runs, where that hook has already run.
+  o->transform().StretchToParent();
   return o;
 }
 

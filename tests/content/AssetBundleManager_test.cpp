@@ -583,6 +583,10 @@ TEST_F(OpeningDownload, BundlesComeInSideBySideWhileOneStalls) {
   ASSERT_NE(m, nullptr);
   ASSERT_NE(m->LoadingAnime, nullptr) << "at 0.15 s";
   EXPECT_TRUE(m->LoadingAnime->activeInHierarchy());
+  // Made while the scene runs, it covers the screen as one made with the scene.
+  auto corners = Canvas::GetWorldCorners(*GameObject::Find("Background"));
+  EXPECT_EQ(corners[0], Vector2(-540, -960));
+  EXPECT_EQ(corners[2], Vector2(540, 960));
   RunSequence();
   EXPECT_EQ(m->ErrorText->text(), "Timeout was reached");
   EXPECT_GT(CountLogged("Loading BG"), 0);
