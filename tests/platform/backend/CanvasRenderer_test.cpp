@@ -45,6 +45,14 @@ class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(108, 192); }
   void TearDown() override { Close(); }
+  // The last frame drew the green picture as its one copy, at 1:1.
+  void ExpectOneGreenCopyStretchingNothing() {
+    const DrawList& list = canvasRenderer->lastDrawList();
+    ASSERT_EQ(list.ops.size(), 1u);
+    EXPECT_EQ(list.ops[0].src.w, list.ops[0].dst.w);
+    EXPECT_EQ(list.ops[0].src.h, list.ops[0].dst.h);
+    EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
+  }
   void Open(int w, int h) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     renderer = SDL_CreateSoftwareRenderer(surface);
@@ -502,11 +510,7 @@ TEST_F(RenderTest, TheFirstFrameDrawnAfterWaitingForItsPicturesStretchesNothing)
   int given = 0;
   while (!canvasRenderer->Draw(false) && given < 10) ++given;
   EXPECT_GE(given, 1);
-  const DrawList& list = canvasRenderer->lastDrawList();
-  ASSERT_EQ(list.ops.size(), 1u);
-  EXPECT_EQ(list.ops[0].src.w, list.ops[0].dst.w);
-  EXPECT_EQ(list.ops[0].src.h, list.ops[0].dst.h);
-  EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
+  ExpectOneGreenCopyStretchingNothing();
 }
 
 // The same when the scene's first frame shows none of it: its page is put up
@@ -539,11 +543,7 @@ TEST_F(RenderTest, APageAScenesStartHookShowsIsRehearsedBeforeItsFirstDrawnFrame
     Engine::Current().Step(1.0f / 60);
   } while (!canvasRenderer->Draw(false) && ++given < 10);
   EXPECT_LT(given, 10);
-  const DrawList& list = canvasRenderer->lastDrawList();
-  ASSERT_EQ(list.ops.size(), 1u);
-  EXPECT_EQ(list.ops[0].src.w, list.ops[0].dst.w);
-  EXPECT_EQ(list.ops[0].src.h, list.ops[0].dst.h);
-  EXPECT_EQ(PixelAt(surface, 54, 96).r, 40);
+  ExpectOneGreenCopyStretchingNothing();
   picture.reset();
 }
 
